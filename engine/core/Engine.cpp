@@ -1,0 +1,200 @@
+#include "engine/core/Engine.h"
+
+#include <new>
+
+#include "engine/core/DisplaySettings.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/Input.h"
+#include "engine/core/ProgramEntry.h"
+#include "engine/core/StartSettings.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/platform/InputDevices.h"
+#include "engine/platform/WindowHost.h"
+
+uint8_t FullScreenToggle = 0;
+
+namespace
+{
+Engine* gEngine = nullptr;
+constexpr int kKeyF2 = 0x3C;
+}  // namespace
+
+Engine* Engine::Instance()
+{
+    if (!gEngine)
+        gEngine = new Engine();
+    return gEngine;
+}
+
+void Engine::Shutdown()
+{
+    Engine* engine = gEngine;
+    if (!engine)
+        return;
+    if (engine->Initialised)
+    {
+        engine->Objects.UnloadScene();
+        engine->ClearScene();
+        Input::ReleaseDevices();
+        Graphics::Shutdown();
+    }
+    delete engine;
+    gEngine = nullptr;
+}
+
+bool Engine::Init(platform::WindowHost& window)
+{
+    if (!Graphics::Init(window))
+    {
+        window.ShowMessageBox("Unable to set up graphics. Closing application...", "Error",
+                              platform::MessageBoxKind::Error);
+        Running = 0;
+        return false;
+    }
+    if (!Input::Init(platform::CreateInputDevices(window)))
+    {
+        window.ShowMessageBox("Unable to set up input. Closing application...", "Error",
+                              platform::MessageBoxKind::Error);
+        Graphics::Shutdown();
+        Running = 0;
+        return false;
+    }
+    Initialised = true;
+    FrameTimer::Init();
+    Cameras.Init();
+    Audio.Init();
+    Events.InitCounters();
+    ReadStartSettings();
+    return true;
+}
+
+void Engine::ReadStartSettings()
+{
+    StartSettings settings;
+    ReadStartSettingsFile("Init.stn", settings);
+    Objects.ScenePath = settings.FirstScene;
+    Objects.LoadRequest = true;
+}
+
+bool Engine::Frame()
+{
+    // A failed set-up leaves nothing to run a frame on.
+    if (!Running || !Initialised)
+        return false;
+    Graphics::ApplyPendingResolution();
+    FrameTimer::Tick();
+    Input::Update();
+    if (Input::WasKeyReleased(kKeyF2))
+    {
+        // Toggle from the mode in force, whoever set it last (a menu or the start settings).
+        bool full = !DisplaySettings::FullScreen;
+        SetDisplayMode(DisplaySettings::Width, DisplaySettings::Height, full);
+        Graphics::SetViewport(DisplaySettings::Width, DisplaySettings::Height, full);
+        Graphics::Letterbox = full;
+        FullScreenToggle = full ? 1 : 0;
+    }
+    (this->*State)();
+    return Running != 0;
+}
+
+void Engine::PrepareLoad()
+{
+    Graphics::LoadPrimitives();
+    Input::Update();
+    Input::ClearPrevious();
+    FrameTimer::TimeScale = 1.0f;
+    FrameTimer::DeltaTime = 0.016f;
+    Renderers.Init();
+    Audio.ClearSoundCache();
+    Collisions.Init();
+}
+
+void Engine::LoadState()
+{
+    PrepareLoad();
+    Objects.LoadRequestedScene();
+    State = &Engine::UpdateState;
+    Transforms.Update();
+}
+
+void Engine::UpdateState()
+{
+    float dt = FrameTimer::DeltaTime;
+    Objects.BeginFrame();
+    if (!Events.Paused)
+        Events.ProcessQueue();
+    Custom.EarlyUpdate(dt);
+    if (!Collisions.Paused)
+        Collisions.Update();
+    if (!RigidBodies.Paused)
+        RigidBodies.Integrate(dt);
+    if (!Custom.Paused)
+        Custom.Update(dt);
+    Transforms.Update();
+    Animations.Update(dt);
+    Audio.Update();
+    Menus.Update(dt);
+    Cameras.Update(dt);
+    Lights.Update(dt);
+    Graphics::BeginFrame();
+    Graphics::UploadLights();
+    Renderers.Update(dt);
+    Particles.Update(dt);
+    Graphics::BeginGUIPass();
+    GUI.Update(dt);
+    Graphics::EndGUIPass();
+    Graphics::Present();
+    Objects.EndFrame();
+    if (Objects.LoadRequest)
+        State = &Engine::UnloadState;
+}
+
+void Engine::UnloadState()
+{
+    Objects.UnloadScene();
+    ClearScene();
+    State = &Engine::LoadState;
+}
+
+void Engine::ClearScene()
+{
+    Fonts.Clear();
+    Menus.Clear();
+    Overlay.Clear();
+    GUI.Clear();
+    Particles.Clear();
+    Custom.Clear();
+    Events.Clear();
+    Animations.Clear();
+    Lights.Clear();
+    RigidBodies.Clear();
+    Collisions.Clear();
+    Audio.Clear();
+    Renderers.Clear();
+    Cameras.Clear();
+    Transforms.Clear();
+    Graphics::ReleaseSceneResources();
+}
+
+void RequestSceneLoad(const char* path)
+{
+    if (!path)
+        return;
+    Engine* engine = Engine::Instance();
+    engine->Objects.ScenePath = path;
+    engine->Objects.LoadRequest = true;
+}
+
+void SetGamePaused(bool paused)
+{
+    Engine* e = Engine::Instance();
+    e->Renderers.Paused = e->Cameras.Paused = e->Transforms.Paused = e->Animations.Paused = paused;
+    e->Collisions.Paused = e->Lights.Paused = e->Particles.Paused = e->RigidBodies.Paused = paused;
+    e->Events.Paused = e->Audio.Paused = e->Custom.Paused = paused;
+    e->Audio.SetMasterPaused(paused);
+}
+
+std::string GetSceneName()
+{
+    return Engine::Instance()->Objects.ScenePath;
+}

@@ -1,0 +1,9 @@
+#pragma once
+// Named menu screens.
+
+class MenuManager
+{
+public:
+    void Update(float) {}
+    void Clear() {}
+};
