@@ -14,6 +14,7 @@ bool NullSplashWindow::Create(const std::string& className, const std::string& c
                               int height)
 {
     Created = true;
+    CreatedAt = {x, y, x + width, y + height};
     ClassName = className;
     Caption = caption;
     X = x;

@@ -54,7 +54,8 @@ public:
     bool QuitRequested = false;
     std::string ClassName;
     std::string Caption;
-    int X = 0, Y = 0, Width = 0, Height = 0;
+    Rect CreatedAt;                       // where Create put the window
+    int X = 0, Y = 0, Width = 0, Height = 0;  // where the last draw put it
     int Draws = 0;
     uint8_t LastFade = 0;
 };
