@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/GameProcess.h"
+
+namespace fs = std::filesystem;
+using namespace qwtest;
+
+namespace
+{
+
+const char* kCaption = "Quarrowind - Tessaport";
+
+class GameBinary : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!HaveDisplay())
+            GTEST_SKIP() << "no X display";
+        runtime = fs::temp_directory_path() /
+                  ("qw_game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+        fs::remove_all(runtime);
+        fs::create_directories(runtime);
+    }
+    void TearDown() override { fs::remove_all(runtime); }
+    fs::path runtime;
+};
+
+}  // namespace
+
+TEST_F(GameBinary, ShowsTheWindowTogglesFullScreenRefusesASecondInstanceAndClosesCleanly)
+{
+    GameProcess game(runtime.string());
+    ASSERT_TRUE(game.Start());
+    WindowInfo window;
+    ASSERT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 30.0, window)) << ReadFile(game.OutputPath);
+    EXPECT_EQ(window.X, 0);
+    EXPECT_EQ(window.Y, 0);
+    EXPECT_TRUE(FindWindows("Quarrowind - Tessaport - Splash").empty() ||
+                !FindWindows("Quarrowind - Tessaport - Splash")[0].Viewable);
+
+    // F2 goes to borderless full screen over the whole screen and back to the 1280 x 720 window.
+    SendKey("F2");
+    WindowInfo full;
+    EXPECT_TRUE(WaitForWindow(kCaption, "GameWindow", 1920, 1080, 10.0, full));
+    SendKey("F2");
+    EXPECT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 10.0, window));
+
+    GameProcess second(runtime.string());
+    ASSERT_TRUE(second.Start());
+    ASSERT_TRUE(second.Wait(30.0));
+    EXPECT_EQ(second.ExitCode, 1);
+    EXPECT_NE(ReadFile(second.OutputPath).find("An instance of this game is already running!"), std::string::npos);
+    EXPECT_TRUE(game.Running());
+
+    RequestClose(window.Id);
+    ASSERT_TRUE(game.Wait(30.0)) << ReadFile(game.OutputPath);
+    EXPECT_EQ(game.ExitCode, 0) << ReadFile(game.OutputPath);
+}

@@ -1,0 +1,206 @@
+#include "tests/support/GameProcess.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+namespace qwtest
+{
+
+bool HaveDisplay()
+{
+    const char* d = std::getenv("DISPLAY");
+    if (!d || !*d)
+        return false;
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    XCloseDisplay(dpy);
+    return true;
+}
+
+GameProcess::GameProcess(const std::string& runtimeDir) : RuntimeDir(runtimeDir)
+{
+    OutputPath = RuntimeDir + "/game-output.txt";
+}
+
+GameProcess::~GameProcess()
+{
+    Kill();
+}
+
+bool GameProcess::Start()
+{
+    ProcessId = ::fork();
+    if (ProcessId < 0)
+        return false;
+    if (ProcessId == 0)
+    {
+        if (::chdir(QW_RUN_DIR) != 0)
+            ::_exit(127);
+        ::setenv("XDG_RUNTIME_DIR", RuntimeDir.c_str(), 1);
+        ::setenv("ALSOFT_DRIVERS", "null", 1);
+        int out = ::open(OutputPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
+        if (out >= 0)
+        {
+            ::dup2(out, 1);
+            ::dup2(out, 2);
+        }
+        ::execl(QW_GAME_BINARY, QW_GAME_BINARY, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    return true;
+}
+
+bool GameProcess::Wait(double seconds)
+{
+    if (ProcessId <= 0)
+        return true;
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        int status = 0;
+        pid_t r = ::waitpid(ProcessId, &status, WNOHANG);
+        if (r == ProcessId)
+        {
+            ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+            ProcessId = -1;
+            return true;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+}
+
+bool GameProcess::Running()
+{
+    return ProcessId > 0 && !Wait(0.0);
+}
+
+void GameProcess::Kill()
+{
+    if (ProcessId > 0)
+    {
+        ::kill(ProcessId, SIGKILL);
+        Wait(5.0);
+    }
+}
+
+namespace
+{
+
+void Collect(Display* dpy, Window w, const std::string& name, std::vector<WindowInfo>& out)
+{
+    char* wmName = nullptr;
+    if (XFetchName(dpy, w, &wmName) && wmName)
+    {
+        if (name == wmName)
+        {
+            XWindowAttributes attrs;
+            if (XGetWindowAttributes(dpy, w, &attrs))
+            {
+                WindowInfo info;
+                info.Id = w;
+                Window child;
+                XTranslateCoordinates(dpy, w, attrs.root, 0, 0, &info.X, &info.Y, &child);
+                info.Width = attrs.width;
+                info.Height = attrs.height;
+                info.Viewable = attrs.map_state == IsViewable;
+                info.Name = wmName;
+                XClassHint hint;
+                if (XGetClassHint(dpy, w, &hint))
+                {
+                    info.Class = hint.res_class ? hint.res_class : "";
+                    XFree(hint.res_name);
+                    XFree(hint.res_class);
+                }
+                out.push_back(info);
+            }
+        }
+        XFree(wmName);
+    }
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    if (XQueryTree(dpy, w, &root, &parent, &children, &count))
+    {
+        for (unsigned i = 0; i < count; ++i)
+            Collect(dpy, children[i], name, out);
+        if (children)
+            XFree(children);
+    }
+}
+
+}  // namespace
+
+std::vector<WindowInfo> FindWindows(const std::string& name)
+{
+    std::vector<WindowInfo> out;
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return out;
+    Collect(dpy, DefaultRootWindow(dpy), name, out);
+    XCloseDisplay(dpy);
+    return out;
+}
+
+bool WaitForWindow(const std::string& name, const std::string& windowClass, int width, int height, double seconds,
+                   WindowInfo& found)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        for (const WindowInfo& w : FindWindows(name))
+        {
+            if (w.Viewable && w.Class == windowClass && (width == 0 || (w.Width == width && w.Height == height)))
+            {
+                found = w;
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
+void RequestClose(unsigned long window)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return;
+    XEvent e = {};
+    e.xclient.type = ClientMessage;
+    e.xclient.window = window;
+    e.xclient.message_type = XInternAtom(dpy, "WM_PROTOCOLS", False);
+    e.xclient.format = 32;
+    e.xclient.data.l[0] = long(XInternAtom(dpy, "WM_DELETE_WINDOW", False));
+    e.xclient.data.l[1] = CurrentTime;
+    XSendEvent(dpy, window, False, NoEventMask, &e);
+    XFlush(dpy);
+    XCloseDisplay(dpy);
+}
+
+void SendKey(const std::string& keyName)
+{
+    std::string cmd = "xdotool key " + keyName + " >/dev/null 2>&1";
+    (void)!std::system(cmd.c_str());
+}
+
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace qwtest

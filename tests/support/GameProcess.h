@@ -1,0 +1,56 @@
+#pragma once
+// Starts the real game binary in the run folder and talks to its window through the X server:
+// find it, read its geometry, send keys (xdotool) and ask it to close as a window manager would.
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace qwtest
+{
+
+bool HaveDisplay();
+
+class GameProcess
+{
+public:
+    // runtimeDir keys the single-instance lock, so tests do not meet a game the developer runs.
+    GameProcess(const std::string& runtimeDir);
+    ~GameProcess();
+
+    bool Start();
+    // Waits for the process to end; false on timeout. ExitCode is then valid.
+    bool Wait(double seconds);
+    bool Running();
+    void Kill();
+    pid_t Pid() const { return ProcessId; }
+    int ExitCode = -1;
+    std::string OutputPath;  // standard output and error of the game
+
+private:
+    std::string RuntimeDir;
+    pid_t ProcessId = -1;
+};
+
+struct WindowInfo
+{
+    unsigned long Id = 0;
+    int X = 0, Y = 0, Width = 0, Height = 0;
+    bool Viewable = false;
+    std::string Name;
+    std::string Class;
+};
+
+// The viewable top-level windows with that exact name, of any process.
+std::vector<WindowInfo> FindWindows(const std::string& name);
+// Polls until a viewable window with that name and class shows the given size (0: any); false on timeout.
+bool WaitForWindow(const std::string& name, const std::string& windowClass, int width, int height, double seconds,
+                   WindowInfo& found);
+// The close request a window manager sends (WM_DELETE_WINDOW).
+void RequestClose(unsigned long window);
+// Presses and releases a key on the focused window through the X test extension.
+void SendKey(const std::string& keyName);
+std::string ReadFile(const std::string& path);
+
+}  // namespace qwtest
