@@ -23,7 +23,8 @@ public:
     {
         if (Window)
             SDL_DestroyWindow(Window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // SDL's video is left running: shutting it down unloads the X libraries it opened, which
+        // only hides their own small leaks from the leak checker, and the process is ending.
     }
 
     bool CreateMainWindow(const std::string& className, const std::string& caption, int clientWidth,

@@ -64,6 +64,9 @@ TEST(AppGuards, FatalSignalsRunTheCallbacksOnceAndStillEndTheProcess)
 
 TEST(AppGuards, RealSegmentationFaultDoesNotLoop)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer keeps the segmentation-fault handler for itself";
+#endif
     auto r = RunInChild([] {
         InstallExitGuards();
         AddExitCallback(WriteA);
