@@ -45,7 +45,9 @@ TEST_F(GameBinary, ShowsTheWindowTogglesFullScreenRefusesASecondInstanceAndClose
     // F2 goes to borderless full screen over the whole screen and back to the 1280 x 720 window.
     SendKey("F2");
     WindowInfo full;
-    EXPECT_TRUE(WaitForWindow(kCaption, "GameWindow", 1920, 1080, 10.0, full));
+    int screenWidth = 0, screenHeight = 0;
+    ScreenSize(screenWidth, screenHeight);
+    EXPECT_TRUE(WaitForWindow(kCaption, "GameWindow", screenWidth, screenHeight, 10.0, full));
     SendKey("F2");
     EXPECT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 10.0, window));
 

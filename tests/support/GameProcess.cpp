@@ -195,6 +195,17 @@ void SendKey(const std::string& keyName)
     (void)!std::system(cmd.c_str());
 }
 
+void ScreenSize(int& width, int& height)
+{
+    width = height = 0;
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return;
+    width = DisplayWidth(dpy, DefaultScreen(dpy));
+    height = DisplayHeight(dpy, DefaultScreen(dpy));
+    XCloseDisplay(dpy);
+}
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream in(path);

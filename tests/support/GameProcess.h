@@ -52,5 +52,6 @@ void RequestClose(unsigned long window);
 // Presses and releases a key on the focused window through the X test extension.
 void SendKey(const std::string& keyName);
 std::string ReadFile(const std::string& path);
+void ScreenSize(int& width, int& height);
 
 }  // namespace qwtest
