@@ -1,0 +1,138 @@
+// Keyboard and mouse of the SDL window host's window. SDL keeps the key and button states up to
+// date while the window host pumps its events; the wheel has no such state, so an event watch
+// counts it.
+
+#include <SDL.h>
+
+#include <cstring>
+
+#include "engine/platform/InputDevices.h"
+#include "engine/platform/ScanCodes.h"
+#include "engine/platform/WindowHost.h"
+
+namespace platform
+{
+
+namespace
+{
+
+class SdlInputDevices final : public InputDevices
+{
+public:
+    explicit SdlInputDevices(WindowHost& host) : host_(host) {}
+    ~SdlInputDevices() override { Release(); }
+
+    bool Create() override
+    {
+        window_ = static_cast<SDL_Window*>(host_.NativeHandle());
+        if (!window_ || SDL_WasInit(SDL_INIT_VIDEO) == 0)
+            return false;
+        if (!watching_)
+            SDL_AddEventWatch(&SdlInputDevices::Watch, this);
+        watching_ = true;
+        SDL_GetRelativeMouseState(nullptr, nullptr);
+        AcquireKeyboard();
+        AcquireMouse();
+        return true;
+    }
+
+    // SDL reads the devices whenever the window has the focus; there is nothing to take.
+    bool AcquireKeyboard() override { return HasFocus(); }
+    bool AcquireMouse() override { return HasFocus(); }
+
+    void Release() override
+    {
+        if (watching_)
+            SDL_DelEventWatch(&SdlInputDevices::Watch, this);
+        watching_ = false;
+        window_ = nullptr;
+    }
+
+    DeviceRead ReadKeyboard(uint8_t keys[256]) override
+    {
+        if (!window_)
+            return DeviceRead::Failed;
+        if (!HasFocus())
+            return DeviceRead::Lost;
+        std::memset(keys, 0, 256);
+        int count = 0;
+        const Uint8* state = SDL_GetKeyboardState(&count);
+        for (int sc = 0; sc < count; ++sc)
+        {
+            if (!state[sc])
+                continue;
+            const int dik = SdlScancodeToDik(sc);
+            if (dik > 0)
+                keys[dik] = 0x80;
+        }
+        return DeviceRead::Ok;
+    }
+
+    DeviceRead ReadMouse(MouseState& state) override
+    {
+        if (!window_)
+            return DeviceRead::Failed;
+        // The movement made while away is not the game's.
+        int dx = 0;
+        int dy = 0;
+        const Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
+        const int32_t wheel = wheel_;
+        wheel_ = 0;
+        if (!HasFocus())
+            return DeviceRead::Lost;
+        state = MouseState{};
+        state.DeltaX = dx;
+        state.DeltaY = dy;
+        state.DeltaWheel = wheel;
+        state.Buttons[0] = (buttons & SDL_BUTTON_LMASK) ? 0x80 : 0;
+        state.Buttons[1] = (buttons & SDL_BUTTON_RMASK) ? 0x80 : 0;
+        state.Buttons[2] = (buttons & SDL_BUTTON_MMASK) ? 0x80 : 0;
+        state.Buttons[3] = (buttons & SDL_BUTTON_X1MASK) ? 0x80 : 0;
+        return DeviceRead::Ok;
+    }
+
+    void ReadCursor(int& x, int& y, int& clientWidth, int& clientHeight) override
+    {
+        // The global position keeps counting outside the window, as the game's scaling expects.
+        int gx = 0;
+        int gy = 0;
+        SDL_GetGlobalMouseState(&gx, &gy);
+        int wx = 0;
+        int wy = 0;
+        if (window_)
+            SDL_GetWindowPosition(window_, &wx, &wy);
+        x = gx - wx;
+        y = gy - wy;
+        host_.GetClientSize(clientWidth, clientHeight);
+    }
+
+    void ConfineCursor(bool confine) override { host_.ConfineCursor(confine); }
+    void ShowCursor(bool visible) override { host_.ShowCursor(visible); }
+
+private:
+    static int Watch(void* self, SDL_Event* e)
+    {
+        if (e->type == SDL_MOUSEWHEEL)
+        {
+            const int steps = e->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e->wheel.y : e->wheel.y;
+            static_cast<SdlInputDevices*>(self)->wheel_ += steps * 120;
+        }
+        return 0;
+    }
+
+    bool HasFocus() const { return window_ && SDL_GetKeyboardFocus() == window_; }
+
+    WindowHost& host_;
+    SDL_Window* window_ = nullptr;
+    bool watching_ = false;
+    int32_t wheel_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<InputDevices> CreateSdlInputDevices(WindowHost& host)
+{
+    return std::make_unique<SdlInputDevices>(host);
+}
+
+}  // namespace platform
