@@ -1,0 +1,16 @@
+#include "engine/core/SceneEpoch.h"
+
+namespace
+{
+uint32_t Epoch = 1;
+}
+
+uint32_t CurrentSceneEpoch()
+{
+    return Epoch;
+}
+
+void AdvanceSceneEpoch()
+{
+    ++Epoch;
+}
