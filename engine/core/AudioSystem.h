@@ -1,13 +1,92 @@
 #pragma once
-// Sound sources of the scene and the sound library under them.
+// The sound system of the engine: the sound library, the "BGM" (music) and "EFFECTS" groups
+// under the library's master group, the scene's sound cache, and the pool of Audio components.
+//
+// The library and the groups live from Init to Shutdown; cached sounds and components belong to
+// the scene and go at Clear. On a machine without a sound device the library runs on its null
+// output, silent, and everything else behaves the same. Any group may be empty when the library
+// refused to make it; every call on an empty group fails harmlessly.
+//
+// The game's own pause and the pause while the window is inactive pause the master group for
+// separate reasons, so ending one never ends the other.
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/Audio.h"
+#include "engine/core/math/Vec3.h"
+#include "engine/platform/SoundLibrary.h"
+
+// On a failed result: prints "Sound System error. (" code ") " text, or "Audio error. (" ...,
+// on standard output and returns true. False for success.
+bool CheckSoundResult(platform::SoundResult result);
+bool CheckAudioResult(platform::SoundResult result);
 
 class AudioSystem
 {
 public:
+    static constexpr int32_t ReservedCount = 8192;
+    static constexpr int kChannels = 1000;
+
+    using LibraryFactory = std::function<std::unique_ptr<platform::SoundLibrary>()>;
+    // The library Init makes; empty restores the real one (OpenAL, silent without a device).
+    static void SetLibraryFactory(LibraryFactory factory);
+    // The world position of an object by its index, for 3-D sources and the listener. Until the
+    // transform system provides it, every object stands at the origin.
+    static Vec3 (*OwnerWorldPosition)(int32_t owner);
+
+    AudioSystem() = default;
+    ~AudioSystem();
+    AudioSystem(const AudioSystem&) = delete;
+    AudioSystem& operator=(const AudioSystem&) = delete;
+
+    // Creates the library with 1000 channels and the two groups; reports each failure and goes
+    // on. Always true: the game runs without sound.
+    bool Init();
+    // Every alive and active component's update, then the library's.
+    void Update();
+    // Releases the scene's cached sounds.
+    void ClearSoundCache();
+    // Scene unload: the cached sounds, then every component.
+    void Clear();
+    // Releases the groups and closes the library.
+    void Shutdown();
+    void SetMasterPaused(bool paused, platform::PauseReason reason = platform::PauseReason::Game);
+
+    // The cached sound of that path and mode, else a new stream or sound, cached. On failure the
+    // failure is reported with CheckSoundResult and sound is empty; nothing is cached.
+    platform::SoundResult GetSound(const std::string& path, platform::SoundMode mode, bool asStream,
+                                   platform::SoundHandle& sound);
+
+    // A new component for the object (a freed slot first), initialised.
+    Audio* Add(int32_t owner);
+    void Remove(int32_t index);
+    Audio* GetAt(int32_t index);
+    int32_t Count() const { return static_cast<int32_t>(Pool.size()); }
+
+    platform::SoundLibrary* Library() const { return library_.get(); }
+
     bool Paused = false;
-    bool Init() { return true; }
-    void Update() {}
-    void ClearSoundCache() {}
-    void Clear() {}
-    void SetMasterPaused(bool) {}
+    platform::ChannelGroup MasterGroup;
+    platform::ChannelGroup BgmGroup;
+    platform::ChannelGroup EffectsGroup;
+    platform::SoundResult LastResult = platform::SoundResult::Ok;
+
+    std::deque<Audio> Pool;  // grows without moving its elements
+    std::vector<int32_t> FreeIndices;
+
+private:
+    struct CacheEntry
+    {
+        std::string Path;
+        platform::SoundMode Mode;
+        platform::SoundHandle Sound;
+    };
+
+    std::unique_ptr<platform::SoundLibrary> library_;
+    std::vector<CacheEntry> cache_;  // in load order
 };
