@@ -1,0 +1,394 @@
+#include "engine/graphics/ObjReader.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/platform/FileSystem.h"
+
+namespace
+{
+
+bool IsSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Whitespace-separated words over the whole text. Keywords take their arguments as the next
+// words, wherever they stand; only skipping the rest of a line looks at line breaks.
+class WordReader
+{
+public:
+    explicit WordReader(std::string_view text) : Text(text) {}
+
+    bool Next(std::string_view& word)
+    {
+        SkipSpace();
+        if (Pos >= Text.size())
+            return false;
+        size_t start = Pos;
+        while (Pos < Text.size() && !IsSpace(Text[Pos]))
+            ++Pos;
+        word = Text.substr(start, Pos - start);
+        return true;
+    }
+
+    // The next word as a finite number. A word that is not one stays unread and gives 0, so a
+    // short "vt" line leaves the next keyword in place.
+    float Number()
+    {
+        size_t saved = Pos;
+        int savedLine = Line;
+        std::string_view word;
+        float value = 0.0f;
+        if (Next(word) && ParseFloat(word, value))
+            return value;
+        Pos = saved;
+        Line = savedLine;
+        return 0.0f;
+    }
+
+    // The word after the keyword, or empty at the end of the text.
+    std::string_view Argument()
+    {
+        std::string_view word;
+        return Next(word) ? word : std::string_view{};
+    }
+
+    // Up to and including the next line break, however long the line is.
+    void SkipLine()
+    {
+        while (Pos < Text.size() && Text[Pos] != '\n')
+            ++Pos;
+        if (Pos < Text.size())
+        {
+            ++Pos;
+            ++Line;
+        }
+    }
+
+    int CurrentLine() const { return Line; }
+
+    static bool ParseFloat(std::string_view word, float& value)
+    {
+        const char* first = word.data();
+        const char* last = word.data() + word.size();
+        if (first != last && *first == '+')
+            ++first;
+        auto [end, error] = std::from_chars(first, last, value);
+        return error == std::errc() && end == last && first != last && std::isfinite(value);
+    }
+
+private:
+    void SkipSpace()
+    {
+        while (Pos < Text.size() && IsSpace(Text[Pos]))
+        {
+            if (Text[Pos] == '\n')
+                ++Line;
+            ++Pos;
+        }
+    }
+
+    std::string_view Text;
+    size_t Pos = 0;
+    int Line = 1;
+};
+
+// One output vertex as the corner weld compares it: exact float equality, component by component.
+struct CornerKey
+{
+    float v[8];
+
+    bool operator==(const CornerKey& o) const
+    {
+        for (int i = 0; i < 8; ++i)
+            if (v[i] != o.v[i])
+                return false;
+        return true;
+    }
+};
+
+struct CornerKeyHash
+{
+    size_t operator()(const CornerKey& k) const
+    {
+        uint64_t h = 1469598103934665603ull;
+        for (float f : k.v)
+        {
+            // -0 and +0 compare equal, so they must hash alike.
+            float canonical = f + 0.0f;
+            uint32_t bits;
+            std::memcpy(&bits, &canonical, sizeof bits);
+            h = (h ^ bits) * 1099511628211ull;
+        }
+        return static_cast<size_t>(h ^ (h >> 29));
+    }
+};
+
+class ObjParser
+{
+public:
+    ObjParser(std::string_view text, const std::string& path, ModelData& model, std::string& mtlPath)
+        : Words(text), Path(path), Model(model), MtlPath(mtlPath)
+    {
+    }
+
+    void Run()
+    {
+        std::string_view keyword;
+        while (Words.Next(keyword))
+        {
+            if (FacesPending && keyword != "f")
+                CompleteMesh();
+            Handle(keyword);
+        }
+        if (FacesPending)
+            CompleteMesh();
+        ReportSkippedFaces();
+    }
+
+private:
+    void Handle(std::string_view keyword)
+    {
+        if (keyword == "v")
+            RawPositions.push_back(ReadMirrored());
+        else if (keyword == "vt")
+            ReadTexCoord();
+        else if (keyword == "vn")
+        {
+            RawNormals.push_back(ReadMirrored());
+            HasNormals = true;
+        }
+        else if (keyword == "f")
+            ReadFace();
+        else if (keyword == "g")
+            Group = Words.Argument();
+        else if (keyword == "usemtl")
+            Material = Words.Argument();
+        else if (keyword == "mtllib")
+            SetMtlPath(Words.Argument());
+        else if (keyword == "s")
+            Words.Argument();
+        else
+            Words.SkipLine();
+    }
+
+    Vec3 ReadMirrored()
+    {
+        float x = Words.Number();
+        float y = Words.Number();
+        float z = Words.Number();
+        return {x, y, -z};
+    }
+
+    void ReadTexCoord()
+    {
+        float u = Words.Number();
+        float v = Words.Number();
+        Words.Number();  // w
+        RawUVs.push_back({u, 1.0f - v});
+    }
+
+    void SetMtlPath(std::string_view word)
+    {
+        size_t slash = Path.find_last_of("\\/");
+        MtlPath = (slash == std::string::npos ? std::string() : Path.substr(0, slash + 1)) + std::string(word);
+    }
+
+    struct Corner
+    {
+        size_t Position = 0;
+        size_t TexCoord = 0;
+        size_t Normal = 0;
+    };
+
+    // "p/t" or "p/t/n" (while the section has normals), each a 1-based global number that must
+    // name an entry of the current section's lists.
+    bool ParseCorner(std::string_view word, Corner& corner) const
+    {
+        size_t wanted = HasNormals ? 3 : 2;
+        size_t index[3] = {};
+        const size_t sizes[3] = {RawPositions.size(), RawUVs.size(), RawNormals.size()};
+        const size_t bases[3] = {BasePositions, BaseUVs, BaseNormals};
+        const char* p = word.data();
+        const char* end = word.data() + word.size();
+        for (size_t i = 0; i < wanted; ++i)
+        {
+            if (i > 0)
+            {
+                if (p == end || *p != '/')
+                    return false;
+                ++p;
+            }
+            long long number = 0;
+            auto [next, error] = std::from_chars(p, end, number);
+            if (error != std::errc() || next == p)
+                return false;
+            p = next;
+            long long local = number - 1 - static_cast<long long>(bases[i]);
+            if (local < 0 || static_cast<unsigned long long>(local) >= sizes[i])
+                return false;
+            index[i] = static_cast<size_t>(local);
+        }
+        if (p != end)
+            return false;
+        corner = {index[0], index[1], index[2]};
+        return true;
+    }
+
+    void ReadFace()
+    {
+        FacesPending = true;
+        int line = Words.CurrentLine();
+        Corner corners[3];
+        bool valid = true;
+        for (Corner& corner : corners)
+        {
+            std::string_view word;
+            if (!Words.Next(word) || !ParseCorner(word, corner))
+                valid = false;
+        }
+        if (!valid)
+        {
+            if (SkippedFaces++ == 0)
+                FirstSkippedLine = line;
+            return;
+        }
+        Emit(corners[2]);
+        Emit(corners[1]);
+        Emit(corners[0]);
+    }
+
+    // Welds a corner with an equal output vertex. The table gives the same vertex as a search of
+    // the output list would, since equal vertices are never added twice, without its quadratic cost.
+    void Emit(const Corner& corner)
+    {
+        const Vec3& p = RawPositions[corner.Position];
+        const Vec2& t = RawUVs[corner.TexCoord];
+        Vec3 n = HasNormals ? RawNormals[corner.Normal] : Vec3{};
+        CornerKey key{{p.x, p.y, p.z, t.x, t.y, n.x, n.y, n.z}};
+        auto [it, added] = Weld.try_emplace(key, static_cast<uint32_t>(OutPositions.size()));
+        if (added)
+        {
+            OutPositions.push_back(p);
+            OutUVs.push_back(t);
+            if (HasNormals)
+                OutNormals.push_back(n);
+        }
+        OutIndices.push_back(it->second);
+    }
+
+    void CompleteMesh()
+    {
+        MeshData& mesh = Model.Meshes.emplace_back();
+        mesh.Positions = std::move(OutPositions);
+        mesh.UVs = std::move(OutUVs);
+        if (HasNormals)
+            mesh.Normals = std::move(OutNormals);
+        mesh.Indices = std::move(OutIndices);
+        mesh.SetName(std::move(Group));
+        mesh.Material = std::move(Material);
+        OutPositions.clear();
+        OutUVs.clear();
+        OutNormals.clear();
+        OutIndices.clear();
+        Group.clear();
+        Material.clear();
+        Weld.clear();
+
+        BasePositions += RawPositions.size();
+        BaseUVs += RawUVs.size();
+        BaseNormals += RawNormals.size();
+        RawPositions.clear();
+        RawUVs.clear();
+        RawNormals.clear();
+        FacesPending = false;
+        HasNormals = false;
+    }
+
+    void ReportSkippedFaces() const
+    {
+        if (SkippedFaces == 0)
+            return;
+        std::printf("obj: %s:%d: %zu face(s) with corners outside their vertex lists skipped\n", Path.c_str(),
+                    FirstSkippedLine, SkippedFaces);
+    }
+
+    WordReader Words;
+    const std::string& Path;
+    ModelData& Model;
+    std::string& MtlPath;
+
+    std::vector<Vec3> RawPositions;
+    std::vector<Vec2> RawUVs;
+    std::vector<Vec3> RawNormals;
+    size_t BasePositions = 0;
+    size_t BaseUVs = 0;
+    size_t BaseNormals = 0;
+
+    std::vector<Vec3> OutPositions;
+    std::vector<Vec2> OutUVs;
+    std::vector<Vec3> OutNormals;
+    std::vector<uint32_t> OutIndices;
+    std::unordered_map<CornerKey, uint32_t, CornerKeyHash> Weld;
+
+    std::string Group;
+    std::string Material;
+    bool FacesPending = false;
+    bool HasNormals = false;
+    size_t SkippedFaces = 0;
+    int FirstSkippedLine = 0;
+};
+
+}  // namespace
+
+void ReadObjText(std::string_view text, const std::string& path, ModelData& model, std::string& mtlPath)
+{
+    ObjParser(text, path, model, mtlPath).Run();
+}
+
+bool LoadObj(const std::string& path, ModelData& model, std::string& mtlPath)
+{
+    std::string text;
+    if (!platform::ReadTextFile(path, text))
+        return false;
+    ReadObjText(text, path, model, mtlPath);
+    return true;
+}
+
+void ReadMtlText(std::string_view text, ModelData& model)
+{
+    WordReader words(text);
+    std::string current;
+    std::string_view keyword;
+    while (words.Next(keyword))
+    {
+        if (keyword == "newmtl")
+            current = words.Argument();
+        else if (keyword == "map_Ka")
+        {
+            std::string_view texture = words.Argument();
+            size_t slash = texture.find_last_of("\\/");
+            if (slash != std::string_view::npos)
+                texture.remove_prefix(slash + 1);
+            for (MeshData& mesh : model.Meshes)
+                if (mesh.Material == current)
+                    mesh.Material = texture;
+        }
+        else
+            words.SkipLine();
+    }
+}
+
+bool LoadMtl(const std::string& path, ModelData& model)
+{
+    std::string text;
+    if (!platform::ReadTextFile(path, text))
+        return false;
+    ReadMtlText(text, model);
+    return true;
+}
