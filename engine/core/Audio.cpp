@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/AudioSystem.h"
+#include "engine/core/HashName.h"
 
 namespace
 {
@@ -26,6 +27,7 @@ bool ChannelPlaying(const platform::Channel& c)
 void Audio::Init(int32_t owner, AudioSystem* system)
 {
     OwnerIndex = owner;
+    TypeId = HashName("Audio");
     System = system;
     Library = system ? system->Library() : nullptr;
     MainChannel = platform::Channel();
@@ -242,5 +244,34 @@ void Audio::SetIsListener(bool listener)
 
 Vec3 Audio::WorldPosition() const
 {
-    return AudioSystem::OwnerWorldPosition ? AudioSystem::OwnerWorldPosition(OwnerIndex) : Vec3{};
+    return AudioSystem::OwnerWorldPosition ? AudioSystem::OwnerWorldPosition(*this) : Vec3{};
+}
+
+void Audio::GetFieldText(int32_t, std::string& out, std::stringstream&)
+{
+    out = Active ? "1" : "0";
+}
+
+void Audio::SetFieldFromText(int32_t, const std::string& text, std::stringstream& stream)
+{
+    stream.clear();
+    stream.str(text);
+    int value = 0;
+    if (stream >> value)
+        Active = value != 0 ? 1 : 0;
+}
+
+uint32_t Audio::GetFieldHash(int32_t) const
+{
+    return HashName("Active");
+}
+
+const char* Audio::GetFieldName(int32_t) const
+{
+    return "Active";
+}
+
+FieldKind Audio::GetFieldKind(int32_t) const
+{
+    return FieldKind::Bool;
 }

@@ -8,18 +8,20 @@
 // component does not stop its sounds; they end by themselves or when the scene unloads.
 //
 // The persistent fields (scene names in quotes) are plain members with setters that carry their
-// effects; the field table over them comes with the component registry.
+// effects; until the field tables come with the component registry, scene files reach only
+// "Active".
 
 #include <cstdint>
 #include <string>
 
 #include "engine/core/AudioClip.h"
+#include "engine/core/Component.h"
 #include "engine/core/math/Vec3.h"
 #include "engine/platform/SoundLibrary.h"
 
 class AudioSystem;
 
-class Audio
+class Audio : public Component
 {
 public:
     // Owner, system, channels cleared, first update pending.
@@ -48,14 +50,16 @@ public:
     bool Get3DSound() const { return Clip.Sound3D; }
     const std::string& GetClipName() const { return Clip.Name; }
 
-    // Entity state (until the component base takes it over).
-    bool Alive = false;
-    bool Active = true;  // "Active"
-    int32_t PoolIndex = -1;
-    int32_t Generation = 0;
-    int32_t OwnerIndex = -1;
+    int32_t GetFieldCount() const override { return 1; }
+    void GetFieldText(int32_t field, std::string& out, std::stringstream& stream) override;
+    void SetFieldFromText(int32_t field, const std::string& text, std::stringstream& stream) override;
+    uint32_t GetFieldHash(int32_t field) const override;
+    const char* GetFieldName(int32_t field) const override;
+    FieldKind GetFieldKind(int32_t field) const override;
+    const char* GetClassName() const override { return "Audio"; }
+    Component* AsSerializable() override { return this; }
 
-    // Fields.
+    // Fields ("Active" is the Entity's).
     bool IsListener = false;  // "IsListener"
     AudioClip Clip;           // "AudioClip" (its name), "Loop", "3DSound"
     bool Mute = false;        // "Mute"

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "engine/core/FrameTimer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 
 namespace
 {
@@ -11,11 +13,6 @@ AudioSystem::LibraryFactory& Factory()
 {
     static AudioSystem::LibraryFactory factory;
     return factory;
-}
-
-Vec3 AtOrigin(int32_t)
-{
-    return Vec3{};
 }
 
 bool Report(const char* what, platform::SoundResult result)
@@ -28,7 +25,14 @@ bool Report(const char* what, platform::SoundResult result)
 
 }  // namespace
 
-Vec3 (*AudioSystem::OwnerWorldPosition)(int32_t) = &AtOrigin;
+Vec3 (*AudioSystem::OwnerWorldPosition)(const Audio&) = &AudioSystem::TransformWorldPosition;
+
+Vec3 AudioSystem::TransformWorldPosition(const Audio& audio)
+{
+    const GameObject* owner = audio.GetOwner();
+    const Transform* transform = owner ? owner->GetTransform() : nullptr;
+    return transform ? transform->GetWorldPosition() : Vec3{};
+}
 
 bool CheckSoundResult(platform::SoundResult result)
 {
@@ -43,6 +47,10 @@ bool CheckAudioResult(platform::SoundResult result)
 void AudioSystem::SetLibraryFactory(LibraryFactory factory)
 {
     Factory() = std::move(factory);
+}
+
+AudioSystem::AudioSystem() : System(SystemIndex::Audio)
+{
 }
 
 AudioSystem::~AudioSystem()
@@ -78,7 +86,7 @@ bool AudioSystem::Init()
 void AudioSystem::Update()
 {
     for (Audio& a : Pool)
-        if (a.Alive && a.Active)
+        if (a.IsAliveAndActive())
             a.Update(FrameTimer::DeltaTime);
     if (library_)
         library_->Update();
@@ -95,8 +103,7 @@ void AudioSystem::ClearSoundCache()
 void AudioSystem::Clear()
 {
     ClearSoundCache();
-    Pool.clear();
-    FreeIndices.clear();
+    ClearPool();
 }
 
 void AudioSystem::Shutdown()
@@ -144,42 +151,12 @@ platform::SoundResult AudioSystem::GetSound(const std::string& path, platform::S
 
 Audio* AudioSystem::Add(int32_t owner)
 {
-    Audio* a = nullptr;
-    int32_t index = 0;
-    if (!FreeIndices.empty())
-    {
-        index = FreeIndices.back();
-        FreeIndices.pop_back();
-        const int32_t generation = Pool[static_cast<size_t>(index)].Generation;
-        a = &Pool[static_cast<size_t>(index)];
-        *a = Audio();
-        a->Generation = generation + 1;
-    }
-    else
-    {
-        index = static_cast<int32_t>(Pool.size());
-        a = &Pool.emplace_back();
-        a->Generation = 1;
-    }
-    a->PoolIndex = index;
-    a->Alive = true;
-    a->Active = true;
-    a->Init(owner, this);
-    return a;
+    Audio& a = AddEntry(owner);
+    a.Init(owner, this);
+    return &a;
 }
 
 void AudioSystem::Remove(int32_t index)
 {
-    Audio* a = GetAt(index);
-    if (!a || !a->Alive)
-        return;
-    // Its sounds play on: a one-shot to its end, a loop until the scene unloads.
-    a->Alive = false;
-    a->Active = false;
-    FreeIndices.push_back(index);
-}
-
-Audio* AudioSystem::GetAt(int32_t index)
-{
-    return (index >= 0 && static_cast<size_t>(index) < Pool.size()) ? &Pool[static_cast<size_t>(index)] : nullptr;
+    FreeEntry(index);
 }

@@ -11,13 +11,13 @@
 // separate reasons, so ending one never ends the other.
 
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Audio.h"
+#include "engine/core/System.h"
 #include "engine/core/math/Vec3.h"
 #include "engine/platform/SoundLibrary.h"
 
@@ -26,21 +26,21 @@
 bool CheckSoundResult(platform::SoundResult result);
 bool CheckAudioResult(platform::SoundResult result);
 
-class AudioSystem
+class AudioSystem : public System<AudioSystem, Audio>
 {
 public:
-    static constexpr int32_t ReservedCount = 8192;
     static constexpr int kChannels = 1000;
 
     using LibraryFactory = std::function<std::unique_ptr<platform::SoundLibrary>()>;
     // The library Init makes; empty restores the real one (OpenAL, silent without a device).
     static void SetLibraryFactory(LibraryFactory factory);
-    // The world position of an object by its index, for 3-D sources and the listener. Until the
-    // transform system provides it, every object stands at the origin.
-    static Vec3 (*OwnerWorldPosition)(int32_t owner);
+    // The world position of a component's object (the translation of its Transform's World), for
+    // 3-D sources and the listener; the origin for an object without one. A test may replace it.
+    static Vec3 (*OwnerWorldPosition)(const Audio& audio);
+    static Vec3 TransformWorldPosition(const Audio& audio);
 
-    AudioSystem() = default;
-    ~AudioSystem();
+    AudioSystem();
+    ~AudioSystem() override;
     AudioSystem(const AudioSystem&) = delete;
     AudioSystem& operator=(const AudioSystem&) = delete;
 
@@ -62,11 +62,11 @@ public:
     platform::SoundResult GetSound(const std::string& path, platform::SoundMode mode, bool asStream,
                                    platform::SoundHandle& sound);
 
-    // A new component for the object (a freed slot first), initialised.
+    // A new component for the object (the last freed slot first), initialised.
     Audio* Add(int32_t owner);
+    // Frees the slot; the component's sounds play on (a one-shot to its end, a loop until the
+    // scene unloads).
     void Remove(int32_t index);
-    Audio* GetAt(int32_t index);
-    int32_t Count() const { return static_cast<int32_t>(Pool.size()); }
 
     platform::SoundLibrary* Library() const { return library_.get(); }
 
@@ -75,9 +75,6 @@ public:
     platform::ChannelGroup BgmGroup;
     platform::ChannelGroup EffectsGroup;
     platform::SoundResult LastResult = platform::SoundResult::Ok;
-
-    std::deque<Audio> Pool;  // grows without moving its elements
-    std::vector<int32_t> FreeIndices;
 
 private:
     struct CacheEntry

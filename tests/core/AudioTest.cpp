@@ -7,6 +7,9 @@
 
 #include "engine/core/Audio.h"
 #include "engine/core/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "tests/core/CoreTestFixture.h"
 #include "tests/core/FakeSoundLibrary.h"
 
 namespace
@@ -64,7 +67,7 @@ protected:
 
     AudioSystem system;
     FakeSoundLibrary* fake = nullptr;
-    Vec3 (*savedPosition)(int32_t) = AudioSystem::OwnerWorldPosition;
+    Vec3 (*savedPosition)(const Audio&) = AudioSystem::OwnerWorldPosition;
 };
 
 TEST_F(AudioTest, InitMakesBothGroupsUnderTheMasterWithUnitThreeDSettings)
@@ -211,7 +214,7 @@ TEST_F(AudioTest, VolumeIsClampedAndAppliedToBothChannels)
 
 TEST_F(AudioTest, ListenerIgnoresPlayCallsAndFollowsItsObjectWithoutTurning)
 {
-    AudioSystem::OwnerWorldPosition = [](int32_t) { return Vec3(1.0f, 2.0f, 3.0f); };
+    AudioSystem::OwnerWorldPosition = [](const Audio&) { return Vec3(1.0f, 2.0f, 3.0f); };
     Audio* listener = Make("demo_beep.wav");
     listener->SetIsListener(true);
     listener->Play();
@@ -251,11 +254,11 @@ TEST_F(AudioTest, InactiveAndRemovedComponentsAreNotUpdatedButTheirSoundsPlayOn)
 {
     Audio* asleep = Make("demo_beep.wav");
     asleep->PlayOnAwake = true;
-    asleep->Active = false;
+    asleep->SetActive(false);
     Audio* gone = Make("demo_music.ogg", true);
     gone->Play();
     platform::Channel music = gone->MainChannel;
-    system.Remove(gone->PoolIndex);
+    system.Remove(gone->Index);
     system.Update();
     EXPECT_TRUE(fake->Calls("Play ").size() == 1u);
     bool playing = false;
@@ -307,7 +310,7 @@ TEST_F(AudioTest, SetClipStopsTheMainChannelAndForgetsTheSound)
 
 TEST_F(AudioTest, ThreeDClipsTakeTheirDistancesAndFollowTheirObject)
 {
-    AudioSystem::OwnerWorldPosition = [](int32_t owner) { return Vec3(float(owner), 0.0f, 5.0f); };
+    AudioSystem::OwnerWorldPosition = [](const Audio& a) { return Vec3(float(a.OwnerIndex), 0.0f, 5.0f); };
     Audio* a = Make("demo_beep.wav", false, true);
     a->MinDistance = 1.0f;
     a->MaxDistance = 50.0f;
@@ -360,6 +363,59 @@ TEST_F(AudioTest, GamePauseAndFocusPauseOfTheMasterGroupAreSeparate)
     system.SetMasterPaused(false);
     system.MasterGroup.GetPaused(paused);
     EXPECT_FALSE(paused);
+}
+
+// With real objects: sources and the listener stand where their object's Transform puts them.
+class AudioOnObjects : public CoreFixture
+{
+protected:
+    AudioOnObjects()
+    {
+        AudioSystem::SetLibraryFactory([this] {
+            auto lib = std::make_unique<FakeSoundLibrary>();
+            fake = lib.get();
+            return lib;
+        });
+        Sounds.Init();
+    }
+    ~AudioOnObjects() override { AudioSystem::SetLibraryFactory({}); }
+
+    Audio* On(GameObject* object)
+    {
+        Audio* a = Sounds.Add(object->Index);
+        object->Components[ToInt(SystemIndex::Audio)] = a->Index;
+        return a;
+    }
+
+    AudioSystem Sounds;
+    FakeSoundLibrary* fake = nullptr;
+};
+
+TEST_F(AudioOnObjects, PositionsComeFromTheWorldMatrixOfTheOwnersTransform)
+{
+    GameObject* parent = Objects.Create("Ship");
+    GameObject* speaker = Objects.Create("Speaker");
+    GameObject* ears = Objects.Create("Ears");
+    speaker->GetTransform()->SetParentObject(parent);
+    parent->GetTransform()->Position = Vec3(10.0f, 0.0f, 0.0f);
+    parent->GetTransform()->Dirty = 1;
+    speaker->GetTransform()->Position = Vec3(0.0f, 1.0f, 2.0f);
+    speaker->GetTransform()->Dirty = 1;
+    ears->GetTransform()->Position = Vec3(-1.0f, 0.0f, 0.0f);
+    ears->GetTransform()->Dirty = 1;
+    Transforms.Update();
+
+    Audio* source = On(speaker);
+    source->SetClip("demo_beep.wav");
+    source->Set3DSound(true);
+    source->Play();
+    Audio* listener = On(ears);
+    listener->SetIsListener(true);
+    EXPECT_EQ(speaker->GetAudio(), source);
+    fake->Log.clear();
+    Sounds.Update();
+    EXPECT_EQ(fake->Calls("3D "), std::vector<std::string>{"3D 0 (10,1,2) (0,0,0)"});
+    EXPECT_EQ(fake->Calls("Listener"), std::vector<std::string>{"Listener (-1,0,0) (0,0,0) (0,0,1) (0,1,0)"});
 }
 
 TEST(AudioWithoutLibrary, EveryCallIsHarmless)
