@@ -1,11 +1,90 @@
 #pragma once
 // Colliders by layer, contacts every frame and their notifications.
 
-class Collision3DSystem
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Collision3D.h"
+#include "engine/core/System.h"
+#include "engine/core/collision/RayTests.h"
+
+class GameObject;
+
+// Owns every Collision3D of the scene (pool of stable elements, free stack, paused flag), the
+// 16 layer lists and the masks that say which layers collide, and runs the frame's collision
+// step: contacts of the colliding layer pairs, swept by the objects' rigid-body motion, told to
+// the game components of both objects as Enter, Stay and Exit. Also answers ray queries and
+// picks the raycastable collider under the mouse.
+//
+// Main thread only. Handlers called from Update may add and remove colliders; a collider
+// removed during the step is not reported again, and its partners hear Exit in the next step.
+class Collision3DSystem : public System<Collision3DSystem, Collision3D>
 {
 public:
-    bool Paused = false;
-    void Init() {}
-    void Update() {}
-    void Clear() {}
+    Collision3DSystem();
+
+    // Of the last step: the ray through the mouse, the distance to the nearest raycastable
+    // collider along it (-1 when none) and that collider's object (null when none).
+    Ray MouseRay;
+    float PickDistance = -1.0f;
+    GameObject* PickedObject = nullptr;
+
+    // Pool indices per layer; -1 marks a free slot.
+    std::vector<int32_t> LayerLists[CollisionLayerCount];
+    // Bit k of mask i: layers i and k collide.
+    uint32_t LayerMasks[CollisionLayerCount] = {};
+
+    // The camera of the mouse ray: the active camera once the graphics layer provides this
+    // lookup (returning false when there is none), else TestCamera.
+    std::function<bool(RayCamera&)> ActiveCameraLookup;
+    RayCamera TestCamera;
+
+    // At every scene load: masks zero, 16 layer lists of 20 free slots.
+    void Init();
+    // At scene unload: masks and lists emptied, every collider destroyed, pool and free stack
+    // emptied. Layer pairs must be declared again for the next scene.
+    void Clear();
+
+    // Layers i and k collide (i may equal k). Ignored when either is outside 0..15.
+    void SetLayerPair(int32_t i, int32_t k);
+    // Into the first free slot of the layer's list, or appended; nothing outside 0..15.
+    void AddToLayer(int32_t colliderIndex, int32_t layer);
+    // The first slot holding the index becomes free; nothing outside 0..15.
+    void RemoveFromLayer(int32_t colliderIndex, int32_t layer);
+    // Read access for game code that walks one layer (-1 entries are free). Empty outside 0..15.
+    const std::vector<int32_t>& GetLayerList(int32_t layer) const;
+
+    // A new collider for the object: fitted to its mesh, in no layer, not raycastable.
+    Collision3D* Add(int32_t owner);
+    // Leaves its layer, flags cleared, index freed. A free slot is left alone.
+    void Remove(int32_t index);
+
+    // The frame's collision step (skipped by the engine while paused).
+    void Update();
+    // True when the two colliders touch, a swept by the frame's relative rigid-body motion;
+    // point receives a contact point. A cheap bounding-sphere test comes first.
+    bool TestPair(const Collision3D& a, const Collision3D& b, Vec3& point);
+    // (world velocity of a's body - that of b's) x the frame's scaled time step; objects without
+    // an active body add nothing.
+    Vec3 RelativeSweep(const Collision3D& a, const Collision3D& b) const;
+    // Nearest hit ahead of the ray's origin among the active colliders of the layer: true with
+    // the distance. False outside 0..15 or when nothing is hit.
+    bool Raycast(int32_t layer, const Ray& ray, float& distance);
+    // The world ray through the mouse cursor from the active (or test) camera.
+    Ray ComputeMouseRay() const;
+
+private:
+    struct Prepared
+    {
+        ColliderGeometry Geometry;
+        Vec3 Centre;
+        float Bound = 0.0f;
+    };
+    void PrepareLayer(int32_t layer);
+    void TestPrepared(int32_t a, int32_t b);
+    void MousePick();
+    std::vector<Prepared> Scratch;
+    std::vector<uint32_t> ScratchStep;
+    uint32_t Step = 0;
 };

@@ -1,10 +1,24 @@
 #pragma once
 // Rigid bodies: velocity, forces, drag and gravity, moved once per frame.
 
-class RigidBodySystem
+#include <cstdint>
+
+#include "engine/core/RigidBody.h"
+#include "engine/core/System.h"
+
+// Owns every RigidBody of the scene (pool of stable elements, free stack, paused flag) and
+// moves them once per frame after the collision step, unless the game is paused.
+class RigidBodySystem : public System<RigidBodySystem, RigidBody>
 {
 public:
-    bool Paused = false;
-    void Integrate(float) {}
-    void Clear() {}
+    RigidBodySystem();
+
+    // A new body for the object (the last freed slot first), initialised.
+    RigidBody* Add(int32_t owner);
+    // Flags cleared and index freed; a free slot is left alone.
+    void Remove(int32_t index);
+    // RigidBody::Integrate(dt) on every alive and active body, in pool order.
+    void Integrate(float dt);
+    // Every body destroyed; pool and free stack emptied.
+    void Clear();
 };

@@ -1,0 +1,257 @@
+#include "engine/core/Collision3D.h"
+
+#include <cmath>
+
+#include "engine/core/Collision3DSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HashName.h"
+#include "engine/core/Transform.h"
+#include "engine/core/collision/SimpleFieldText.h"
+
+namespace
+{
+const char* const FieldNames[6] = {"Active", "Type", "Dimensions", "Offset", "MaskLayer", "Raycastable"};
+const FieldKind FieldKinds[6] = {FieldKind::Bool, FieldKind::ColliderType, FieldKind::Vec3,
+                                 FieldKind::Vec3, FieldKind::Plain, FieldKind::Bool};
+
+float RaisedHalfExtent(float h)
+{
+    if (h * h >= 0.25f)
+        return h;
+    return h < 0.0f ? -0.5f : 0.5f;
+}
+
+const Transform* OwnerTransform(const Collision3D& c)
+{
+    const GameObject* owner = c.GetOwner();
+    return owner ? owner->GetTransform() : nullptr;
+}
+} // namespace
+
+Collision3D::Collision3D()
+{
+    Contacts.reserve(4);
+    RebuildCorners();
+}
+
+std::function<ColliderMeshBounds(int32_t)>& Collision3D::MeshBoundsLookup()
+{
+    static std::function<ColliderMeshBounds(int32_t)> lookup;
+    return lookup;
+}
+
+void Collision3D::RebuildCorners()
+{
+    BuildCorners(Dimensions, Corners);
+}
+
+void Collision3D::FitToMesh()
+{
+    ColliderMeshBounds bounds;
+    if (MeshBoundsLookup())
+        bounds = MeshBoundsLookup()(OwnerIndex);
+    if (!bounds.HasRenderer)
+    {
+        SetShape(ColliderShape::Cube, 0.5f, 0.5f, 0.5f, Vec3());
+        return;
+    }
+    if (!bounds.HasMesh)
+        return;
+    const Vec3& h = bounds.HalfExtents;
+    SetShape(ColliderShape::Box, RaisedHalfExtent(h.x), RaisedHalfExtent(h.y), RaisedHalfExtent(h.z), bounds.Centre);
+}
+
+void Collision3D::SetShape(ColliderShape type, float x, float y, float z, const Vec3& offset)
+{
+    Type = type;
+    Dimensions = type == ColliderShape::Box ? Vec3(x, y, z) : Vec3(x, x, x);
+    Offset = offset;
+    RebuildCorners();
+}
+
+void Collision3D::SetType(ColliderShape type)
+{
+    if (type == Type || static_cast<uint32_t>(type) > 2u)
+        return;
+    if (type != ColliderShape::Box)
+    {
+        Type = type;
+        SetDimensions(Dimensions.x, Dimensions.x, Dimensions.x);
+        return;
+    }
+    Type = type;
+    RebuildCorners();
+}
+
+void Collision3D::SetDimensions(float x, float y, float z)
+{
+    if (Type != ColliderShape::Box)
+        y = z = x;
+    Dimensions = {x, y, z};
+    RebuildCorners();
+}
+
+void Collision3D::SetMaskLayer(int32_t layer)
+{
+    if (layer == MaskLayer)
+        return;
+    Collision3DSystem* system = Collision3DSystem::Instance();
+    if (system && IsCollisionLayer(MaskLayer))
+        system->RemoveFromLayer(Index, MaskLayer);
+    MaskLayer = layer;
+    if (system && IsCollisionLayer(layer))
+        system->AddToLayer(Index, layer);
+}
+
+Matrix4 Collision3D::GetWorldMatrix() const
+{
+    const Transform* t = OwnerTransform(*this);
+    const Matrix4 world = t ? t->World : Matrix4Identity();
+    return world * Matrix4Translation(Offset);
+}
+
+float Collision3D::GetRadius() const
+{
+    const Transform* t = OwnerTransform(*this);
+    return Dimensions.x * (t ? t->Scale.x : 1.0f);
+}
+
+float Collision3D::GetBoundingRadiusSquared() const
+{
+    return BoundingRadiusSquared(Geometry(), Offset);
+}
+
+Vec3 Collision3D::GetStartPoint() const
+{
+    return StartPoint(Geometry());
+}
+
+Vec3 Collision3D::Support(const Vec3& direction, const Vec3& sweep) const
+{
+    return SupportPoint(Geometry(), direction, sweep);
+}
+
+ColliderGeometry Collision3D::Geometry() const
+{
+    ColliderGeometry g;
+    g.Type = Type;
+    g.World = GetWorldMatrix();
+    g.Dimensions = Dimensions;
+    g.Radius = GetRadius();
+    return g;
+}
+
+void Collision3D::AddContact(int32_t otherIndex, int32_t otherGeneration, const Vec3& point)
+{
+    if (otherIndex == Index)
+        return;
+    CollisionContact* freeEntry = nullptr;
+    for (CollisionContact& c : Contacts)
+    {
+        if (c.OtherIndex == otherIndex && c.OtherGeneration == otherGeneration)
+        {
+            c.State = ContactState::Stay;
+            c.Point = point;
+            return;
+        }
+        if (c.OtherIndex == -1 && !freeEntry)
+            freeEntry = &c;
+    }
+    // An entry for an earlier occupant of the same slot stays as it is (Exit, reported with
+    // null); the new collider gets its own entry and begins with Enter.
+    if (!freeEntry)
+        freeEntry = &Contacts.emplace_back();
+    *freeEntry = {otherIndex, otherGeneration, ContactState::Enter, point};
+}
+
+void Collision3D::MarkContactsExit()
+{
+    for (CollisionContact& c : Contacts)
+        c.State = ContactState::Exit;
+}
+
+void Collision3D::ReportContacts()
+{
+    Collision3DSystem* system = Collision3DSystem::Instance();
+    // Handlers may add colliders (the pool never moves) but never touch this list, so entries
+    // are reached by index and the count is read afresh.
+    for (size_t i = 0; i < Contacts.size(); ++i)
+    {
+        const CollisionContact entry = Contacts[i];
+        Collision3D* other = system ? system->GetAt(entry.OtherIndex) : nullptr;
+        if (entry.OtherIndex < 0 || !other)
+        {
+            Contacts[i].OtherIndex = -1;
+            continue;
+        }
+        Collision3D* argument = nullptr;
+        if (other->Alive && other->Generation == entry.OtherGeneration)
+            if (GameObject* otherObject = other->GetOwner(); otherObject && otherObject->Alive)
+                argument = otherObject->GetCollision3D();
+        GameObject* owner = GetOwner();
+        if (owner && owner->Alive)
+            owner->SendCollision(static_cast<int32_t>(entry.State), argument);
+        if (entry.State == ContactState::Exit && i < Contacts.size())
+            Contacts[i].OtherIndex = -1;
+    }
+}
+
+void Collision3D::GetFieldText(int32_t field, std::string& out, std::stringstream& stream)
+{
+    (void)stream;
+    namespace ft = simple_field_text;
+    switch (field)
+    {
+    case 0: out = Active ? "1" : "0"; break;
+    case 1: out = std::to_string(static_cast<int32_t>(Type)); break;
+    case 2: out = ft::Vector(Dimensions); break;
+    case 3: out = ft::Vector(Offset); break;
+    case 4: out = std::to_string(static_cast<uint32_t>(MaskLayer)); break;
+    default: out = Raycastable ? "1" : "0"; break;
+    }
+}
+
+void Collision3D::SetFieldFromText(int32_t field, const std::string& text, std::stringstream& stream)
+{
+    namespace ft = simple_field_text;
+    switch (field)
+    {
+    case 0: Active = ft::ReadFlag(text) ? 1 : 0; break;
+    case 1:
+    {
+        const uint32_t value = ft::ReadUnsigned(stream, text);
+        SetType(static_cast<ColliderShape>(value > 2u ? 0u : value));
+        break;
+    }
+    case 2:
+    {
+        const Vec3 d = ft::ReadVector(stream, text);
+        SetDimensions(d.x, d.y, d.z);
+        break;
+    }
+    case 3: Offset = ft::ReadVector(stream, text); break;
+    case 4: SetMaskLayer(static_cast<int32_t>(ft::ReadUnsigned(stream, text))); break;
+    default: Raycastable = ft::ReadFlag(text); break;
+    }
+}
+
+uint32_t Collision3D::GetFieldHash(int32_t field) const
+{
+    return HashName(GetFieldName(field));
+}
+
+const char* Collision3D::GetFieldName(int32_t field) const
+{
+    return FieldNames[field >= 0 && field < 6 ? field : 0];
+}
+
+FieldKind Collision3D::GetFieldKind(int32_t field) const
+{
+    return FieldKinds[field >= 0 && field < 6 ? field : 0];
+}
+
+Collision3D* ResolveComponentAt(const Collision3D*, int32_t index)
+{
+    Collision3DSystem* system = Collision3DSystem::Instance();
+    return system ? system->GetAt(index) : nullptr;
+}

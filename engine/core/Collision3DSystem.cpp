@@ -1,0 +1,306 @@
+#include "engine/core/Collision3DSystem.h"
+
+#include <cmath>
+
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/DisplaySettings.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/HashName.h"
+#include "engine/core/Input.h"
+#include "engine/core/RigidBody.h"
+#include "engine/core/Transform.h"
+#include "engine/core/collision/ContactTest.h"
+#include "engine/core/math/MathUtil.h"
+
+namespace
+{
+constexpr int32_t InitialLayerSlots = 20;
+
+Component* CreateCollider(int32_t owner)
+{
+    Collision3DSystem* system = Collision3DSystem::Instance();
+    return system ? system->Add(owner) : nullptr;
+}
+
+Component* CreateBody(int32_t owner);
+
+// Registered before the program starts, so scene files can name both classes.
+const bool Registered = [] {
+    ComponentRegistry::Register(HashName("Collision3D"), nullptr, nullptr, &CreateCollider, "Collision3D");
+    ComponentRegistry::Register(HashName("RigidBody"), nullptr, nullptr, &CreateBody, "RigidBody");
+    return true;
+}();
+
+const std::vector<int32_t> NoLayer;
+
+// The body's velocity in world space: the direction through the object's World, the length
+// the body's own. A body at rest, or an object whose matrix flattens the direction, moves by
+// nothing (the direction could not be normalised).
+Vec3 WorldVelocity(const Collision3D& c)
+{
+    const GameObject* owner = c.GetOwner();
+    if (!owner)
+        return {};
+    const auto* body = static_cast<const RigidBody*>(owner->GetEngineComponent(SystemIndex::RigidBody));
+    const Transform* t = owner->GetTransform();
+    if (!body || !body->Alive || !body->Active || !t)
+        return {};
+    const float speed = Vec3Length(body->Velocity);
+    if (!(speed > MathEpsilon) || !std::isfinite(speed))
+        return {};
+    const Vec3 world = Matrix4TransformDirection(t->World, body->Velocity);
+    const float length = Vec3Length(world);
+    if (!(length > MathEpsilon) || !std::isfinite(length))
+        return {};
+    return world * (speed / length);
+}
+} // namespace
+
+#include "engine/core/RigidBodySystem.h"
+
+namespace
+{
+Component* CreateBody(int32_t owner)
+{
+    RigidBodySystem* system = RigidBodySystem::Instance();
+    return system ? system->Add(owner) : nullptr;
+}
+} // namespace
+
+Collision3DSystem::Collision3DSystem() : System(SystemIndex::Collision3D)
+{
+    (void)Registered;
+}
+
+void Collision3DSystem::Init()
+{
+    for (int32_t i = 0; i < CollisionLayerCount; ++i)
+    {
+        LayerMasks[i] = 0;
+        LayerLists[i].assign(InitialLayerSlots, -1);
+    }
+    Pool.reserve(ReservedCount);
+    PickDistance = -1.0f;
+    PickedObject = nullptr;
+}
+
+void Collision3DSystem::Clear()
+{
+    for (int32_t i = 0; i < CollisionLayerCount; ++i)
+    {
+        LayerMasks[i] = 0;
+        LayerLists[i].clear();
+    }
+    Scratch.clear();
+    ScratchStep.clear();
+    PickedObject = nullptr;
+    PickDistance = -1.0f;
+    ClearPool();
+}
+
+void Collision3DSystem::SetLayerPair(int32_t i, int32_t k)
+{
+    if (!IsCollisionLayer(i) || !IsCollisionLayer(k))
+        return;
+    LayerMasks[i] |= 1u << k;
+    LayerMasks[k] |= 1u << i;
+}
+
+void Collision3DSystem::AddToLayer(int32_t colliderIndex, int32_t layer)
+{
+    if (!IsCollisionLayer(layer))
+        return;
+    for (int32_t& slot : LayerLists[layer])
+        if (slot == -1)
+        {
+            slot = colliderIndex;
+            return;
+        }
+    LayerLists[layer].push_back(colliderIndex);
+}
+
+void Collision3DSystem::RemoveFromLayer(int32_t colliderIndex, int32_t layer)
+{
+    if (!IsCollisionLayer(layer))
+        return;
+    for (int32_t& slot : LayerLists[layer])
+        if (slot == colliderIndex)
+        {
+            slot = -1;
+            return;
+        }
+}
+
+const std::vector<int32_t>& Collision3DSystem::GetLayerList(int32_t layer) const
+{
+    return IsCollisionLayer(layer) ? LayerLists[layer] : NoLayer;
+}
+
+Collision3D* Collision3DSystem::Add(int32_t owner)
+{
+    Collision3D& c = AddEntry(owner);
+    c.Raycastable = false;
+    c.Contacts.clear();
+    c.Contacts.reserve(4);
+    c.FitToMesh();
+    c.MaskLayer = CollisionLayerNone;
+    return &c;
+}
+
+void Collision3DSystem::Remove(int32_t index)
+{
+    Collision3D* c = GetAt(index);
+    if (!c || !c->Alive)
+        return;
+    RemoveFromLayer(index, c->MaskLayer);
+    FreeEntry(index);
+}
+
+Vec3 Collision3DSystem::RelativeSweep(const Collision3D& a, const Collision3D& b) const
+{
+    const Vec3 sweep = (WorldVelocity(a) - WorldVelocity(b)) * FrameTimer::DeltaTime;
+    return std::isfinite(sweep.x) && std::isfinite(sweep.y) && std::isfinite(sweep.z) ? sweep : Vec3();
+}
+
+bool Collision3DSystem::TestPair(const Collision3D& a, const Collision3D& b, Vec3& point)
+{
+    const ColliderGeometry ga = a.Geometry(), gb = b.Geometry();
+    const float reach = std::sqrt(BoundingRadiusSquared(ga, a.Offset)) + std::sqrt(BoundingRadiusSquared(gb, b.Offset));
+    if (!(Vec3Length(ga.Centre() - gb.Centre()) <= reach))
+        return false;
+    return ShapesTouch(ga, gb, RelativeSweep(a, b), point);
+}
+
+bool Collision3DSystem::Raycast(int32_t layer, const Ray& ray, float& distance)
+{
+    if (!IsCollisionLayer(layer))
+        return false;
+    bool hit = false;
+    float best = 3.4028235e38f;
+    for (int32_t index : LayerLists[layer])
+    {
+        const Collision3D* c = GetAt(index);
+        if (!c || !c->Active)
+            continue;
+        float d = 0.0f;
+        if (RayCollider(ray, c->Geometry(), d) && d < best)
+        {
+            best = d;
+            hit = true;
+        }
+    }
+    if (hit)
+        distance = best;
+    return hit;
+}
+
+Ray Collision3DSystem::ComputeMouseRay() const
+{
+    RayCamera camera = TestCamera;
+    if (ActiveCameraLookup && !ActiveCameraLookup(camera))
+        camera = TestCamera;
+    return ComputeRayThroughPixel(camera, DisplaySettings::Aspect, Input::GameMouseX, Input::GameMouseY,
+                                  float(DisplaySettings::Width), float(DisplaySettings::Height));
+}
+
+void Collision3DSystem::MousePick()
+{
+    for (int32_t i = 0; i < Count(); ++i)
+    {
+        const Collision3D& c = Pool[static_cast<size_t>(i)];
+        if (!c.IsAliveAndActive() || !c.Raycastable)
+            continue;
+        float d = 0.0f;
+        if (RayCollider(MouseRay, c.Geometry(), d) && (PickDistance == -1.0f || PickDistance > d))
+        {
+            PickDistance = d;
+            PickedObject = c.GetOwner();
+        }
+    }
+}
+
+// Each collider's placement and bounds are worked out once per step, however many pairs it
+// is in; nothing moves between the tests and the reports.
+void Collision3DSystem::PrepareLayer(int32_t layer)
+{
+    for (int32_t index : LayerLists[layer])
+    {
+        const Collision3D* c = GetAt(index);
+        if (!c || ScratchStep[static_cast<size_t>(index)] == Step)
+            continue;
+        Prepared& p = Scratch[static_cast<size_t>(index)];
+        p.Geometry = c->Geometry();
+        p.Centre = p.Geometry.Centre();
+        p.Bound = std::sqrt(BoundingRadiusSquared(p.Geometry, c->Offset));
+        ScratchStep[static_cast<size_t>(index)] = Step;
+    }
+}
+
+void Collision3DSystem::TestPrepared(int32_t ia, int32_t ib)
+{
+    Collision3D& a = Pool[static_cast<size_t>(ia)];
+    Collision3D& b = Pool[static_cast<size_t>(ib)];
+    const Prepared& pa = Scratch[static_cast<size_t>(ia)];
+    const Prepared& pb = Scratch[static_cast<size_t>(ib)];
+    const float reach = pa.Bound + pb.Bound;
+    if (!(DistanceSquared(pa.Centre, pb.Centre) <= reach * reach))
+        return;
+    Vec3 point;
+    if (!ShapesTouch(pa.Geometry, pb.Geometry, RelativeSweep(a, b), point))
+        return;
+    a.AddContact(ib, b.Generation, point);
+    b.AddContact(ia, a.Generation, point);
+}
+
+void Collision3DSystem::Update()
+{
+    MouseRay = ComputeMouseRay();
+    PickDistance = -1.0f;
+    PickedObject = nullptr;
+
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Pool[static_cast<size_t>(i)].IsAliveAndActive())
+            Pool[static_cast<size_t>(i)].MarkContactsExit();
+
+    MousePick();
+
+    ++Step;
+    Scratch.resize(Pool.size());
+    ScratchStep.resize(Pool.size(), 0);
+    auto usable = [this](int32_t index) {
+        const Collision3D* c = GetAt(index);
+        return c && c->IsAliveAndActive();
+    };
+    for (int32_t i = 0; i < CollisionLayerCount; ++i)
+    {
+        if (LayerMasks[i] == 0)
+            continue;
+        const std::vector<int32_t>& first = LayerLists[i];
+        for (int32_t k = i; k < CollisionLayerCount; ++k)
+        {
+            if (!(LayerMasks[i] & (1u << k)))
+                continue;
+            PrepareLayer(i);
+            PrepareLayer(k);
+            const std::vector<int32_t>& second = LayerLists[k];
+            for (size_t p = 0; p < first.size(); ++p)
+            {
+                const int32_t a = first[p];
+                if (!usable(a))
+                    continue;
+                for (size_t q = (k == i ? p + 1 : 0); q < second.size(); ++q)
+                {
+                    const int32_t b = second[q];
+                    if (b != a && usable(b))
+                        TestPrepared(a, b);
+                }
+            }
+        }
+    }
+
+    // Handlers may add colliders, which grows the pool: the count is read afresh.
+    for (int32_t i = 0; i < Count(); ++i)
+        if (Pool[static_cast<size_t>(i)].IsAliveAndActive())
+            Pool[static_cast<size_t>(i)].ReportContacts();
+}
