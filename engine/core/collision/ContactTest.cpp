@@ -153,7 +153,10 @@ double SegmentBoxDistance2(V3 p, V3 d, V3 h, V3& boxPoint, double& tBest)
                 if (t > 0.0 && t < 1.0)
                     cuts[cutCount++] = t;
             }
-    std::sort(cuts, cuts + cutCount);
+    // Insertion sort: at most eight values (and std::sort here trips a false array-bounds warning).
+    for (int i = 1; i < cutCount; ++i)
+        for (int j = i; j > 0 && cuts[j] < cuts[j - 1]; --j)
+            std::swap(cuts[j], cuts[j - 1]);
 
     auto distanceAt = [&](double t, V3& closest) {
         double q[3], c[3], sum = 0.0;
