@@ -23,6 +23,9 @@ struct CompHandle
     // The empty handle {-1, 0xFFFF}.
     CompHandle() = default;
 
+    // A handle of the current scene from its two numbers.
+    CompHandle(int32_t index, int32_t generation) : Index(index), Generation(generation), Epoch(CurrentSceneEpoch()) {}
+
     // The handle of a component, or the empty handle for null.
     explicit CompHandle(const T* component)
     {

@@ -101,6 +101,11 @@ bool Matrix4Inverse(const Matrix4& in, Matrix4& out)
     return true;
 }
 
+bool Matrix4Inverse(Matrix4* out, const Matrix4& in)
+{
+    return Matrix4Inverse(in, *out);
+}
+
 Vec3 Matrix4TransformPoint(const Matrix4& matrix, const Vec3& p)
 {
     const float* a = matrix.m;

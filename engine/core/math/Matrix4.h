@@ -60,6 +60,9 @@ Matrix4 Matrix4Transpose(const Matrix4& matrix);
 // out is then set to the identity (callers that place objects fall back to it). in and out may
 // be the same matrix.
 bool Matrix4Inverse(const Matrix4& in, Matrix4& out);
+// The same with the output first, for callers written that way; the output is passed by
+// address so that the two orders can never be mixed up silently.
+bool Matrix4Inverse(Matrix4* out, const Matrix4& in);
 
 // M p for a point (w = 1) and M d for a direction (w = 0), engine convention.
 Vec3 Matrix4TransformPoint(const Matrix4& matrix, const Vec3& p);

@@ -96,6 +96,10 @@ TEST(Matrix4, InverseOfAGeneralMatrix)
     ExpectMatrixNear(inv, expected, 1e-6f);
     ExpectMatrixNear(a * inv, Matrix4Identity(), 1e-6f);
 
+    Matrix4 outFirst;
+    ASSERT_TRUE(Matrix4Inverse(&outFirst, a));
+    EXPECT_EQ(outFirst, inv);
+
     Matrix4 aliased = a;
     ASSERT_TRUE(Matrix4Inverse(aliased, aliased));
     ExpectMatrixNear(aliased, expected, 1e-6f);
