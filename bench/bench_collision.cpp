@@ -3,7 +3,8 @@
 // over a 200 x 200 arena on 4 layers, a quarter of them spheres and some of them moving, with
 // the pairs (0, 1), (1, 1), (1, 2) and (2, 3) set to collide, as a level declares them. The pair
 // loop walks whole layer lists, so the time grows with the square of the count; the reported
-// complexity says by how much.
+// complexity says by how much. The first benchmark is the pure pass over prepared geometry,
+// the second the engine's Collision3DSystem::Update on real objects.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +12,11 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Collision3DSystem.h"
+#include "engine/core/CustomSystem.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/core/HashName.h"
+#include "engine/core/TransformSystem.h"
 #include "engine/core/collision/ContactTest.h"
 
 namespace
@@ -94,8 +100,39 @@ void CollisionPass(benchmark::State& state)
     state.counters["contacts"] = contacts;
     state.SetComplexityN(state.range(0));
 }
+// The engine's own step on real objects: the same arena, the same layers and pairs, with the
+// mouse pick and the Enter / Stay reports included.
+void CollisionSystemUpdate(benchmark::State& state)
+{
+    TransformSystem transforms;
+    CustomSystem custom;
+    Collision3DSystem collisions;
+    GameObjectManager objects;
+    collisions.Init();
+    collisions.SetLayerPair(0, 1);
+    collisions.SetLayerPair(1, 1);
+    collisions.SetLayerPair(1, 2);
+    collisions.SetLayerPair(2, 3);
+    const Scene scene = MakeScene(static_cast<int>(state.range(0)));
+    for (int layer = 0; layer < 4; ++layer)
+        for (const Entry& e : scene.Layers[layer])
+        {
+            GameObject* o = objects.Create("Collider");
+            auto* c = static_cast<Collision3D*>(o->AddComponent(HashName("Collision3D")));
+            const Vec3& d = e.Geometry.Dimensions;
+            c->SetShape(e.Geometry.Type, d.x, d.y, d.z, {});
+            c->SetMaskLayer(layer);
+            c->Raycastable = (layer == 0);
+            o->GetTransform()->SetPosition(e.Geometry.Centre());
+        }
+    transforms.Update();
+    for (auto _ : state)
+        collisions.Update();
+    state.SetComplexityN(state.range(0));
+}
 } // namespace
 
 BENCHMARK(CollisionPass)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(CollisionSystemUpdate)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 
 BENCHMARK_MAIN();

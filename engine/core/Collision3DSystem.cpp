@@ -92,8 +92,8 @@ void Collision3DSystem::Clear()
         LayerMasks[i] = 0;
         LayerLists[i].clear();
     }
-    Scratch.clear();
-    ScratchStep.clear();
+    for (std::vector<Prepared>& scratch : LayerScratch)
+        scratch.clear();
     PickedObject = nullptr;
     PickDistance = -1.0f;
     ClearPool();
@@ -221,36 +221,37 @@ void Collision3DSystem::MousePick()
 }
 
 // Each collider's placement and bounds are worked out once per step, however many pairs it
-// is in; nothing moves between the tests and the reports.
+// is in; nothing moves between the tests and the reports. Free slots and colliders that are
+// dead or inactive are left out here, which keeps the list order of the rest.
 void Collision3DSystem::PrepareLayer(int32_t layer)
 {
+    std::vector<Prepared>& out = LayerScratch[layer];
+    out.clear();
     for (int32_t index : LayerLists[layer])
     {
         const Collision3D* c = GetAt(index);
-        if (!c || ScratchStep[static_cast<size_t>(index)] == Step)
+        if (!c || !c->IsAliveAndActive())
             continue;
-        Prepared& p = Scratch[static_cast<size_t>(index)];
+        Prepared& p = out.emplace_back();
+        p.Index = index;
         p.Geometry = c->Geometry();
         p.Centre = p.Geometry.Centre();
         p.Bound = std::sqrt(BoundingRadiusSquared(p.Geometry, c->Offset));
-        ScratchStep[static_cast<size_t>(index)] = Step;
     }
 }
 
-void Collision3DSystem::TestPrepared(int32_t ia, int32_t ib)
+void Collision3DSystem::TestPrepared(const Prepared& pa, const Prepared& pb)
 {
-    Collision3D& a = Pool[static_cast<size_t>(ia)];
-    Collision3D& b = Pool[static_cast<size_t>(ib)];
-    const Prepared& pa = Scratch[static_cast<size_t>(ia)];
-    const Prepared& pb = Scratch[static_cast<size_t>(ib)];
     const float reach = pa.Bound + pb.Bound;
     if (!(DistanceSquared(pa.Centre, pb.Centre) <= reach * reach))
         return;
+    Collision3D& a = Pool[static_cast<size_t>(pa.Index)];
+    Collision3D& b = Pool[static_cast<size_t>(pb.Index)];
     Vec3 point;
     if (!ShapesTouch(pa.Geometry, pb.Geometry, RelativeSweep(a, b), point))
         return;
-    a.AddContact(ib, b.Generation, point);
-    b.AddContact(ia, a.Generation, point);
+    a.AddContact(pb.Index, b.Generation, point);
+    b.AddContact(pa.Index, a.Generation, point);
 }
 
 void Collision3DSystem::Update()
@@ -265,37 +266,27 @@ void Collision3DSystem::Update()
 
     MousePick();
 
-    ++Step;
-    Scratch.resize(Pool.size());
-    ScratchStep.resize(Pool.size(), 0);
-    auto usable = [this](int32_t index) {
-        const Collision3D* c = GetAt(index);
-        return c && c->IsAliveAndActive();
-    };
+    uint32_t anyMask = 0;
+    for (int32_t i = 0; i < CollisionLayerCount; ++i)
+        anyMask |= LayerMasks[i];
+    for (int32_t i = 0; i < CollisionLayerCount; ++i)
+        if (anyMask & (1u << i))
+            PrepareLayer(i);
+
     for (int32_t i = 0; i < CollisionLayerCount; ++i)
     {
         if (LayerMasks[i] == 0)
             continue;
-        const std::vector<int32_t>& first = LayerLists[i];
+        const std::vector<Prepared>& first = LayerScratch[i];
         for (int32_t k = i; k < CollisionLayerCount; ++k)
         {
             if (!(LayerMasks[i] & (1u << k)))
                 continue;
-            PrepareLayer(i);
-            PrepareLayer(k);
-            const std::vector<int32_t>& second = LayerLists[k];
+            const std::vector<Prepared>& second = LayerScratch[k];
             for (size_t p = 0; p < first.size(); ++p)
-            {
-                const int32_t a = first[p];
-                if (!usable(a))
-                    continue;
                 for (size_t q = (k == i ? p + 1 : 0); q < second.size(); ++q)
-                {
-                    const int32_t b = second[q];
-                    if (b != a && usable(b))
-                        TestPrepared(a, b);
-                }
-            }
+                    if (first[p].Index != second[q].Index)
+                        TestPrepared(first[p], second[q]);
         }
     }
 

@@ -75,16 +75,16 @@ public:
     Ray ComputeMouseRay() const;
 
 private:
+    // One usable collider of a layer list as the step sees it, in list order.
     struct Prepared
     {
-        ColliderGeometry Geometry;
+        int32_t Index = -1;
         Vec3 Centre;
         float Bound = 0.0f;
+        ColliderGeometry Geometry;
     };
     void PrepareLayer(int32_t layer);
-    void TestPrepared(int32_t a, int32_t b);
+    void TestPrepared(const Prepared& a, const Prepared& b);
     void MousePick();
-    std::vector<Prepared> Scratch;
-    std::vector<uint32_t> ScratchStep;
-    uint32_t Step = 0;
+    std::vector<Prepared> LayerScratch[CollisionLayerCount];
 };
