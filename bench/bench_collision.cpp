@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Collision3DSystem.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/CustomSystem.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/HashName.h"
@@ -108,6 +109,7 @@ void CollisionSystemUpdate(benchmark::State& state)
     CustomSystem custom;
     Collision3DSystem collisions;
     GameObjectManager objects;
+    ComponentRegistry::Register(HashName("Collision3D"), nullptr, nullptr, &Collision3DSystem::Create, "Collision3D");
     collisions.Init();
     collisions.SetLayerPair(0, 1);
     collisions.SetLayerPair(1, 1);

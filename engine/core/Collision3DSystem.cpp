@@ -2,11 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/ComponentRegistry.h"
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HashName.h"
 #include "engine/core/Input.h"
 #include "engine/core/RigidBody.h"
 #include "engine/core/Transform.h"
@@ -16,21 +14,6 @@
 namespace
 {
 constexpr int32_t InitialLayerSlots = 20;
-
-Component* CreateCollider(int32_t owner)
-{
-    Collision3DSystem* system = Collision3DSystem::Instance();
-    return system ? system->Add(owner) : nullptr;
-}
-
-Component* CreateBody(int32_t owner);
-
-// Registered before the program starts, so scene files can name both classes.
-const bool Registered = [] {
-    ComponentRegistry::Register(HashName("Collision3D"), nullptr, nullptr, &CreateCollider, "Collision3D");
-    ComponentRegistry::Register(HashName("RigidBody"), nullptr, nullptr, &CreateBody, "RigidBody");
-    return true;
-}();
 
 const std::vector<int32_t> NoLayer;
 
@@ -57,20 +40,14 @@ Vec3 WorldVelocity(const Collision3D& c)
 }
 } // namespace
 
-#include "engine/core/RigidBodySystem.h"
-
-namespace
-{
-Component* CreateBody(int32_t owner)
-{
-    RigidBodySystem* system = RigidBodySystem::Instance();
-    return system ? system->Add(owner) : nullptr;
-}
-} // namespace
-
 Collision3DSystem::Collision3DSystem() : System(SystemIndex::Collision3D)
 {
-    (void)Registered;
+}
+
+Component* Collision3DSystem::Create(int32_t owner)
+{
+    Collision3DSystem* system = Instance();
+    return system ? system->Add(owner) : nullptr;
 }
 
 void Collision3DSystem::Init()

@@ -57,6 +57,8 @@ public:
 
     // A new collider for the object: fitted to its mesh, in no layer, not raycastable.
     Collision3D* Add(int32_t owner);
+    // The registry factory of "Collision3D": Add on the current system; null without one.
+    static Component* Create(int32_t owner);
     // Leaves its layer, flags cleared, index freed. A free slot is left alone.
     void Remove(int32_t index);
 

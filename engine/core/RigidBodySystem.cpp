@@ -11,6 +11,12 @@ RigidBody* RigidBodySystem::Add(int32_t owner)
     return &body;
 }
 
+Component* RigidBodySystem::Create(int32_t owner)
+{
+    RigidBodySystem* system = Instance();
+    return system ? system->Add(owner) : nullptr;
+}
+
 void RigidBodySystem::Remove(int32_t index)
 {
     FreeEntry(index);

@@ -15,6 +15,8 @@ public:
 
     // A new body for the object (the last freed slot first), initialised.
     RigidBody* Add(int32_t owner);
+    // The registry factory of "RigidBody": Add on the current system; null without one.
+    static Component* Create(int32_t owner);
     // Flags cleared and index freed; a free slot is left alone.
     void Remove(int32_t index);
     // RigidBody::Integrate(dt) on every alive and active body, in pool order.

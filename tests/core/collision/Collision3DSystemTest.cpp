@@ -49,6 +49,8 @@ protected:
     CollisionFixture()
     {
         ComponentRegistry::Register(ContactProbe::ClassTypeId(), nullptr, nullptr, &ContactProbe::Create, "ContactProbe");
+        ComponentRegistry::Register(HashName("Collision3D"), nullptr, nullptr, &Collision3DSystem::Create, "Collision3D");
+        ComponentRegistry::Register(HashName("RigidBody"), nullptr, nullptr, &RigidBodySystem::Create, "RigidBody");
         Collisions.Init();
         FrameTimer::DeltaTime = 0.02f;
     }

@@ -11,6 +11,10 @@ namespace
 class BodyFixture : public CoreFixture
 {
 protected:
+    BodyFixture()
+    {
+        ComponentRegistry::Register(HashName("RigidBody"), nullptr, nullptr, &RigidBodySystem::Create, "RigidBody");
+    }
     RigidBody* MakeBody(const std::string& name)
     {
         GameObject* o = Objects.Create(name);
