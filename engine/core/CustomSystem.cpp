@@ -35,6 +35,7 @@ CustomSystem::CustomSystem()
                                return static_cast<CustomSystem*>(system)->GetAt(index);
                            }});
     Instances().push_back(this);
+    Current = this;
 }
 
 CustomSystem::~CustomSystem()
@@ -43,11 +44,7 @@ CustomSystem::~CustomSystem()
     SystemTable::Unregister(SystemIndex::CustomSystem, this);
     auto& list = Instances();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
-
-CustomSystem* CustomSystem::Instance()
-{
-    return Instances().empty() ? nullptr : Instances().back();
+    Current = list.empty() ? nullptr : list.back();
 }
 
 int32_t CustomSystem::Add(CustomComponent* component)
@@ -76,12 +73,6 @@ void CustomSystem::RemoveAt(int32_t index)
     component->OnDestroy();
     Graveyard.push_back(component);
     Leave();
-}
-
-void CustomSystem::Leave()
-{
-    if (--BusyDepth == 0)
-        FreeGraveyard();
 }
 
 void CustomSystem::FreeGraveyard()
@@ -175,18 +166,6 @@ void CustomSystem::Clear()
     if (BusyDepth == 0)
         FreeGraveyard();
     AdvanceSceneEpoch();
-}
-
-CustomSystem::BusyScope::BusyScope(CustomSystem* system) : System(system)
-{
-    if (System)
-        System->Enter();
-}
-
-CustomSystem::BusyScope::~BusyScope()
-{
-    if (System)
-        System->Leave();
 }
 
 CustomComponent* ResolveComponentAt(const CustomComponent*, int32_t index)

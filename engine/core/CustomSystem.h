@@ -26,7 +26,7 @@ public:
     CustomSystem& operator=(const CustomSystem&) = delete;
 
     // The engine's custom system (the newest one alive); null when none exists.
-    static CustomSystem* Instance();
+    static CustomSystem* Instance() { return Current; }
 
     // Appends the component to the table: generation + 1, alive, active, placed at its index,
     // queued for the next start pass. Returns the index.
@@ -50,8 +50,16 @@ public:
     class BusyScope
     {
     public:
-        explicit BusyScope(CustomSystem* system);
-        ~BusyScope();
+        explicit BusyScope(CustomSystem* system) : System(system)
+        {
+            if (System)
+                System->Enter();
+        }
+        ~BusyScope()
+        {
+            if (System)
+                System->Leave();
+        }
         BusyScope(const BusyScope&) = delete;
         BusyScope& operator=(const BusyScope&) = delete;
 
@@ -70,8 +78,15 @@ private:
     template <typename F>
     void RunningPass(F&& call);
     void Enter() { ++BusyDepth; }
-    void Leave();
+    void Leave()
+    {
+        if (--BusyDepth == 0 && !Graveyard.empty())
+            FreeGraveyard();
+    }
     void FreeGraveyard();
+
+    // Read on every handle resolution, so kept apart from the list of all instances.
+    static inline CustomSystem* Current = nullptr;
 
     int32_t BusyDepth = 0;
     // Removed components whose memory waits until nothing of theirs can still be running.

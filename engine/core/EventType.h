@@ -89,7 +89,7 @@ template <typename T, const char* Name>
 class GlobalEvent : public EventType
 {
 public:
-    static constexpr uint32_t ClassId = HashName(Name);
+    static constexpr uint32_t ClassId = HashName(std::string_view(Name));
     static constexpr const char* ClassName = Name;
 
     using EventType::EventType;
@@ -105,7 +105,7 @@ template <typename T, const char* Name>
 class EntityEvent : public EventType
 {
 public:
-    static constexpr uint32_t ClassId = HashName(Name);
+    static constexpr uint32_t ClassId = HashName(std::string_view(Name));
     static constexpr const char* ClassName = Name;
 
     using EventType::EventType;

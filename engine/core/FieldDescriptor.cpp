@@ -1,0 +1,17 @@
+#include "engine/core/FieldDescriptor.h"
+
+void FieldDescriptor::ToText(Component* component, std::string& out, std::stringstream& stream) const
+{
+    out.clear();
+    stream.str(std::string());
+    stream.clear();
+    if (ToTextFn)
+        ToTextFn(*this, component, out, stream);
+}
+
+void FieldDescriptor::FromText(Component* component, const std::string& text, std::stringstream& stream) const
+{
+    stream.clear();
+    if (FromTextFn)
+        FromTextFn(*this, component, text, stream);
+}

@@ -1,0 +1,61 @@
+// Template bodies of FieldDescriptor.h.
+#include "engine/core/HashName.h"
+
+template <typename C>
+void FieldDescriptor::BoolToText(const FieldDescriptor& d, Component* c, std::string& out, std::stringstream& s)
+{
+    auto getter = d.Getter.As<bool (C::*)() const>();
+    s << ((static_cast<C*>(c)->*getter)() ? 1 : 0);
+    out = s.str();
+}
+
+template <typename C>
+void FieldDescriptor::BoolFromText(const FieldDescriptor& d, Component* c, const std::string& text,
+                                   std::stringstream& s)
+{
+    s.seekp(0, std::ios::end);
+    s << text;
+    int value = 0;
+    s >> value;
+    if (s.fail())
+        value = 0;
+    auto setter = d.Setter.As<void (C::*)(bool)>();
+    (static_cast<C*>(c)->*setter)(value == 1);
+}
+
+template <typename C, typename V>
+void FieldDescriptor::NumberToText(const FieldDescriptor& d, Component* c, std::string& out, std::stringstream& s)
+{
+    auto getter = d.Getter.As<V (C::*)() const>();
+    s << (static_cast<C*>(c)->*getter)();
+    out = s.str();
+}
+
+template <typename C, typename V>
+void FieldDescriptor::NumberByValueFromText(const FieldDescriptor& d, Component* c, const std::string& text,
+                                            std::stringstream& s)
+{
+    s.seekp(0, std::ios::end);
+    s << text;
+    V value{};
+    s >> value;
+    if (s.fail())
+        value = V{};
+    auto setter = d.Setter.As<void (C::*)(V)>();
+    (static_cast<C*>(c)->*setter)(value);
+}
+
+template <typename C, typename G, typename S>
+FieldDescriptor MakeFieldDescriptor(const char* name, FieldKind kind, FieldDescriptor::ToTextFunction toText,
+                                    FieldDescriptor::FromTextFunction fromText, G getter, S setter)
+{
+    FieldDescriptor d;
+    d.Name = name;
+    d.NameHash = HashName(name);
+    d.Kind = kind;
+    d.ToTextFn = toText;
+    d.FromTextFn = fromText;
+    d.Getter = MemberFunction::From(getter);
+    d.Setter = MemberFunction::From(setter);
+    return d;
+}
