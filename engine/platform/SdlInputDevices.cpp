@@ -1,6 +1,8 @@
 // Keyboard and mouse of the SDL window host's window. SDL keeps the key and button states up to
-// date while the window host pumps its events; the wheel has no such state, so an event watch
-// counts it.
+// date while the window host pumps its events; an event watch counts the wheel, which has no such
+// state, and remembers every key and button that went down since the last read. A tap that goes
+// down and up between two reads (a long frame, or a message pump that drains both events before
+// the frame) so still reads as down once, and is pressed and released like any other.
 
 #include <SDL.h>
 
@@ -53,8 +55,12 @@ public:
         if (!window_)
             return DeviceRead::Failed;
         if (!HasFocus())
+        {
+            std::memset(downSinceRead_, 0, sizeof downSinceRead_);
             return DeviceRead::Lost;
-        std::memset(keys, 0, 256);
+        }
+        std::memcpy(keys, downSinceRead_, 256);
+        std::memset(downSinceRead_, 0, sizeof downSinceRead_);
         int count = 0;
         const Uint8* state = SDL_GetKeyboardState(&count);
         for (int sc = 0; sc < count; ++sc)
@@ -77,17 +83,20 @@ public:
         int dy = 0;
         const Uint32 buttons = SDL_GetRelativeMouseState(&dx, &dy);
         const int32_t wheel = wheel_;
+        const Uint32 downSinceRead = buttonsDownSinceRead_;
         wheel_ = 0;
+        buttonsDownSinceRead_ = 0;
         if (!HasFocus())
             return DeviceRead::Lost;
         state = MouseState{};
         state.DeltaX = dx;
         state.DeltaY = dy;
         state.DeltaWheel = wheel;
-        state.Buttons[0] = (buttons & SDL_BUTTON_LMASK) ? 0x80 : 0;
-        state.Buttons[1] = (buttons & SDL_BUTTON_RMASK) ? 0x80 : 0;
-        state.Buttons[2] = (buttons & SDL_BUTTON_MMASK) ? 0x80 : 0;
-        state.Buttons[3] = (buttons & SDL_BUTTON_X1MASK) ? 0x80 : 0;
+        const Uint32 down = buttons | downSinceRead;
+        state.Buttons[0] = (down & SDL_BUTTON_LMASK) ? 0x80 : 0;
+        state.Buttons[1] = (down & SDL_BUTTON_RMASK) ? 0x80 : 0;
+        state.Buttons[2] = (down & SDL_BUTTON_MMASK) ? 0x80 : 0;
+        state.Buttons[3] = (down & SDL_BUTTON_X1MASK) ? 0x80 : 0;
         return DeviceRead::Ok;
     }
 
@@ -112,10 +121,24 @@ public:
 private:
     static int Watch(void* self, SDL_Event* e)
     {
-        if (e->type == SDL_MOUSEWHEEL)
+        auto* devices = static_cast<SdlInputDevices*>(self);
+        switch (e->type)
+        {
+        case SDL_MOUSEWHEEL:
         {
             const int steps = e->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e->wheel.y : e->wheel.y;
-            static_cast<SdlInputDevices*>(self)->wheel_ += steps * 120;
+            devices->wheel_ += steps * 120;
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (const int dik = SdlScancodeToDik(e->key.keysym.scancode))
+                devices->downSinceRead_[dik] = 0x80;
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            devices->buttonsDownSinceRead_ |= SDL_BUTTON(e->button.button);
+            break;
+        default:
+            break;
         }
         return 0;
     }
@@ -126,6 +149,8 @@ private:
     SDL_Window* window_ = nullptr;
     bool watching_ = false;
     int32_t wheel_ = 0;
+    uint8_t downSinceRead_[256] = {};
+    Uint32 buttonsDownSinceRead_ = 0;
 };
 
 }  // namespace

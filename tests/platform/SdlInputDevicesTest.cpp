@@ -154,6 +154,36 @@ TEST_F(SdlInputDevicesTest, KeysSentToTheWindowReadAsTheirDirectInputCodes)
     }
 }
 
+TEST_F(SdlInputDevicesTest, TapBetweenTwoReadsReadsAsDownOnceThenUp)
+{
+    int wx = 0;
+    int wy = 0;
+    host->GetWindowPosition(wx, wy);
+    Xdotool("mousemove " + std::to_string(wx + 100) + " " + std::to_string(wy + 100));
+    // Both events are pumped before the next read, as when the frame loop drains its messages.
+    Xdotool("key F2");
+    Xdotool("click 1");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        platform::WindowMessage m;
+        while (host->PeekMessage(m))
+        {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    uint8_t keys[256];
+    platform::MouseState mouse;
+    ASSERT_EQ(devices->ReadKeyboard(keys), platform::DeviceRead::Ok);
+    ASSERT_EQ(devices->ReadMouse(mouse), platform::DeviceRead::Ok);
+    EXPECT_EQ(keys[0x3C], 0x80);
+    EXPECT_EQ(mouse.Buttons[0], 0x80);
+    ASSERT_EQ(devices->ReadKeyboard(keys), platform::DeviceRead::Ok);
+    ASSERT_EQ(devices->ReadMouse(mouse), platform::DeviceRead::Ok);
+    EXPECT_EQ(keys[0x3C], 0);
+    EXPECT_EQ(mouse.Buttons[0], 0);
+}
+
 TEST_F(SdlInputDevicesTest, MouseButtonsAndCursorPositionInClientPixels)
 {
     int wx = 0;
