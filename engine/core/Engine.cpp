@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Input.h"
@@ -64,6 +65,7 @@ bool Engine::Init(platform::WindowHost& window)
     Cameras.Init();
     Audio.Init();
     Events.InitCounters();
+    ComponentRegistry::BuildFieldTables();
     ReadStartSettings();
     return true;
 }
