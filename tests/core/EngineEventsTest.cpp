@@ -1,0 +1,105 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/HandleMemberCallback.h"
+#include "engine/platform/Clock.h"
+#include "tests/core/EventWatcher.h"
+#include "tests/core/GameComponentTestTypes.h"
+#include "tests/support/TestEnvironment.h"
+
+using qwtest::MakeProbe;
+using qwtest::Probe;
+using qwtest::TestGlobalEvent;
+
+namespace
+{
+// Game components and events inside the engine's own frame.
+class EngineEvents : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto& window = qwtest::TestWindow();
+        window.CreateMainWindow("GameWindow", "Quarrowind - Tessaport", 1280, 720);
+        platform::SetClockSource(&qwtest::TestClock());
+        engine = Engine::Instance();
+        ASSERT_TRUE(engine->Init(window));
+        RunFrame(); // loads the start scene
+    }
+
+    void TearDown() override
+    {
+        SetGamePaused(false);
+        Engine::Shutdown();
+        platform::SetClockSource(nullptr);
+    }
+
+    void RunFrame()
+    {
+        ++frame;
+        qwtest::TestClock().Advance(0.01);
+        ASSERT_TRUE(engine->Frame());
+    }
+
+    Engine* engine = nullptr;
+    int frame = 0;
+    std::vector<std::string> trace;
+};
+} // namespace
+
+TEST_F(EngineEvents, QueuedInUpdateOfFrameNArrivesInFrameNPlusTwoAndPausedFramesDoNotCount)
+{
+    Probe* sender = MakeProbe("sender", &trace);
+    Probe* listener = MakeProbe("listener", &trace);
+    std::vector<int> arrivals;
+    listener->OnEventAction = [&](Probe&, const EventType&) { arrivals.push_back(frame); };
+    engine->Events.Subscribe(TestGlobalEvent::Key(1),
+                             EventMemberCallback<Probe>(CompHandle<Probe>(listener), &Probe::OnEvent));
+    int queuedAt = 0;
+    sender->OnUpdate = [&](Probe& me) {
+        queuedAt = frame;
+        engine->Events.Queue(new TestGlobalEvent(1));
+        me.OnUpdate = nullptr;
+    };
+    RunFrame(); // both start and the sender queues
+    RunFrame();
+    EXPECT_TRUE(arrivals.empty());
+    RunFrame();
+    EXPECT_EQ(arrivals, (std::vector<int>{queuedAt + 2}));
+
+    // While paused no event step runs: the event waits for the unpaused steps.
+    sender->OnUpdate = [&](Probe& me) {
+        engine->Events.Queue(new TestGlobalEvent(1));
+        me.OnUpdate = nullptr;
+    };
+    RunFrame(); // queued
+    SetGamePaused(true);
+    RunFrame();
+    RunFrame();
+    SetGamePaused(false);
+    EXPECT_EQ(arrivals.size(), 1u);
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(arrivals.size(), 2u);
+    EXPECT_EQ(arrivals.back(), frame);
+}
+
+TEST_F(EngineEvents, SceneChangeDropsSubscriptionsQueuedEventsAndComponentsWithoutOnDestroy)
+{
+    int deleted = 0;
+    Probe* listener = MakeProbe("listener", &trace);
+    engine->Events.Subscribe(TestGlobalEvent::Key(1),
+                             EventMemberCallback<Probe>(CompHandle<Probe>(listener), &Probe::OnEvent));
+    engine->Events.Queue(new TestGlobalEvent(1, new qwtest::CountedData(&deleted)));
+    RequestSceneLoad("");
+    RunFrame(); // unload
+    RunFrame(); // load
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(engine->Custom.Components.size(), 0u);
+    for (const std::string& line : trace)
+        EXPECT_EQ(line.find("OnDestroy"), std::string::npos) << line;
+    EXPECT_EQ(engine->Events.GlobalSubscribers().KeyCount(), 0u);
+}
