@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/HandleMemberCallback.h"
+#include "engine/platform/Clock.h"
+#include "tests/core/EventWatcher.h"
+#include "tests/core/GameComponentTestTypes.h"
+#include "tests/support/TestEnvironment.h"
+
+using qwtest::MakeProbe;
+using qwtest::Probe;
+using qwtest::TestGlobalEvent;
+
+namespace
+{
+
+// One frame's game-visible steps, in the order they ran: scene callbacks, event delivery and the
+// game-component passes, traced by probes.
+class EngineFrameOrder : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto& window = qwtest::TestWindow();
+        window.CreateMainWindow("GameWindow", "Quarrowind - Tessaport", 1280, 720);
+        platform::SetClockSource(&qwtest::TestClock());
+        engine = Engine::Instance();
+        ASSERT_TRUE(engine->Init(window));
+        RunFrame();  // load
+    }
+
+    void TearDown() override
+    {
+        SetGamePaused(false);
+        Engine::Shutdown();
+        platform::SetClockSource(nullptr);
+    }
+
+    void RunFrame()
+    {
+        qwtest::TestClock().Advance(0.01);
+        ASSERT_TRUE(engine->Frame());
+    }
+
+    // Sets the callbacks of this frame (FrameStart runs once, FrameEnd stays).
+    void TraceCallbacks()
+    {
+        engine->Objects.SetCallback(int(SceneCallbackKind::FrameStart), "t", [this] { trace.push_back("FrameStart"); });
+        engine->Objects.SetCallback(int(SceneCallbackKind::FrameEnd), "t", [this] { trace.push_back("FrameEnd"); });
+    }
+
+    Engine* engine = nullptr;
+    std::vector<std::string> trace;
+};
+
+}  // namespace
+
+TEST_F(EngineFrameOrder, CallbacksEventsStartsAndBothUpdatePassesRunInFrameOrder)
+{
+    Probe* a = MakeProbe("a", &trace);
+    engine->Events.Subscribe(TestGlobalEvent::Key(1), EventMemberCallback<Probe>(CompHandle<Probe>(a), &Probe::OnEvent));
+    engine->Events.Queue(new TestGlobalEvent(1));  // queued outside the passes: next event step
+    RunFrame();  // a starts
+    trace.clear();
+    engine->Events.Queue(new TestGlobalEvent(1));
+    RunFrame();  // the queue is not yet due
+    trace.clear();
+    MakeProbe("b", &trace);
+    TraceCallbacks();
+    RunFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"FrameStart", "a.Event1", "b.Init", "a.Early", "b.Early", "a.Update",
+                                               "b.Update", "FrameEnd"}));
+}
+
+TEST_F(EngineFrameOrder, PausedFrameStartsNewComponentsButSkipsEventsAndUpdates)
+{
+    Probe* a = MakeProbe("a", &trace);
+    engine->Events.Subscribe(TestGlobalEvent::Key(1), EventMemberCallback<Probe>(CompHandle<Probe>(a), &Probe::OnEvent));
+    RunFrame();
+    trace.clear();
+    engine->Events.Queue(new TestGlobalEvent(1));
+    engine->Events.Queue(new TestGlobalEvent(1));
+    SetGamePaused(true);
+    MakeProbe("b", &trace);
+    TraceCallbacks();
+    RunFrame();
+    RunFrame();
+    EXPECT_EQ(trace, (std::vector<std::string>{"FrameStart", "b.Init", "FrameEnd", "FrameEnd"}));
+
+    trace.clear();
+    SetGamePaused(false);
+    RunFrame();
+    RunFrame();
+    int delivered = 0;
+    for (const std::string& step : trace)
+        delivered += step == "a.Event1";
+    EXPECT_EQ(delivered, 2);  // kept through the pause, delivered after it
+}
