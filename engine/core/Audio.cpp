@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "engine/core/AudioSystem.h"
-#include "engine/core/HashName.h"
 
 namespace
 {
@@ -27,7 +26,7 @@ bool ChannelPlaying(const platform::Channel& c)
 void Audio::Init(int32_t owner, AudioSystem* system)
 {
     OwnerIndex = owner;
-    TypeId = HashName("Audio");
+    TypeId = ClassTypeId;
     System = system;
     Library = system ? system->Library() : nullptr;
     MainChannel = platform::Channel();
@@ -247,31 +246,19 @@ Vec3 Audio::WorldPosition() const
     return AudioSystem::OwnerWorldPosition ? AudioSystem::OwnerWorldPosition(*this) : Vec3{};
 }
 
-void Audio::GetFieldText(int32_t, std::string& out, std::stringstream&)
+Component* Audio::Create(int32_t ownerIndex)
 {
-    out = Active ? "1" : "0";
+    AudioSystem* system = AudioSystem::Instance();
+    return system ? system->Add(ownerIndex) : nullptr;
 }
 
-void Audio::SetFieldFromText(int32_t, const std::string& text, std::stringstream& stream)
+uint32_t Audio::RegisterType()
 {
-    stream.clear();
-    stream.str(text);
-    int value = 0;
-    if (stream >> value)
-        Active = value != 0 ? 1 : 0;
+    return RegisterWith(&Create);
 }
 
-uint32_t Audio::GetFieldHash(int32_t) const
+Audio* ResolveComponentAt(const Audio*, int32_t index)
 {
-    return HashName("Active");
-}
-
-const char* Audio::GetFieldName(int32_t) const
-{
-    return "Active";
-}
-
-FieldKind Audio::GetFieldKind(int32_t) const
-{
-    return FieldKind::Bool;
+    AudioSystem* system = AudioSystem::Instance();
+    return system ? system->GetAt(index) : nullptr;
 }

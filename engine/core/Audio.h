@@ -8,20 +8,21 @@
 // component does not stop its sounds; they end by themselves or when the scene unloads.
 //
 // The persistent fields (scene names in quotes) are plain members with setters that carry their
-// effects; until the field tables come with the component registry, scene files reach only
-// "Active".
+// effects. Scene files reach "Active" now; the other nine enter the field table with the text
+// converters for text and float fields.
 
 #include <cstdint>
 #include <string>
 
 #include "engine/core/AudioClip.h"
-#include "engine/core/Component.h"
+#include "engine/core/ComponentNames.h"
+#include "engine/core/EngineComponent.h"
 #include "engine/core/math/Vec3.h"
 #include "engine/platform/SoundLibrary.h"
 
 class AudioSystem;
 
-class Audio : public Component
+class Audio : public EngineComponent<Audio, AudioSystem, ComponentNames::Audio, ToInt(SystemIndex::Audio)>
 {
 public:
     // Owner, system, channels cleared, first update pending.
@@ -50,14 +51,10 @@ public:
     bool Get3DSound() const { return Clip.Sound3D; }
     const std::string& GetClipName() const { return Clip.Name; }
 
-    int32_t GetFieldCount() const override { return 1; }
-    void GetFieldText(int32_t field, std::string& out, std::stringstream& stream) override;
-    void SetFieldFromText(int32_t field, const std::string& text, std::stringstream& stream) override;
-    uint32_t GetFieldHash(int32_t field) const override;
-    const char* GetFieldName(int32_t field) const override;
-    FieldKind GetFieldKind(int32_t field) const override;
-    const char* GetClassName() const override { return "Audio"; }
-    Component* AsSerializable() override { return this; }
+    // The factory for type "Audio": AudioSystem::Add on the engine's audio system.
+    static Component* Create(int32_t ownerIndex);
+    // Enters the class in the ComponentRegistry; returns its type id.
+    static uint32_t RegisterType();
 
     // Fields ("Active" is the Entity's).
     bool IsListener = false;  // "IsListener"
@@ -83,3 +80,6 @@ private:
     void Reload();
     Vec3 WorldPosition() const;
 };
+
+// The pool element at index of the engine's audio system, or null (for CompHandle<Audio>).
+Audio* ResolveComponentAt(const Audio*, int32_t index);

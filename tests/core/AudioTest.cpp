@@ -418,6 +418,20 @@ TEST_F(AudioOnObjects, PositionsComeFromTheWorldMatrixOfTheOwnersTransform)
     EXPECT_EQ(fake->Calls("Listener"), std::vector<std::string>{"Listener (-1,0,0) (0,0,0) (0,0,1) (0,1,0)"});
 }
 
+TEST_F(AudioOnObjects, RegisteredClassIsMadeByTypeIdOnAnObject)
+{
+    EXPECT_EQ(Audio::RegisterType(), HashName("Audio"));
+    GameObject* speaker = Objects.Create("Speaker");
+    Component* c = speaker->AddComponent(HashName("Audio"));
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(speaker->GetAudio(), c);
+    EXPECT_STREQ(c->GetClassName(), "Audio");
+    EXPECT_EQ(c->TypeId, HashName("Audio"));
+    EXPECT_EQ(c->OwnerIndex, speaker->Index);
+    EXPECT_EQ(speaker->AddComponent(HashName("Audio")), nullptr) << "one per object";
+    EXPECT_EQ(static_cast<Audio*>(c)->System, &Sounds);
+}
+
 TEST(AudioWithoutLibrary, EveryCallIsHarmless)
 {
     AudioSystem::SetLibraryFactory([] { return std::unique_ptr<platform::SoundLibrary>(); });
