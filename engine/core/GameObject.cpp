@@ -176,6 +176,8 @@ void GameObject::ListComponents(std::vector<Component*>& out) const
 
 void GameObject::SendCollision(int32_t state, Collision3D* other)
 {
+    // A handler may remove its own component: the memory must outlive the call.
+    CustomSystem::BusyScope busy(CustomSystem::Instance());
     // Indices are read afresh on every step: a handler may remove components of this object.
     for (size_t i = Components.size(); i-- > FirstGameEntry;)
     {

@@ -465,3 +465,34 @@ TEST_F(GameObjects, RecordAddressesStayFixedPastTheFirstReserve)
     EXPECT_EQ(all.back()->Index, 9000);
     EXPECT_EQ(&Objects.Objects[5], all[4]);
 }
+
+namespace
+{
+// Removes itself from its object when touched, then goes on using its own members.
+class SelfRemovingOnContact : public ProbeComponent
+{
+public:
+    static uint32_t ClassTypeId() { return HashName("SelfRemovingOnContact"); }
+    void OnCollisionEnter(Collision3D*) override
+    {
+        GetOwner()->RemoveComponent(ClassTypeId());
+        Tag = "still usable";
+        Log->push_back("enter:" + Tag);
+    }
+};
+}  // namespace
+
+TEST_F(GameObjects, AComponentThatRemovesItselfOnContactStaysUsableUntilItsHandlerReturns)
+{
+    GameObject* o = Objects.Create("O");
+    auto* c = new SelfRemovingOnContact();
+    Custom.Add(c);
+    c->OwnerIndex = o->Index;
+    c->TypeId = SelfRemovingOnContact::ClassTypeId();
+    c->Started = true;
+    c->Log = &Log;
+    o->AttachCustomComponent(c);
+    o->SendCollision(0, nullptr);
+    EXPECT_EQ(Log, (std::vector<std::string>{"destroy:", "enter:still usable"}));
+    EXPECT_FALSE(o->HasComponent(SelfRemovingOnContact::ClassTypeId()));
+}
