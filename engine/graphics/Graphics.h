@@ -1,6 +1,8 @@
 #pragma once
 // The renderer front-end: device set-up, per-frame passes and present.
 
+#include "engine/graphics/GraphicsDevice.h"
+
 namespace platform
 {
 class WindowHost;
@@ -20,6 +22,7 @@ public:
     static void EndGUIPass() {}
     static void Present() {}
     static void ReleaseSceneResources() {}
-    static void SetViewport(int, int, bool) {}
+    static void SetViewport(int width, int height, bool letterbox) { Device.SetViewport(width, height, letterbox); }
     static bool Letterbox;
+    static GraphicsDevice Device;
 };
