@@ -8,6 +8,7 @@
 #include "engine/platform/Clock.h"
 #include "tests/core/EventWatcher.h"
 #include "tests/core/GameComponentTestTypes.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 using qwtest::MakeProbe;
@@ -17,35 +18,9 @@ using qwtest::TestGlobalEvent;
 namespace
 {
 // Game components and events inside the engine's own frame.
-class EngineEvents : public ::testing::Test
+class EngineEvents : public qwtest::EngineFixture
 {
 protected:
-    void SetUp() override
-    {
-        auto& window = qwtest::TestWindow();
-        window.CreateMainWindow("GameWindow", "Quarrowind - Tessaport", 1280, 720);
-        platform::SetClockSource(&qwtest::TestClock());
-        engine = Engine::Instance();
-        ASSERT_TRUE(engine->Init(window));
-        RunFrame(); // loads the start scene
-    }
-
-    void TearDown() override
-    {
-        SetGamePaused(false);
-        Engine::Shutdown();
-        platform::SetClockSource(nullptr);
-    }
-
-    void RunFrame()
-    {
-        ++frame;
-        qwtest::TestClock().Advance(0.01);
-        ASSERT_TRUE(engine->Frame());
-    }
-
-    Engine* engine = nullptr;
-    int frame = 0;
     std::vector<std::string> trace;
 };
 } // namespace

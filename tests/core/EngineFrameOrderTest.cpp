@@ -8,6 +8,7 @@
 #include "engine/platform/Clock.h"
 #include "tests/core/EventWatcher.h"
 #include "tests/core/GameComponentTestTypes.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 using qwtest::MakeProbe;
@@ -19,32 +20,9 @@ namespace
 
 // One frame's game-visible steps, in the order they ran: scene callbacks, event delivery and the
 // game-component passes, traced by probes.
-class EngineFrameOrder : public ::testing::Test
+class EngineFrameOrder : public qwtest::EngineFixture
 {
 protected:
-    void SetUp() override
-    {
-        auto& window = qwtest::TestWindow();
-        window.CreateMainWindow("GameWindow", "Quarrowind - Tessaport", 1280, 720);
-        platform::SetClockSource(&qwtest::TestClock());
-        engine = Engine::Instance();
-        ASSERT_TRUE(engine->Init(window));
-        RunFrame();  // load
-    }
-
-    void TearDown() override
-    {
-        SetGamePaused(false);
-        Engine::Shutdown();
-        platform::SetClockSource(nullptr);
-    }
-
-    void RunFrame()
-    {
-        qwtest::TestClock().Advance(0.01);
-        ASSERT_TRUE(engine->Frame());
-    }
-
     // Sets the callbacks of this frame (FrameStart runs once, FrameEnd stays).
     void TraceCallbacks()
     {
@@ -52,7 +30,6 @@ protected:
         engine->Objects.SetCallback(int(SceneCallbackKind::FrameEnd), "t", [this] { trace.push_back("FrameEnd"); });
     }
 
-    Engine* engine = nullptr;
     std::vector<std::string> trace;
 };
 

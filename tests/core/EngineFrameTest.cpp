@@ -9,29 +9,17 @@
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/ProgramEntry.h"
 #include "engine/platform/InputDevices.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
 {
 
 // Runs the engine on the null window with a log of what the scene callbacks saw per frame.
-class EngineFrame : public ::testing::Test
+class EngineFrame : public qwtest::EngineFixture
 {
 protected:
-    void SetUp() override
-    {
-        auto& window = qwtest::TestWindow();
-        window.CreateMainWindow("GameWindow", "Quarrowind - Tessaport", 1280, 720);
-        platform::SetClockSource(&qwtest::TestClock());
-        engine = Engine::Instance();
-        ASSERT_TRUE(engine->Init(window));
-    }
-
-    void TearDown() override
-    {
-        Engine::Shutdown();
-        platform::SetClockSource(nullptr);
-    }
+    EngineFrame() { LoadOnSetUp = false; }
 
     // Frame number at which each kind of callback last ran, as "kind@frame" entries.
     void Watch(const std::string& tag)
@@ -43,15 +31,6 @@ protected:
         engine->Objects.SetCallback(int(SceneCallbackKind::FrameEnd), tag, [note] { note("FrameEnd"); });
     }
 
-    void RunFrame()
-    {
-        ++frame;
-        qwtest::TestClock().Advance(0.01);
-        ASSERT_TRUE(engine->Frame());
-    }
-
-    Engine* engine = nullptr;
-    int frame = 0;
     std::vector<std::string> log;
 };
 

@@ -4,34 +4,15 @@
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Clock.h"
+#include "tests/support/EngineFixture.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace
 {
 // The engine's own objects and transforms, driven by real frames on the null window.
-class EngineObjects : public testing::Test
+class EngineObjects : public qwtest::EngineFixture
 {
 protected:
-    void SetUp() override
-    {
-        auto& window = qwtest::TestWindow();
-        window.CreateMainWindow("GameWindow", "Quarrowind - Tessaport", 1280, 720);
-        platform::SetClockSource(&qwtest::TestClock());
-        engine = Engine::Instance();
-        ASSERT_TRUE(engine->Init(window));
-        RunFrame();  // the load frame
-    }
-    void TearDown() override
-    {
-        Engine::Shutdown();
-        platform::SetClockSource(nullptr);
-    }
-    void RunFrame()
-    {
-        qwtest::TestClock().Advance(0.01);
-        ASSERT_TRUE(engine->Frame());
-    }
-    Engine* engine = nullptr;
 };
 } // namespace
 

@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 #include "tests/support/GameProcess.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +23,8 @@ protected:
         if (!HaveDisplay())
             GTEST_SKIP() << "no X display";
         runtime = fs::temp_directory_path() /
-                  ("qw_game_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                  ("qw_game_" + std::to_string(::getpid()) + "_" +
+                   std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(runtime);
         fs::create_directories(runtime);
     }

@@ -1,0 +1,51 @@
+#pragma once
+// An engine on the null window with the manual clock: SetUp runs the load frame, RunFrame one
+// more frame of 10 ms.
+
+#include <gtest/gtest.h>
+
+#include "engine/core/AudioSystem.h"
+#include "engine/core/Engine.h"
+#include "engine/platform/SoundLibrary.h"
+#include "engine/platform/Clock.h"
+#include "tests/support/TestEnvironment.h"
+
+namespace qwtest
+{
+
+class EngineFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        auto& window = TestWindow();
+        window.CreateMainWindow("GameWindow", "Quarrowind - Tessaport", 1280, 720);
+        platform::SetClockSource(&TestClock());
+        // The frame needs sound semantics, not a device.
+        AudioSystem::SetLibraryFactory([] { return platform::CreateNullSoundLibrary(); });
+        engine = Engine::Instance();
+        ASSERT_TRUE(engine->Init(window));
+        if (LoadOnSetUp)
+            RunFrame();
+    }
+
+    void TearDown() override
+    {
+        SetGamePaused(false);
+        Engine::Shutdown();
+        platform::SetClockSource(nullptr);
+    }
+
+    void RunFrame()
+    {
+        ++frame;
+        TestClock().Advance(0.01);
+        ASSERT_TRUE(engine->Frame());
+    }
+
+    bool LoadOnSetUp = true;
+    Engine* engine = nullptr;
+    int frame = 0;
+};
+
+}  // namespace qwtest
