@@ -65,3 +65,16 @@ TEST_F(GameBinary, ShowsTheWindowTogglesFullScreenRefusesASecondInstanceAndClose
     ASSERT_TRUE(game.Wait(30.0)) << ReadFile(game.OutputPath);
     EXPECT_EQ(game.ExitCode, 0) << ReadFile(game.OutputPath);
 }
+
+TEST_F(GameBinary, WithoutOpenGl45TheGameSaysSoAndExitsWithOne)
+{
+    GameProcess game(runtime.string());
+    // Mesa then offers no 4.5 core context.
+    game.Environment.push_back({"MESA_GL_VERSION_OVERRIDE", "3.3"});
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.Wait(30.0));
+    EXPECT_EQ(game.ExitCode, 1);
+    std::string output = ReadFile(game.OutputPath);
+    EXPECT_NE(output.find("Unable to set up graphics. Closing application..."), std::string::npos) << output;
+    EXPECT_TRUE(FindWindows(kCaption).empty() || !FindWindows(kCaption)[0].Viewable);
+}

@@ -50,6 +50,8 @@ bool GameProcess::Start()
             ::_exit(127);
         ::setenv("XDG_RUNTIME_DIR", RuntimeDir.c_str(), 1);
         ::setenv("ALSOFT_DRIVERS", "null", 1);
+        for (const auto& [name, value] : Environment)
+            ::setenv(name.c_str(), value.c_str(), 1);
         int out = ::open(OutputPath.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
         if (out >= 0)
         {

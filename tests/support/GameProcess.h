@@ -27,6 +27,7 @@ public:
     pid_t Pid() const { return ProcessId; }
     int ExitCode = -1;
     std::string OutputPath;  // standard output and error of the game
+    std::vector<std::pair<std::string, std::string>> Environment;  // set for the game only
 
 private:
     std::string RuntimeDir;
