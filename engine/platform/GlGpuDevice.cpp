@@ -610,12 +610,8 @@ void GlGpuDevice::ReleaseShader(GpuShader shader)
     auto found = Shaders.find(shader.Id);
     if (found == Shaders.end())
         return;
-    for (uint32_t& bound : BoundShaders)
-        if (bound == shader.Id)
-            bound = 0;
-    glUseProgramStages(Pipeline, found->second.Stage == ShaderStage::Vertex ? GL_VERTEX_SHADER_BIT
-                                                                            : GL_FRAGMENT_SHADER_BIT,
-                       0);
+    if (BoundShaders[StageIndex(found->second.Stage)] == shader.Id)
+        SetShader(found->second.Stage, {});
     glDeleteProgram(found->second.Program);
     Shaders.erase(found);
 }
