@@ -58,8 +58,20 @@ void NullInputDevices::ReadCursor(int& x, int& y, int& clientWidth, int& clientH
     clientHeight = ClientHeight;
 }
 
+namespace
+{
+std::unique_ptr<InputDevices> (*gInputDevicesFactory)() = nullptr;
+}
+
+void SetInputDevicesFactory(std::unique_ptr<InputDevices> (*factory)())
+{
+    gInputDevicesFactory = factory;
+}
+
 std::unique_ptr<InputDevices> CreateInputDevices(WindowHost& host)
 {
+    if (gInputDevicesFactory)
+        return gInputDevicesFactory();
     if (host.NativeHandle())
         return CreateSdlInputDevices(host);
     return std::make_unique<NullInputDevices>();

@@ -97,4 +97,7 @@ public:
 // The SDL devices for a window of the SDL host, the null devices otherwise.
 std::unique_ptr<InputDevices> CreateInputDevices(WindowHost& host);
 
+// Test seam: when set, CreateInputDevices returns what this makes instead.
+void SetInputDevicesFactory(std::unique_ptr<InputDevices> (*factory)());
+
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/ProgramEntry.h"
+#include "engine/platform/InputDevices.h"
 #include "engine/platform/SingleInstance.h"
 #include "engine/platform/SplashWindow.h"
 #include "tests/support/ChildProcess.h"
@@ -138,6 +139,29 @@ TEST(ProgramEntry, SplashThatQuitsEarlyDoesNotHangStartUp)
     EXPECT_FALSE(r.TimedOut);
     EXPECT_TRUE(r.Exited);
     EXPECT_EQ(r.ExitCode, 0);
+}
+
+TEST(ProgramEntry, FailedInputSetUpShowsItsMessageRunsNoFrameAndExitsWithOne)
+{
+    auto r = RunInChild([] {
+        platform::NullWindowHost window;
+        PlatformServices services;
+        services.Window = &window;
+        platform::SetInputDevicesFactory([]() -> std::unique_ptr<platform::InputDevices> {
+            auto devices = std::make_unique<platform::NullInputDevices>();
+            devices->FailCreate = true;
+            return devices;
+        });
+        static int frames = 0;
+        Engine::Instance()->Objects.SetCallback(int(SceneCallbackKind::FrameEnd), "count", [] { ++frames; });
+        int code = WinMain(services);
+        for (const auto& box : window.MessageBoxes)
+            ChildWrite((box.Caption + ": " + box.Text + ";").c_str());
+        ChildWrite(("frames " + std::to_string(frames)).c_str());
+        std::exit(code);
+    });
+    EXPECT_EQ(r.ExitCode, 1);
+    EXPECT_EQ(r.Channel, "Error: Unable to set up input. Closing application...;frames 0");
 }
 
 TEST(ProgramEntry, SecondInstanceRaisesTheFirstAndExitsWithOne)
