@@ -38,6 +38,9 @@ TEST_F(GameBinary, ShowsTheWindowTogglesFullScreenRefusesASecondInstanceAndClose
 {
     GameProcess game(runtime.string());
     ASSERT_TRUE(game.Start());
+    // The splash is up for at least its fade in and out, a quarter of a second.
+    WindowInfo splash;
+    EXPECT_TRUE(WaitForWindow("Quarrowind - Tessaport - Splash", "GameSplash", 0, 0, 30.0, splash));
     WindowInfo window;
     ASSERT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 30.0, window)) << ReadFile(game.OutputPath);
     EXPECT_EQ(window.X, 0);

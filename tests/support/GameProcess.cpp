@@ -169,7 +169,7 @@ bool WaitForWindow(const std::string& name, const std::string& windowClass, int 
                 return true;
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
 }
