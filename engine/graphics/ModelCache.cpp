@@ -118,7 +118,6 @@ int32_t ModelCache::UserCount(const std::string& fileName)
 
 void ModelCache::SetCacheHitHandler(CacheHitHandler handler) { State().OnHit = handler; }
 void ModelCache::SetFbxReader(FbxReader reader) { State().ReadFbx = reader; }
-ModelCache::FbxReader ModelCache::GetFbxReader() { return State().ReadFbx; }
 
 bool LoadModelFile(const std::string& fileName, ModelData& model)
 {

@@ -33,7 +33,6 @@ public:
     // The FBX import: reads the file at the data path into an empty model.
     using FbxReader = bool (*)(const std::string& path, ModelData& model);
     static void SetFbxReader(FbxReader reader);
-    static FbxReader GetFbxReader();
 };
 
 // Reads "Assets\Models\" + fileName into an empty model with the reader its extension names

@@ -68,12 +68,6 @@ void NullGpuDevice::ReleaseObject(const std::string& operation, uint32_t id)
         ++ErrorsRaised;
 }
 
-size_t NullGpuDevice::CountCalls(const std::string& prefix) const
-{
-    return std::count_if(Calls.begin(), Calls.end(),
-                         [&](const std::string& call) { return call.compare(0, prefix.size(), prefix) == 0; });
-}
-
 bool NullGpuDevice::Create(void*, int width, int height)
 {
     if (ShouldFail("Create") || width <= 0 || height <= 0)
@@ -109,11 +103,7 @@ void NullGpuDevice::GetSwapChainSize(int& width, int& height) const
     height = SwapHeight;
 }
 
-void NullGpuDevice::Present()
-{
-    ++Presents;
-    Record("Present");
-}
+void NullGpuDevice::Present() { Record("Present"); }
 
 bool NullGpuDevice::GetWindowOuterSize(int& width, int& height) const
 {

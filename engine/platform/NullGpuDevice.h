@@ -88,8 +88,6 @@ public:
     void FailCall(const std::string& operation, int nth = 1) { Failures[operation] = CallCounts[operation] + nth; }
     // Number of objects created and not yet released.
     size_t LiveObjects() const { return Objects.size(); }
-    // Calls whose record starts with the prefix.
-    size_t CountCalls(const std::string& prefix) const;
     // Receives the number of objects still alive when the device is destroyed.
     size_t* LiveAtDestruction = nullptr;
 
@@ -118,7 +116,6 @@ public:
     int WindowHeight = 0;
     int SwapWidth = 0;
     int SwapHeight = 0;
-    int Presents = 0;
     std::vector<std::string> Calls;  // "CreateTexture 1024x1024 Depth32F", "SetViewport 0 8 1280 703" ...
     BoundState Bound;
     std::vector<uint8_t> BackBuffer;  // RGBA8, top row first
