@@ -9,6 +9,7 @@
 #include "engine/core/ProgramEntry.h"
 #include "engine/core/StartSettings.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/ModelCache.h"
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/WindowHost.h"
 
@@ -62,6 +63,7 @@ bool Engine::Init(platform::WindowHost& window)
     }
     Initialised = true;
     FrameTimer::Init();
+    ModelCache::Create();
     Cameras.Init();
     Audio.Init();
     Events.InitCounters();

@@ -16,3 +16,9 @@ bool Graphics::Init(platform::WindowHost& window)
 }
 
 void Graphics::Shutdown() { Device.Release(); }
+
+void Graphics::Present()
+{
+    if (platform::GpuDevice* gpu = Device.Gpu())
+        gpu->Present();
+}

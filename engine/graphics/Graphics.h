@@ -16,11 +16,12 @@ public:
     static void Shutdown();
     static void ApplyPendingResolution() {}
     static void LoadPrimitives() {}
-    static void BeginFrame() {}
+    // Clears the frame and uploads the per-frame constants.
+    static void BeginFrame() { Device.BeginFrame(); }
     static void UploadLights() {}
     static void BeginGUIPass() {}
     static void EndGUIPass() {}
-    static void Present() {}
+    static void Present();
     static void ReleaseSceneResources() {}
     static void SetViewport(int width, int height, bool letterbox) { Device.SetViewport(width, height, letterbox); }
     static bool Letterbox;

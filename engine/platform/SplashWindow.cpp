@@ -4,6 +4,8 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
+#include <unistd.h>
+
 #include <cstring>
 #include <vector>
 
@@ -110,6 +112,9 @@ public:
         Atom type = XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE", False);
         Atom splash = XInternAtom(Dpy, "_NET_WM_WINDOW_TYPE_SPLASH", False);
         XChangeProperty(Dpy, Win, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&splash), 1);
+        long pid = static_cast<long>(::getpid());
+        Atom pidAtom = XInternAtom(Dpy, "_NET_WM_PID", False);
+        XChangeProperty(Dpy, Win, pidAtom, XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
         Gc = XCreateGC(Dpy, Win, 0, nullptr);
         XFlush(Dpy);
         return true;

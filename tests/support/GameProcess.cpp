@@ -5,6 +5,7 @@
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -46,6 +47,8 @@ bool GameProcess::Start()
         return false;
     if (ProcessId == 0)
     {
+        // A test that dies must not leave its game running.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (::chdir(QW_RUN_DIR) != 0)
             ::_exit(127);
         ::setenv("XDG_RUNTIME_DIR", RuntimeDir.c_str(), 1);
@@ -101,6 +104,31 @@ void GameProcess::Kill()
 namespace
 {
 
+// Windows come and go while the tree is walked; a vanished one is simply not listed.
+int IgnoreXError(Display*, XErrorEvent*)
+{
+    return 0;
+}
+
+long WindowPid(Display* dpy, Window w)
+{
+    Atom pidAtom = XInternAtom(dpy, "_NET_WM_PID", True);
+    if (pidAtom == None)
+        return 0;
+    Atom type;
+    int format;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    long pid = 0;
+    if (XGetWindowProperty(dpy, w, pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && count == 1 && format == 32)
+        pid = *reinterpret_cast<long*>(data);
+    if (data)
+        XFree(data);
+    return pid;
+}
+
 void Collect(Display* dpy, Window w, const std::string& name, std::vector<WindowInfo>& out)
 {
     char* wmName = nullptr;
@@ -119,6 +147,7 @@ void Collect(Display* dpy, Window w, const std::string& name, std::vector<Window
                 info.Height = attrs.height;
                 info.Viewable = attrs.map_state == IsViewable;
                 info.Name = wmName;
+                info.Pid = WindowPid(dpy, w);
                 XClassHint hint;
                 if (XGetClassHint(dpy, w, &hint))
                 {
@@ -150,20 +179,22 @@ std::vector<WindowInfo> FindWindows(const std::string& name)
     Display* dpy = XOpenDisplay(nullptr);
     if (!dpy)
         return out;
+    XSetErrorHandler(IgnoreXError);
     Collect(dpy, DefaultRootWindow(dpy), name, out);
     XCloseDisplay(dpy);
     return out;
 }
 
 bool WaitForWindow(const std::string& name, const std::string& windowClass, int width, int height, double seconds,
-                   WindowInfo& found)
+                   WindowInfo& found, long pid)
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
     while (std::chrono::steady_clock::now() < deadline)
     {
         for (const WindowInfo& w : FindWindows(name))
         {
-            if (w.Viewable && w.Class == windowClass && (width == 0 || (w.Width == width && w.Height == height)))
+            if (w.Viewable && w.Class == windowClass && (pid == 0 || w.Pid == pid) &&
+                (width == 0 || (w.Width == width && w.Height == height)))
             {
                 found = w;
                 return true;

@@ -41,13 +41,15 @@ struct WindowInfo
     bool Viewable = false;
     std::string Name;
     std::string Class;
+    long Pid = 0;  // _NET_WM_PID, 0 when the window does not say
 };
 
 // The viewable top-level windows with that exact name, of any process.
 std::vector<WindowInfo> FindWindows(const std::string& name);
-// Polls until a viewable window with that name and class shows the given size (0: any); false on timeout.
+// Polls until a viewable window with that name and class, of process pid (0: any), shows the given
+// size (0: any); false on timeout.
 bool WaitForWindow(const std::string& name, const std::string& windowClass, int width, int height, double seconds,
-                   WindowInfo& found);
+                   WindowInfo& found, long pid = 0);
 // The close request a window manager sends (WM_DELETE_WINDOW).
 void RequestClose(unsigned long window);
 // Presses and releases a key on the focused window through the X test extension.
