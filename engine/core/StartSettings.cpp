@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/core/DisplaySettings.h"
+#include "engine/core/FieldText.h"
 #include "engine/platform/FileSystem.h"
 
 namespace
@@ -17,22 +19,60 @@ bool ReadInt32(std::FILE* f, int32_t& value)
     return true;
 }
 
+constexpr int32_t MaxNameLength = 255;
+
 }  // namespace
+
+PendingWindowSize& StartWindowSize()
+{
+    static PendingWindowSize pending;
+    return pending;
+}
+
+void ReadStartResolution(int32_t width, int32_t height, PendingWindowSize& pending)
+{
+    if (height >= StartHeightMin && height <= StartHeightMax)
+    {
+        pending.Height = height;
+        if (pending.Width == 0)
+            pending.Width = DisplaySettings::Width;
+    }
+    if (width >= StartWidthMin && width <= StartWidthMax)
+    {
+        pending.Width = width;
+        if (pending.Height == 0)
+            pending.Height = DisplaySettings::Height;
+    }
+}
+
+std::string ReadStartSceneName(const char* bytes, size_t count)
+{
+    const std::string name(bytes, strnlen(bytes, count));
+    // An empty name still makes a path; it fails to load like any missing scene.
+    if (!name.empty() && !FieldText::IsSafeAssetName(name))
+        return std::string();
+    return "Assets\\Scenes\\" + name + ".scn";
+}
 
 bool ReadStartSettingsFile(const std::string& path, StartSettings& settings)
 {
     std::FILE* f = platform::OpenDataFile(path, "rb");
     if (!f)
         return false;
-    int32_t unused = 0, n = 0;
-    if (ReadInt32(f, settings.Width) && ReadInt32(f, settings.Height) && ReadInt32(f, unused) && ReadInt32(f, n) &&
-        n > 0 && n <= 255)
+    int32_t width = 0, height = 0, unused = 0, n = -1;
+    const bool haveWidth = ReadInt32(f, width);
+    const bool haveHeight = haveWidth && ReadInt32(f, height);
+    const bool haveLength = haveHeight && ReadInt32(f, unused) && ReadInt32(f, n);
+    if (haveWidth)
+        settings.Width = width;
+    if (haveHeight)
+        settings.Height = height;
+    ReadStartResolution(haveWidth ? width : 0, haveHeight ? height : 0, StartWindowSize());
+    if (haveLength && n >= 0 && n <= MaxNameLength)
     {
-        char name[256] = {};
-        size_t got = std::fread(name, 1, static_cast<size_t>(n), f);
-        std::string text(name, strnlen(name, got));
-        if (!text.empty())
-            settings.FirstScene = "Assets\\Scenes\\" + text + ".scn";
+        char name[MaxNameLength + 1] = {};
+        if (std::fread(name, 1, static_cast<size_t>(n), f) == static_cast<size_t>(n))
+            settings.FirstScene = ReadStartSceneName(name, static_cast<size_t>(n));
     }
     std::fclose(f);
     return true;

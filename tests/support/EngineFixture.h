@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/core/AudioSystem.h"
 #include "engine/core/Engine.h"
 #include "engine/platform/SoundLibrary.h"
@@ -25,6 +27,8 @@ protected:
         AudioSystem::SetLibraryFactory([] { return platform::CreateNullSoundLibrary(); });
         engine = Engine::Instance();
         ASSERT_TRUE(engine->Init(window));
+        if (!FirstScene.empty())
+            engine->Objects.ScenePath = FirstScene;
         if (LoadOnSetUp)
             RunFrame();
     }
@@ -44,6 +48,9 @@ protected:
     }
 
     bool LoadOnSetUp = true;
+    // The scene the first frame loads: none by default, so frame tests start empty; set it
+    // empty before SetUp for the scene "Init.stn" names.
+    std::string FirstScene = "Assets\\Scenes\\NoSuchScene.scn";
     Engine* engine = nullptr;
     int frame = 0;
 };

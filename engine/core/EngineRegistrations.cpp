@@ -1,0 +1,27 @@
+// The engine's own component classes. Classes built on EngineComponent or GameComponent
+// register in their own source files with REGISTER_COMPONENT.
+
+#include "engine/core/AudioSystem.h"
+#include "engine/core/Collision3DSystem.h"
+#include "engine/core/ComponentNames.h"
+#include "engine/core/Event.h"
+#include "engine/core/Registration.h"
+#include "engine/core/RigidBodySystem.h"
+
+namespace
+{
+
+Component* CreateAudio(int32_t owner)
+{
+    AudioSystem* system = AudioSystem::Instance();
+    return system ? system->Add(owner) : nullptr;
+}
+
+}  // namespace
+
+// Every object has its Transform from the start, so the class needs no factory.
+REGISTER_ENGINE_COMPONENT(Transform, ComponentNames::Transform, nullptr);
+REGISTER_ENGINE_COMPONENT(Audio, ComponentNames::Audio, &CreateAudio);
+REGISTER_ENGINE_COMPONENT(Collision3D, ComponentNames::Collision3D, &Collision3DSystem::Create);
+REGISTER_ENGINE_COMPONENT(RigidBody, ComponentNames::RigidBody, &RigidBodySystem::Create);
+REGISTER_COMPONENT(Event);

@@ -1,0 +1,303 @@
+#include "engine/core/FieldText.h"
+
+#include <charconv>
+#include <cmath>
+#include <locale>
+
+#include "engine/core/HashName.h"
+#include "engine/core/PrefabCache.h"
+
+namespace FieldText
+{
+namespace
+{
+
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+// Skips blanks; a leading '+' is taken as the stream extraction takes it.
+const char* SkipBlanks(const char* p, const char* end)
+{
+    while (p != end && IsBlank(*p))
+        ++p;
+    return p;
+}
+
+}  // namespace
+
+bool ScanFloat(const char*& p, const char* end, float& out)
+{
+    const char* q = SkipBlanks(p, end);
+    bool negative = false;
+    if (q != end && (*q == '+' || *q == '-'))
+    {
+        negative = *q == '-';
+        ++q;
+        // "+-1" and "--1" are not numbers.
+        if (q != end && (*q == '+' || *q == '-'))
+            return false;
+    }
+    // Only decimal digits or a point start a number; "inf" and "nan" are not field values.
+    if (q == end || !((*q >= '0' && *q <= '9') || *q == '.'))
+        return false;
+    float value = 0.0f;
+    auto [next, ec] = std::from_chars(q, end, value, std::chars_format::general);
+    if (ec != std::errc() || !std::isfinite(value))
+        return false;
+    out = negative ? -value : value;
+    p = next;
+    return true;
+}
+
+bool ScanInteger(const char*& start, const char* end, bool& negative, uint64_t& magnitude)
+{
+    const char* p = SkipBlanks(start, end);
+    negative = false;
+    if (p != end && (*p == '+' || *p == '-'))
+    {
+        negative = *p == '-';
+        ++p;
+    }
+    if (p == end || *p < '0' || *p > '9')
+        return false;
+    magnitude = 0;
+    while (p != end && *p >= '0' && *p <= '9')
+    {
+        magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
+        if (magnitude > (uint64_t{1} << 33))
+            magnitude = (uint64_t{1} << 33);
+        ++p;
+    }
+    start = p;
+    return true;
+}
+
+namespace
+{
+bool TakeInteger(std::string_view text, bool& negative, uint64_t& magnitude)
+{
+    const char* p = text.data();
+    return ScanInteger(p, text.data() + text.size(), negative, magnitude);
+}
+
+std::string Join(const float* values, int count)
+{
+    std::string out;
+    for (int i = 0; i < count; ++i)
+    {
+        if (i)
+            out += ' ';
+        out += FormatFloat(values[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string FormatFloat(float value)
+{
+    // The "%g" form with six significant digits, independent of the process locale.
+    char buffer[32];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
+    if (ec != std::errc())
+        return "0";
+    return std::string(buffer, end);
+}
+
+std::string FormatSigned(int64_t value)
+{
+    char buffer[24];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+std::string FormatUnsigned(uint32_t value)
+{
+    char buffer[16];
+    auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string("0");
+}
+
+std::string FormatVec2(const Vec2& v)
+{
+    const float values[2] = {v.x, v.y};
+    return Join(values, 2);
+}
+
+std::string FormatVec3(const Vec3& v)
+{
+    const float values[3] = {v.x, v.y, v.z};
+    return Join(values, 3);
+}
+
+std::string FormatColor(const Color& c)
+{
+    const float values[4] = {c.r, c.g, c.b, c.a};
+    return Join(values, 4);
+}
+
+bool ParseFloat(std::string_view text, float& out)
+{
+    out = 0.0f;
+    const char* p = text.data();
+    return ScanFloat(p, text.data() + text.size(), out);
+}
+
+bool ParseSigned(std::string_view text, int32_t& out)
+{
+    out = 0;
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (!TakeInteger(text, negative, magnitude))
+        return false;
+    const int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    if (value < INT32_MIN || value > INT32_MAX)
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+
+bool ParseUnsigned(std::string_view text, uint32_t& out)
+{
+    out = 0;
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (!TakeInteger(text, negative, magnitude) || magnitude > UINT32_MAX)
+        return false;
+    const uint32_t value = static_cast<uint32_t>(magnitude);
+    out = negative ? 0u - value : value;
+    return true;
+}
+
+bool ParseBool(std::string_view text, bool& out)
+{
+    int32_t value = 0;
+    const bool ok = ParseSigned(text, value);
+    out = ok && value == 1;
+    return ok;
+}
+
+bool ParseFloats(std::string_view text, float* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = 0.0f;
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < count; ++i)
+        if (!ScanFloat(p, end, out[i]))
+            return false;
+    return true;
+}
+
+Vec2 ParseVec2(std::string_view text)
+{
+    float v[2];
+    ParseFloats(text, v, 2);
+    return {v[0], v[1]};
+}
+
+Vec3 ParseVec3(std::string_view text)
+{
+    float v[3];
+    ParseFloats(text, v, 3);
+    return {v[0], v[1], v[2]};
+}
+
+Color ParseColor(std::string_view text)
+{
+    float v[4];
+    ParseFloats(text, v, 4);
+    return {v[0], v[1], v[2], v[3]};
+}
+
+char ParseChar(std::string_view text)
+{
+    for (char c : text)
+        if (!IsBlank(c))
+            return c;
+    return 0;
+}
+
+int32_t ClampKindValue(FieldKind kind, int32_t value)
+{
+    const uint32_t u = static_cast<uint32_t>(value);
+    switch (kind)
+    {
+    case FieldKind::ShaderType:
+        return u > 13 ? 0 : value;
+    case FieldKind::LightType:
+        return u > 2 ? 1 : value;
+    case FieldKind::ColliderType:
+        return u > 2 ? 0 : value;
+    case FieldKind::EmitShape:
+        return u > 4 ? 0 : value;
+    default:
+        return value;
+    }
+}
+
+void PrepareStream(std::stringstream& stream)
+{
+    stream.imbue(std::locale::classic());
+    stream.str(std::string());
+    stream.clear();
+    stream.flags(std::ios_base::dec | std::ios_base::skipws);
+    stream.precision(6);
+}
+
+bool IsSafeAssetName(std::string_view name)
+{
+    if (name.empty() || name.front() == '/' || name.front() == '\\')
+        return false;
+    if (name.size() >= 2 && name[1] == ':')
+        return false;
+    size_t start = 0;
+    while (start <= name.size())
+    {
+        size_t end = name.find_first_of("/\\", start);
+        if (end == std::string_view::npos)
+            end = name.size();
+        const std::string_view segment = name.substr(start, end - start);
+        if (segment == "." || segment == "..")
+            return false;
+        for (char c : segment)
+            if (c == '\0')
+                return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::string PrefabReferenceText(uint32_t hash)
+{
+    if (hash == 0)
+        return std::string();
+    const std::string* name = PrefabCache::FindNameByHash(hash);
+    return name ? *name : std::string();
+}
+
+uint32_t PrefabReferenceFromName(const std::string& name)
+{
+    if (name.empty() || !PrefabCache::Preload(name))
+        return 0;
+    return HashName(std::string_view(name));
+}
+
+}  // namespace FieldText
+
+std::string FormatVec3Field(const Vec3& v)
+{
+    return FieldText::FormatVec3(v);
+}
+
+std::string FormatColorField(const Color& c)
+{
+    return FieldText::FormatColor(c);
+}
+
+Color TextToColor(const std::string& text)
+{
+    return FieldText::ParseColor(text);
+}

@@ -1,0 +1,8 @@
+// The test-only classes of the scene tests, registered as game classes are.
+#include "engine/core/Registration.h"
+#include "tests/scene/SceneProbes.h"
+
+using scenetest::FieldProbe;
+using scenetest::LinkProbe;
+REGISTER_COMPONENT(FieldProbe);
+REGISTER_COMPONENT(LinkProbe);
