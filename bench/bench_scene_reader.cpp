@@ -1,0 +1,103 @@
+// Reading a generated scene of 20 000 objects (a four-level hierarchy; every object with a
+// collider, every other one with a rigid body), and writing it back; throughput in bytes of
+// scene text per second.
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/core/Collision3DSystem.h"
+#include "engine/core/ComponentRegistry.h"
+#include "engine/core/CustomSystem.h"
+#include "engine/core/EventSystem.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/core/HashName.h"
+#include "engine/core/RigidBodySystem.h"
+#include "engine/core/SceneReader.h"
+#include "engine/core/SceneWriter.h"
+#include "engine/core/TransformSystem.h"
+
+namespace
+{
+constexpr int ObjectCount = 20000;
+
+struct World
+{
+    TransformSystem Transforms;
+    CustomSystem Custom;
+    Collision3DSystem Collisions;
+    RigidBodySystem Bodies;
+    EventSystem Events;
+    GameObjectManager Objects;
+};
+
+std::string Field(const char* name, const std::string& value)
+{
+    return std::to_string(HashName(name)) + " " + value + "\r\n";
+}
+
+// 20 roots of 10 children of 10 children of 10: depths 0, 1, 2, 3 in file order.
+std::string GeneratedScene()
+{
+    std::string text = "VRS\r\n0.2 0.2 0.2\r\n0.1 0.1 0.2\r\n\r\n100\r\n1024\r\n\r\n1 1\r\n0 0\r\n1 1 1\r\n/RS\r\n";
+    const std::string collider = "COM\r\n" + std::to_string(HashName("Collision3D")) + " 6 Collision3D\r\n" +
+                                 Field("Active", "1") + Field("Type", "2") + Field("Dimensions", "0.5 0.5 0.5") +
+                                 Field("Offset", "0 0 0") + Field("MaskLayer", "3") + Field("Raycastable", "0");
+    const std::string body = "COM\r\n" + std::to_string(HashName("RigidBody")) + " 7 RigidBody\r\n" +
+                             Field("Active", "1") + Field("ConstantForce", "0 0 0") + Field("Velocity", "0 0 2.5") +
+                             Field("AngularVelocity", "0 15 0") + Field("GravityEnabled", "0") + Field("Drag", "0.1") +
+                             Field("AngularDrag", "0");
+    for (int i = 0; i < ObjectCount; ++i)
+    {
+        const int depth = i % 1000 == 0 ? 0 : i % 100 == 0 ? 1 : i % 10 == 0 ? 2 : 3;
+        const std::string tabs(static_cast<size_t>(depth), '\t');
+        text += tabs + "GO\r\n" + tabs + std::to_string(depth) + " Object " + std::to_string(i) + "\r\n" + tabs +
+                std::to_string(i % 97) + ".5 0 " + std::to_string(i % 89) + ".25\r\n" + tabs + "1 1 1\r\n" + tabs +
+                "0.707107 0 0.707107 0\r\n";
+        text += collider;
+        if (i % 2 == 0)
+            text += body;
+    }
+    return text;
+}
+
+void BM_ReadScene20000Objects(benchmark::State& state)
+{
+    ComponentRegistry::BuildFieldTables();
+    const std::string text = GeneratedScene();
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto world = std::make_unique<World>();
+        state.ResumeTiming();
+        ReadSceneText(text);
+        benchmark::DoNotOptimize(world->Objects.Count());
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * ObjectCount);
+}
+BENCHMARK(BM_ReadScene20000Objects)->Unit(benchmark::kMillisecond);
+
+void BM_WriteScene20000Objects(benchmark::State& state)
+{
+    ComponentRegistry::BuildFieldTables();
+    World world;
+    ReadSceneText(GeneratedScene());
+    size_t bytes = 0;
+    for (auto _ : state)
+    {
+        const std::string out = WriteScene();
+        bytes += out.size();
+        benchmark::DoNotOptimize(out.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(bytes));
+}
+BENCHMARK(BM_WriteScene20000Objects)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
