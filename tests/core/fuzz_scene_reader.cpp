@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/AudioSystem.h"
 #include "engine/core/Collision3DSystem.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/CustomSystem.h"
@@ -32,6 +33,8 @@ struct World
 {
     TransformSystem Transforms;
     CustomSystem Custom;
+    // Without a sound library: sources are made but never play.
+    AudioSystem Audio;
     Collision3DSystem Collisions;
     RigidBodySystem Bodies;
     EventSystem Events;
