@@ -46,11 +46,11 @@ public:
     // The newest game component of that type id (searched from the last entry, stopping at the
     // first free one), or null. Engine kinds are not found here.
     CustomComponent* GetComponent(uint32_t typeId) const;
-    // Typed form for a game-component class T, which names its type id as T::ClassTypeId().
+    // Typed form for a game-component class T, which names its type id as T::ClassTypeId.
     template <typename T>
     T* Get() const
     {
-        return static_cast<T*>(GetComponent(T::ClassTypeId()));
+        return static_cast<T*>(GetComponent(T::ClassTypeId));
     }
 
     // The engine component of that kind: the pool element at the entry's index when the entry is

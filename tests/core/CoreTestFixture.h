@@ -17,7 +17,7 @@
 class ProbeComponent : public CustomComponent
 {
 public:
-    static uint32_t ClassTypeId() { return HashName("ProbeComponent"); }
+    static constexpr uint32_t ClassTypeId = HashName(std::string_view("ProbeComponent"));
 
     std::vector<std::string>* Log = nullptr;
     std::string Tag;
@@ -47,7 +47,7 @@ public:
         auto* c = new ProbeComponent();
         CustomSystem::Instance()->Add(c);
         c->OwnerIndex = owner;
-        c->TypeId = ClassTypeId();
+        c->TypeId = ClassTypeId;
         return c;
     }
 
@@ -63,13 +63,13 @@ private:
 class OtherProbeComponent : public ProbeComponent
 {
 public:
-    static uint32_t ClassTypeId() { return HashName("OtherProbeComponent"); }
+    static constexpr uint32_t ClassTypeId = HashName(std::string_view("OtherProbeComponent"));
     static Component* Create(int32_t owner)
     {
         auto* c = new OtherProbeComponent();
         CustomSystem::Instance()->Add(c);
         c->OwnerIndex = owner;
-        c->TypeId = ClassTypeId();
+        c->TypeId = ClassTypeId;
         return c;
     }
 };
@@ -81,9 +81,9 @@ class CoreFixture : public testing::Test
 protected:
     CoreFixture()
     {
-        ComponentRegistry::Register(ProbeComponent::ClassTypeId(), nullptr, nullptr, &ProbeComponent::Create,
+        ComponentRegistry::Register(ProbeComponent::ClassTypeId, nullptr, nullptr, &ProbeComponent::Create,
                                     "ProbeComponent");
-        ComponentRegistry::Register(OtherProbeComponent::ClassTypeId(), nullptr, nullptr,
+        ComponentRegistry::Register(OtherProbeComponent::ClassTypeId, nullptr, nullptr,
                                     &OtherProbeComponent::Create, "OtherProbeComponent");
     }
 
@@ -91,7 +91,7 @@ protected:
     GameObject* MakeProbed(const std::string& name, GameObject* parent = nullptr)
     {
         GameObject* o = Objects.Create(name);
-        auto* probe = static_cast<ProbeComponent*>(o->AddComponent(ProbeComponent::ClassTypeId()));
+        auto* probe = static_cast<ProbeComponent*>(o->AddComponent(ProbeComponent::ClassTypeId));
         probe->Log = &Log;
         probe->Tag = name;
         if (parent)

@@ -78,3 +78,13 @@ TEST_F(EngineEvents, SceneChangeDropsSubscriptionsQueuedEventsAndComponentsWitho
         EXPECT_EQ(line.find("OnDestroy"), std::string::npos) << line;
     EXPECT_EQ(engine->Events.GlobalSubscribers().KeyCount(), 0u);
 }
+
+TEST_F(EngineEvents, TypedGetFindsAGameComponentOfItsClass)
+{
+    GameObject* object = engine->Objects.Create("Holder");
+    Probe* probe = MakeProbe("held", &trace);
+    probe->OwnerIndex = object->Index;
+    object->AttachCustomComponent(probe);
+    EXPECT_EQ(object->Get<Probe>(), probe);
+    EXPECT_EQ(object->Get<qwtest::Bare>(), nullptr);
+}

@@ -125,7 +125,7 @@ TEST_F(GameObjects, ObjectsDestroyedFromOnDestroyGoInTheSamePass)
     GameObject* a = MakeProbed("A");
     GameObject* b = MakeProbed("B");
     const GameObjectHandle hb(b);
-    static_cast<ProbeComponent*>(a->GetComponent(ProbeComponent::ClassTypeId()))->OnDestroyAction = [this, hb] {
+    static_cast<ProbeComponent*>(a->GetComponent(ProbeComponent::ClassTypeId))->OnDestroyAction = [this, hb] {
         if (GameObject* o = hb.Get())
             Objects.Destroy(o->Index);
     };
@@ -311,7 +311,7 @@ TEST_F(GameObjects, AddComponentRefusesADuplicateOrAnUnregisteredClass)
 {
     GameObject* o = MakeProbed("O");
     const std::vector<int32_t> before = o->Components;
-    EXPECT_EQ(o->AddComponent(ProbeComponent::ClassTypeId()), nullptr);
+    EXPECT_EQ(o->AddComponent(ProbeComponent::ClassTypeId), nullptr);
     EXPECT_EQ(o->AddComponent(HashName("NoSuchClass")), nullptr);
     EXPECT_EQ(o->AddComponent(HashName("Transform")), nullptr);
     EXPECT_EQ(o->Components, before);
@@ -332,22 +332,22 @@ TEST_F(GameObjects, GetComponentFindsTheNewestOfATypeAndRemoveMovesTheLastIntoTh
     first->Tag = "first";
     other->Tag = "other";
     third->Tag = "third";
-    EXPECT_EQ(o->GetComponent(ProbeComponent::ClassTypeId()), third);
+    EXPECT_EQ(o->GetComponent(ProbeComponent::ClassTypeId), third);
     EXPECT_EQ(o->Get<OtherProbeComponent>(), other);
-    EXPECT_TRUE(o->HasComponent(OtherProbeComponent::ClassTypeId()));
+    EXPECT_TRUE(o->HasComponent(OtherProbeComponent::ClassTypeId));
 
-    o->RemoveComponent(OtherProbeComponent::ClassTypeId());
+    o->RemoveComponent(OtherProbeComponent::ClassTypeId);
     EXPECT_EQ(Log, (std::vector<std::string>{"destroy:other"}));
     EXPECT_EQ(o->Get<OtherProbeComponent>(), nullptr);
-    EXPECT_FALSE(o->HasComponent(OtherProbeComponent::ClassTypeId()));
+    EXPECT_FALSE(o->HasComponent(OtherProbeComponent::ClassTypeId));
     EXPECT_EQ(Custom.GetAt(1), nullptr);
     ASSERT_EQ(o->Components.size(), 13u);
     EXPECT_EQ(o->Components[11], first->Index);
     EXPECT_EQ(o->Components[12], third->Index);
 
     // The newest first, then the older one; removing the first entry moves the last into it.
-    o->RemoveComponent(ProbeComponent::ClassTypeId());
-    EXPECT_EQ(o->GetComponent(ProbeComponent::ClassTypeId()), first);
+    o->RemoveComponent(ProbeComponent::ClassTypeId);
+    EXPECT_EQ(o->GetComponent(ProbeComponent::ClassTypeId), first);
     o->RemoveComponent(HashName("NoSuchClass"));
     EXPECT_EQ(o->Components.size(), 12u);
 }
@@ -392,7 +392,7 @@ TEST_F(GameObjects, SetActiveVariantsReachTheRightObjects)
     GameObject* child = MakeProbed("Child", root);
     GameObject* grandchild = MakeProbed("Grand", child);
     auto active = [](GameObject* o) {
-        return o->GetTransform()->IsActive() && o->GetComponent(ProbeComponent::ClassTypeId())->IsActive();
+        return o->GetTransform()->IsActive() && o->GetComponent(ProbeComponent::ClassTypeId)->IsActive();
     };
     root->SetChildrenActive(false);
     EXPECT_TRUE(active(root));
@@ -413,13 +413,13 @@ TEST_F(GameObjects, SetActiveVariantsReachTheRightObjects)
 TEST_F(GameObjects, ListComponentsPutsTheTransformFirstThenTheNewestGameComponent)
 {
     GameObject* o = MakeProbed("O");
-    Component* second = o->AddComponent(OtherProbeComponent::ClassTypeId());
+    Component* second = o->AddComponent(OtherProbeComponent::ClassTypeId);
     std::vector<Component*> list = {nullptr};
     o->ListComponents(list);
     ASSERT_EQ(list.size(), 3u);
     EXPECT_EQ(list[0], o->GetTransform());
     EXPECT_EQ(list[1], second);
-    EXPECT_EQ(list[2], o->GetComponent(ProbeComponent::ClassTypeId()));
+    EXPECT_EQ(list[2], o->GetComponent(ProbeComponent::ClassTypeId));
 }
 
 TEST_F(GameObjects, RootsAndTheObjectTreeFollowTheTransformHierarchy)
@@ -472,10 +472,10 @@ namespace
 class SelfRemovingOnContact : public ProbeComponent
 {
 public:
-    static uint32_t ClassTypeId() { return HashName("SelfRemovingOnContact"); }
+    static constexpr uint32_t ClassTypeId = HashName(std::string_view("SelfRemovingOnContact"));
     void OnCollisionEnter(Collision3D*) override
     {
-        GetOwner()->RemoveComponent(ClassTypeId());
+        GetOwner()->RemoveComponent(ClassTypeId);
         Tag = "still usable";
         Log->push_back("enter:" + Tag);
     }
@@ -488,11 +488,11 @@ TEST_F(GameObjects, AComponentThatRemovesItselfOnContactStaysUsableUntilItsHandl
     auto* c = new SelfRemovingOnContact();
     Custom.Add(c);
     c->OwnerIndex = o->Index;
-    c->TypeId = SelfRemovingOnContact::ClassTypeId();
+    c->TypeId = SelfRemovingOnContact::ClassTypeId;
     c->Started = true;
     c->Log = &Log;
     o->AttachCustomComponent(c);
     o->SendCollision(0, nullptr);
     EXPECT_EQ(Log, (std::vector<std::string>{"destroy:", "enter:still usable"}));
-    EXPECT_FALSE(o->HasComponent(SelfRemovingOnContact::ClassTypeId()));
+    EXPECT_FALSE(o->HasComponent(SelfRemovingOnContact::ClassTypeId));
 }

@@ -160,11 +160,11 @@ TEST(SystemTable, KnowsTheTypeIdOfEveryEngineClass)
 TEST_F(Pools, GameComponentHandlesResolveUntilTheComponentIsDeleted)
 {
     GameObject* o = MakeProbed("O");
-    CustomComponent* c = o->GetComponent(ProbeComponent::ClassTypeId());
+    CustomComponent* c = o->GetComponent(ProbeComponent::ClassTypeId);
     EXPECT_EQ(c->Generation, 1);
     const CompHandle<ProbeComponent> handle(static_cast<ProbeComponent*>(c));
     EXPECT_EQ(handle.Get(), c);
-    o->RemoveComponent(ProbeComponent::ClassTypeId());
+    o->RemoveComponent(ProbeComponent::ClassTypeId);
     EXPECT_EQ(handle.Get(), nullptr);
     EXPECT_EQ(CompHandle<CustomComponent>().Get(), nullptr);
     const CompHandle<Transform> empty(nullptr);

@@ -21,7 +21,7 @@ namespace
 class ContactProbe : public ProbeComponent
 {
 public:
-    static uint32_t ClassTypeId() { return HashName("ContactProbe"); }
+    static constexpr uint32_t ClassTypeId = HashName(std::string_view("ContactProbe"));
     void OnCollisionEnter(Collision3D* other) override { Note("enter", other); }
     void OnCollisionStay(Collision3D* other) override { Note("stay", other); }
     void OnCollisionExit(Collision3D* other) override { Note("exit", other); }
@@ -30,7 +30,7 @@ public:
         auto* c = new ContactProbe();
         CustomSystem::Instance()->Add(c);
         c->OwnerIndex = owner;
-        c->TypeId = ClassTypeId();
+        c->TypeId = ClassTypeId;
         return c;
     }
 
@@ -48,7 +48,7 @@ class CollisionFixture : public CoreFixture
 protected:
     CollisionFixture()
     {
-        ComponentRegistry::Register(ContactProbe::ClassTypeId(), nullptr, nullptr, &ContactProbe::Create, "ContactProbe");
+        ComponentRegistry::Register(ContactProbe::ClassTypeId, nullptr, nullptr, &ContactProbe::Create, "ContactProbe");
         ComponentRegistry::Register(HashName("Collision3D"), nullptr, nullptr, &Collision3DSystem::Create, "Collision3D");
         ComponentRegistry::Register(HashName("RigidBody"), nullptr, nullptr, &RigidBodySystem::Create, "RigidBody");
         Collisions.Init();
@@ -59,7 +59,7 @@ protected:
     Collision3D* Make(const std::string& name, Vec3 position, ColliderShape shape, Vec3 dims, int32_t layer)
     {
         GameObject* o = Objects.Create(name);
-        auto* probe = static_cast<ContactProbe*>(o->AddComponent(ContactProbe::ClassTypeId()));
+        auto* probe = static_cast<ContactProbe*>(o->AddComponent(ContactProbe::ClassTypeId));
         probe->Log = &Log;
         probe->Tag = name;
         probe->Started = 1;
