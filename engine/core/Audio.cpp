@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/AudioSystem.h"
+#include "engine/core/FieldText.h"
 
 namespace
 {
@@ -255,6 +256,30 @@ Component* Audio::Create(int32_t ownerIndex)
 uint32_t Audio::RegisterType()
 {
     return RegisterWith(&Create);
+}
+
+void Audio::BuildFields()
+{
+    using namespace FieldText;
+    using A = Audio;
+    AddField(MakeFieldDescriptor<A>("IsListener", FieldKind::Bool, &BoolToText<A>, &BoolFromText<A>,
+                                    &A::GetIsListener, &A::SetIsListener));
+    AddField(MakeFieldDescriptor<A>("AudioClip", FieldKind::Plain, &StringToText<A>, &StringFromText<A>,
+                                    &A::GetClipName, &A::SetClip));
+    AddField(MakeFieldDescriptor<A>("Mute", FieldKind::Bool, &BoolToText<A>, &BoolFromText<A>, &A::GetMute,
+                                    &A::SetMute));
+    AddField(MakeFieldDescriptor<A>("PlayOnAwake", FieldKind::Bool, &BoolToText<A>, &BoolFromText<A>,
+                                    &A::GetPlayOnAwake, &A::SetPlayOnAwake));
+    AddField(MakeFieldDescriptor<A>("Loop", FieldKind::Bool, &BoolToText<A>, &BoolFromText<A>, &A::GetLoop,
+                                    &A::SetLoop));
+    AddField(MakeFieldDescriptor<A>("3DSound", FieldKind::Bool, &BoolToText<A>, &BoolFromText<A>, &A::Get3DSound,
+                                    &A::Set3DSound));
+    AddField(MakeFieldDescriptor<A>("Volume", FieldKind::Plain, &FloatToText<A>, &FloatByValueFromText<A>,
+                                    &A::GetVolume, &A::SetVolume));
+    AddField(MakeFieldDescriptor<A>("MinDistance", FieldKind::Plain, &FloatToText<A>, &FloatByValueFromText<A>,
+                                    &A::GetMinDistance, &A::SetMinDistance));
+    AddField(MakeFieldDescriptor<A>("MaxDistance", FieldKind::Plain, &FloatToText<A>, &FloatByValueFromText<A>,
+                                    &A::GetMaxDistance, &A::SetMaxDistance));
 }
 
 Audio* ResolveComponentAt(const Audio*, int32_t index)

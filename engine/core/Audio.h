@@ -7,9 +7,8 @@
 // call with an error and does nothing, so the component never tests before calling. Removing the
 // component does not stop its sounds; they end by themselves or when the scene unloads.
 //
-// The persistent fields (scene names in quotes) are plain members with setters that carry their
-// effects. Scene files reach "Active" now; the other nine enter the field table with the text
-// converters for text and float fields.
+// The persistent fields (scene names in quotes) are plain members; files reach them through the
+// field table, in its order, so every value read goes through its setter and its effects.
 
 #include <cstdint>
 #include <string>
@@ -47,14 +46,22 @@ public:
     void SetVolume(float volume);
     void SetMinDistance(float distance);
     void SetMaxDistance(float distance);
+    bool GetIsListener() const { return IsListener; }
+    bool GetMute() const { return Mute; }
+    bool GetPlayOnAwake() const { return PlayOnAwake; }
     bool GetLoop() const { return Clip.Loop; }
     bool Get3DSound() const { return Clip.Sound3D; }
+    float GetVolume() const { return Volume; }
+    float GetMinDistance() const { return MinDistance; }
+    float GetMaxDistance() const { return MaxDistance; }
     const std::string& GetClipName() const { return Clip.Name; }
 
     // The factory for type "Audio": AudioSystem::Add on the engine's audio system.
     static Component* Create(int32_t ownerIndex);
     // Enters the class in the ComponentRegistry; returns its type id.
     static uint32_t RegisterType();
+    // "IsListener" to "MaxDistance", after "Active".
+    static void BuildFields();
 
     // Fields ("Active" is the Entity's).
     bool IsListener = false;  // "IsListener"

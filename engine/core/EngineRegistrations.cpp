@@ -8,20 +8,9 @@
 #include "engine/core/Registration.h"
 #include "engine/core/RigidBodySystem.h"
 
-namespace
-{
-
-Component* CreateAudio(int32_t owner)
-{
-    AudioSystem* system = AudioSystem::Instance();
-    return system ? system->Add(owner) : nullptr;
-}
-
-}  // namespace
-
 // Every object has its Transform from the start, so the class needs no factory.
 REGISTER_ENGINE_COMPONENT(Transform, ComponentNames::Transform, nullptr);
-REGISTER_ENGINE_COMPONENT(Audio, ComponentNames::Audio, &CreateAudio);
-REGISTER_ENGINE_COMPONENT(Collision3D, ComponentNames::Collision3D, &Collision3DSystem::Create);
-REGISTER_ENGINE_COMPONENT(RigidBody, ComponentNames::RigidBody, &RigidBodySystem::Create);
+REGISTER_COMPONENT(Audio);
+REGISTER_COMPONENT(Collision3D);
+REGISTER_COMPONENT(RigidBody);
 REGISTER_COMPONENT(Event);

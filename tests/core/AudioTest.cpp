@@ -2,12 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Audio.h"
 #include "engine/core/AudioSystem.h"
+#include "engine/core/ComponentRegistry.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/SceneReader.h"
 #include "engine/core/Transform.h"
 #include "tests/core/CoreTestFixture.h"
 #include "tests/core/FakeSoundLibrary.h"
@@ -387,9 +393,119 @@ protected:
         return a;
     }
 
+    // An object with one Audio block of the given fields, read as a scene file holds it.
+    Audio* ReadAudioBlock(const std::vector<std::pair<const char*, std::string>>& fields)
+    {
+        ComponentRegistry::BuildFieldTables();
+        std::string text = "GO\n0 Speaker\n0 0 0\n1 1 1\n1 0 0 0\nCOM\n" + std::to_string(HashName("Audio")) + " " +
+                           std::to_string(fields.size()) + " Audio\n";
+        for (const auto& [name, value] : fields)
+            text += std::to_string(HashName(name)) + " " + value + "\n";
+        GameObject* object = ReadGameObjects(text);
+        return object ? object->GetAudio() : nullptr;
+    }
+
+    std::string GroupOf(const platform::Channel& c)
+    {
+        platform::ChannelGroupHandle g;
+        std::string name = "none";
+        if (fake->ChannelGetGroup(c.Handle(), g) == platform::SoundResult::Ok)
+            fake->GroupGetName(g, name);
+        return name;
+    }
+
     AudioSystem Sounds;
     FakeSoundLibrary* fake = nullptr;
 };
+
+TEST_F(AudioOnObjects, SceneBlockSetsEveryFieldInTableOrderAndPlaysOnItsFirstUpdate)
+{
+    // Written out of order: the table's order decides, so the clip is named before its flags.
+    Audio* a = ReadAudioBlock({{"MaxDistance", "50"},
+                               {"MinDistance", "2"},
+                               {"Volume", "1.5"},
+                               {"3DSound", "1"},
+                               {"Loop", "1"},
+                               {"PlayOnAwake", "1"},
+                               {"Mute", "0"},
+                               {"AudioClip", "demo_beep.wav"},
+                               {"IsListener", "0"},
+                               {"Active", "1"}});
+    ASSERT_NE(a, nullptr);
+    const std::vector<std::pair<std::string, std::string>> expected = {
+        {"Active", "1"},  {"IsListener", "0"}, {"AudioClip", "demo_beep.wav"}, {"Mute", "0"},
+        {"PlayOnAwake", "1"}, {"Loop", "1"},   {"3DSound", "1"},   {"Volume", "1"},
+        {"MinDistance", "2"}, {"MaxDistance", "50"}};
+    ASSERT_EQ(a->GetFieldCount(), static_cast<int32_t>(expected.size()));
+    std::stringstream stream;
+    for (int32_t i = 0; i < a->GetFieldCount(); ++i)
+    {
+        std::string text;
+        a->GetFieldText(i, text, stream);
+        EXPECT_EQ(a->GetFieldName(i), expected[i].first) << i;
+        EXPECT_EQ(a->GetFieldHash(i), HashName(expected[i].first.c_str())) << i;
+        EXPECT_EQ(text, expected[i].second) << expected[i].first;
+    }
+    EXPECT_EQ(a->GetFieldKind(2), FieldKind::Plain) << "the clip is a text field";
+    EXPECT_EQ(a->GetFieldKind(6), FieldKind::Bool);
+    EXPECT_EQ(a->GetFieldKind(7), FieldKind::Plain);
+
+    EXPECT_TRUE(fake->Calls("Play").empty()) << "nothing plays at creation";
+    Sounds.Update();
+    EXPECT_TRUE(a->IsPlaying());
+    EXPECT_EQ(GroupOf(a->MainChannel), "BGM");
+    EXPECT_EQ(fake->Calls("Create"), std::vector<std::string>{"CreateStream " + kBeep + " 18"});
+    EXPECT_EQ(fake->Calls("MinMax"), std::vector<std::string>{"MinMax 0 2 50"});
+}
+
+TEST_F(AudioOnObjects, SceneBlockWithAListenerOrNoClipPlaysNothing)
+{
+    Audio* listener = ReadAudioBlock({{"IsListener", "1"}, {"AudioClip", "demo_beep.wav"}, {"PlayOnAwake", "1"}});
+    Audio* unnamed = ReadAudioBlock({{"PlayOnAwake", "1"}});
+    ASSERT_NE(listener, nullptr);
+    ASSERT_NE(unnamed, nullptr);
+    Sounds.Update();
+    EXPECT_TRUE(listener->GetIsListener());
+    EXPECT_FALSE(listener->IsPlaying());
+    EXPECT_FALSE(unnamed->IsPlaying());
+    EXPECT_TRUE(fake->Calls("Play").empty());
+    EXPECT_EQ(fake->Calls("Listener").size(), 1u);
+}
+
+TEST_F(AudioOnObjects, MissingOrDamagedFileInASceneBlockIsReportedAndLeavesItSilent)
+{
+    namespace fs = std::filesystem;
+    const fs::path damaged = "Assets/Sounds/audiotest_damaged.wav";
+    {
+        std::ofstream out(damaged, std::ios::binary);
+        out << "RIFF....WAVE but no sound in it";
+    }
+    struct Case
+    {
+        const char* clip;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"audiotest_missing.wav", "Sound System error. (1) File not found.\n"},
+        {"audiotest_damaged.wav",
+         "Sound System error. (2) Error loading file: damaged, empty or of an unsupported format.\n"},
+    };
+    for (const Case& c : cases)
+    {
+        Audio* a = ReadAudioBlock({{"AudioClip", c.clip}, {"PlayOnAwake", "1"}});
+        ASSERT_NE(a, nullptr);
+        testing::internal::CaptureStdout();
+        Sounds.Update();
+        std::fflush(stdout);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.line) << c.clip;
+        EXPECT_FALSE(a->IsPlaying()) << c.clip;
+        EXPECT_TRUE(a->Clip.Sound.IsEmpty()) << c.clip;
+        EXPECT_TRUE(fake->Calls("Play").empty()) << c.clip;
+        a->SetActive(false);
+    }
+    std::error_code ec;
+    fs::remove(damaged, ec);
+}
 
 TEST_F(AudioOnObjects, PositionsComeFromTheWorldMatrixOfTheOwnersTransform)
 {
