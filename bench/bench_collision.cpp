@@ -109,7 +109,7 @@ void CollisionSystemUpdate(benchmark::State& state)
     CustomSystem custom;
     Collision3DSystem collisions;
     GameObjectManager objects;
-    ComponentRegistry::Register(HashName("Collision3D"), nullptr, nullptr, &Collision3DSystem::Create, "Collision3D");
+    Collision3D::RegisterType();
     collisions.Init();
     collisions.SetLayerPair(0, 1);
     collisions.SetLayerPair(1, 1);

@@ -3,17 +3,12 @@
 #include <cmath>
 
 #include "engine/core/Collision3DSystem.h"
+#include "engine/core/FieldText.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HashName.h"
 #include "engine/core/Transform.h"
-#include "engine/core/collision/SimpleFieldText.h"
 
 namespace
 {
-const char* const FieldNames[6] = {"Active", "Type", "Dimensions", "Offset", "MaskLayer", "Raycastable"};
-const FieldKind FieldKinds[6] = {FieldKind::Bool, FieldKind::ColliderType, FieldKind::Vec3,
-                                 FieldKind::Vec3, FieldKind::Plain, FieldKind::Bool};
-
 float RaisedHalfExtent(float h)
 {
     if (h * h >= 0.25f)
@@ -196,58 +191,27 @@ void Collision3D::ReportContacts()
     }
 }
 
-void Collision3D::GetFieldText(int32_t field, std::string& out, std::stringstream& stream)
+uint32_t Collision3D::RegisterType()
 {
-    (void)stream;
-    namespace ft = simple_field_text;
-    switch (field)
-    {
-    case 0: out = Active ? "1" : "0"; break;
-    case 1: out = std::to_string(static_cast<int32_t>(Type)); break;
-    case 2: out = ft::Vector(Dimensions); break;
-    case 3: out = ft::Vector(Offset); break;
-    case 4: out = std::to_string(static_cast<uint32_t>(MaskLayer)); break;
-    default: out = Raycastable ? "1" : "0"; break;
-    }
+    return RegisterWith(&Collision3DSystem::Create);
 }
 
-void Collision3D::SetFieldFromText(int32_t field, const std::string& text, std::stringstream& stream)
+void Collision3D::BuildFields()
 {
-    namespace ft = simple_field_text;
-    switch (field)
-    {
-    case 0: Active = ft::ReadFlag(text) ? 1 : 0; break;
-    case 1:
-    {
-        const uint32_t value = ft::ReadUnsigned(stream, text);
-        SetType(static_cast<ColliderShape>(value > 2u ? 0u : value));
-        break;
-    }
-    case 2:
-    {
-        const Vec3 d = ft::ReadVector(stream, text);
-        SetDimensions(d.x, d.y, d.z);
-        break;
-    }
-    case 3: Offset = ft::ReadVector(stream, text); break;
-    case 4: SetMaskLayer(static_cast<int32_t>(ft::ReadUnsigned(stream, text))); break;
-    default: Raycastable = ft::ReadFlag(text); break;
-    }
-}
-
-uint32_t Collision3D::GetFieldHash(int32_t field) const
-{
-    return HashName(GetFieldName(field));
-}
-
-const char* Collision3D::GetFieldName(int32_t field) const
-{
-    return FieldNames[field >= 0 && field < 6 ? field : 0];
-}
-
-FieldKind Collision3D::GetFieldKind(int32_t field) const
-{
-    return FieldKinds[field >= 0 && field < 6 ? field : 0];
+    using namespace FieldText;
+    using C = Collision3D;
+    // "Type" reads through the ColliderType clamp: 3 or more (unsigned) becomes Cube.
+    AddField(MakeFieldDescriptor<C>("Type", FieldKind::ColliderType, &EnumToText<C, ColliderShape (C::*)() const>,
+                                    &EnumFromText<C, void (C::*)(ColliderShape)>, &C::GetType, &C::SetType));
+    AddField(MakeFieldDescriptor<C>("Dimensions", FieldKind::Vec3, &Vec3ToText<C>, &Vec3RefFromText<C>,
+                                    &C::GetDimensions, &C::SetDimensionsVec));
+    AddField(MakeFieldDescriptor<C>("Offset", FieldKind::Vec3, &Vec3ToText<C>, &Vec3RefFromText<C>, &C::GetOffset,
+                                    &C::SetOffset));
+    // An engine integer: -1 is written as 4294967295 and reads back as -1.
+    AddField(MakeFieldDescriptor<C>("MaskLayer", FieldKind::Plain, &UIntToText<C>, &UIntByValueFromText<C>,
+                                    &C::GetMaskLayer, &C::SetMaskLayer));
+    AddField(MakeFieldDescriptor<C>("Raycastable", FieldKind::Bool, &BoolToText<C>, &BoolFromText<C>,
+                                    &C::GetRaycastable, &C::SetRaycastable));
 }
 
 Collision3D* ResolveComponentAt(const Collision3D*, int32_t index)

@@ -4,7 +4,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Component.h"
+#include "engine/core/ComponentNames.h"
+#include "engine/core/EngineComponent.h"
 #include "engine/core/SystemIndex.h"
 #include "engine/core/collision/ColliderGeometry.h"
 #include "engine/core/collision/ColliderShape.h"
@@ -38,10 +39,10 @@ struct ColliderMeshBounds
 //
 // A collider made fresh is a unit cube (half edge 0.5) at the owner's origin until fitted or
 // given a shape.
-class Collision3D : public Component
+class Collision3D
+    : public EngineComponent<Collision3D, Collision3DSystem, ComponentNames::Collision3D, ToInt(SystemIndex::Collision3D)>
 {
 public:
-    using SystemType = Collision3DSystem;
     static constexpr SystemIndex Kind = SystemIndex::Collision3D;
 
     Vec3 Offset;
@@ -89,14 +90,21 @@ public:
     // freed. The list may not be touched by handlers: entries are read by index.
     void ReportContacts();
 
-    int32_t GetFieldCount() const override { return 6; }
-    void GetFieldText(int32_t field, std::string& out, std::stringstream& stream) override;
-    void SetFieldFromText(int32_t field, const std::string& text, std::stringstream& stream) override;
-    uint32_t GetFieldHash(int32_t field) const override;
-    const char* GetFieldName(int32_t field) const override;
-    FieldKind GetFieldKind(int32_t field) const override;
-    const char* GetClassName() const override { return "Collision3D"; }
-    Component* AsSerializable() override { return this; }
+    // Field getters and setters; the setters of "Dimensions" and "MaskLayer" go through
+    // SetDimensions and SetMaskLayer.
+    ColliderShape GetType() const { return Type; }
+    Vec3 GetDimensions() const { return Dimensions; }
+    void SetDimensionsVec(const Vec3& d) { SetDimensions(d.x, d.y, d.z); }
+    Vec3 GetOffset() const { return Offset; }
+    void SetOffset(const Vec3& offset) { Offset = offset; }
+    int32_t GetMaskLayer() const { return MaskLayer; }
+    bool GetRaycastable() const { return Raycastable; }
+    void SetRaycastable(bool raycastable) { Raycastable = raycastable; }
+
+    // Enters the class in the ComponentRegistry with Collision3DSystem::Create; returns its type id.
+    static uint32_t RegisterType();
+    // "Type", "Dimensions", "Offset", "MaskLayer", "Raycastable", after "Active".
+    static void BuildFields();
 
 private:
     void RebuildCorners();

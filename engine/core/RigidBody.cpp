@@ -1,19 +1,10 @@
 #include "engine/core/RigidBody.h"
 
+#include "engine/core/FieldText.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/HashName.h"
 #include "engine/core/RigidBodySystem.h"
 #include "engine/core/SystemTable.h"
-#include "engine/core/collision/SimpleFieldText.h"
 #include "engine/core/math/MathUtil.h"
-
-namespace
-{
-const char* const FieldNames[7] = {"Active", "ConstantForce", "Velocity", "AngularVelocity",
-                                   "GravityEnabled", "Drag", "AngularDrag"};
-const FieldKind FieldKinds[7] = {FieldKind::Bool, FieldKind::Vec3, FieldKind::Vec3, FieldKind::Vec3,
-                                 FieldKind::Bool, FieldKind::Plain, FieldKind::Plain};
-} // namespace
 
 void RigidBody::Init(int32_t owner)
 {
@@ -42,50 +33,37 @@ void RigidBody::Integrate(float dt)
         Velocity.y -= Gravity * dt;
 }
 
-void RigidBody::GetFieldText(int32_t field, std::string& out, std::stringstream& stream)
+Vec3 RigidBody::GetAngularVelocityDegrees() const
 {
-    (void)stream;
-    namespace ft = simple_field_text;
-    switch (field)
-    {
-    case 0: out = Active ? "1" : "0"; break;
-    case 1: out = ft::Vector(ConstantForce); break;
-    case 2: out = ft::Vector(Velocity); break;
-    case 3: out = ft::Vector(AngularVelocity * RadToDeg); break;
-    case 4: out = GravityEnabled ? "1" : "0"; break;
-    case 5: out = ft::Float(Drag); break;
-    default: out = ft::Float(AngularDrag); break;
-    }
+    return AngularVelocity * RadToDeg;
 }
 
-void RigidBody::SetFieldFromText(int32_t field, const std::string& text, std::stringstream& stream)
+void RigidBody::SetAngularVelocityDegrees(const Vec3& degrees)
 {
-    namespace ft = simple_field_text;
-    switch (field)
-    {
-    case 0: Active = ft::ReadFlag(text) ? 1 : 0; break;
-    case 1: ConstantForce = ft::ReadVector(stream, text); break;
-    case 2: Velocity = ft::ReadVector(stream, text); break;
-    case 3: AngularVelocity = ft::ReadVector(stream, text) * DegToRad; break;
-    case 4: GravityEnabled = ft::ReadFlag(text); break;
-    case 5: ft::Restart(stream, text); Drag = ft::ReadFloat(stream); break;
-    default: ft::Restart(stream, text); AngularDrag = ft::ReadFloat(stream); break;
-    }
+    AngularVelocity = degrees * DegToRad;
 }
 
-uint32_t RigidBody::GetFieldHash(int32_t field) const
+uint32_t RigidBody::RegisterType()
 {
-    return HashName(GetFieldName(field));
+    return RegisterWith(&RigidBodySystem::Create);
 }
 
-const char* RigidBody::GetFieldName(int32_t field) const
+void RigidBody::BuildFields()
 {
-    return FieldNames[field >= 0 && field < 7 ? field : 0];
-}
-
-FieldKind RigidBody::GetFieldKind(int32_t field) const
-{
-    return FieldKinds[field >= 0 && field < 7 ? field : 0];
+    using namespace FieldText;
+    using B = RigidBody;
+    AddField(MakeFieldDescriptor<B>("ConstantForce", FieldKind::Vec3, &Vec3ToText<B>, &Vec3RefFromText<B>,
+                                    &B::GetConstantForce, &B::SetConstantForce));
+    AddField(MakeFieldDescriptor<B>("Velocity", FieldKind::Vec3, &Vec3ToText<B>, &Vec3RefFromText<B>,
+                                    &B::GetVelocity, &B::SetVelocity));
+    AddField(MakeFieldDescriptor<B>("AngularVelocity", FieldKind::Vec3, &Vec3ToText<B>, &Vec3RefFromText<B>,
+                                    &B::GetAngularVelocityDegrees, &B::SetAngularVelocityDegrees));
+    AddField(MakeFieldDescriptor<B>("GravityEnabled", FieldKind::Bool, &BoolToText<B>, &BoolFromText<B>,
+                                    &B::GetGravityEnabled, &B::SetGravityEnabled));
+    AddField(MakeFieldDescriptor<B>("Drag", FieldKind::Plain, &FloatToText<B>, &FloatByValueFromText<B>,
+                                    &B::GetDrag, &B::SetDrag));
+    AddField(MakeFieldDescriptor<B>("AngularDrag", FieldKind::Plain, &FloatToText<B>, &FloatByValueFromText<B>,
+                                    &B::GetAngularDrag, &B::SetAngularDrag));
 }
 
 RigidBody* ResolveComponentAt(const RigidBody*, int32_t index)

@@ -3,7 +3,8 @@
 #include <cstdint>
 
 #include "engine/core/CompHandle.h"
-#include "engine/core/Component.h"
+#include "engine/core/ComponentNames.h"
+#include "engine/core/EngineComponent.h"
 #include "engine/core/SystemIndex.h"
 #include "engine/core/Transform.h"
 
@@ -14,10 +15,9 @@ class RigidBodySystem;
 // damping and optional gravity along the object's own -y. No mass and no collision response;
 // the collision system reads Velocity to sweep the object's collider. Game code drives a body
 // by writing its fields. Owned by the RigidBodySystem's pool.
-class RigidBody : public Component
+class RigidBody : public EngineComponent<RigidBody, RigidBodySystem, ComponentNames::RigidBody, ToInt(SystemIndex::RigidBody)>
 {
 public:
-    using SystemType = RigidBodySystem;
     static constexpr SystemIndex Kind = SystemIndex::RigidBody;
     static constexpr float Gravity = 9.8f;
 
@@ -35,14 +35,24 @@ public:
     // reused) is not moved, but the velocities still change.
     void Integrate(float dt);
 
-    int32_t GetFieldCount() const override { return 7; }
-    void GetFieldText(int32_t field, std::string& out, std::stringstream& stream) override;
-    void SetFieldFromText(int32_t field, const std::string& text, std::stringstream& stream) override;
-    uint32_t GetFieldHash(int32_t field) const override;
-    const char* GetFieldName(int32_t field) const override;
-    FieldKind GetFieldKind(int32_t field) const override;
-    const char* GetClassName() const override { return "RigidBody"; }
-    Component* AsSerializable() override { return this; }
+    // Field getters and setters; "AngularVelocity" is in degrees per second.
+    Vec3 GetConstantForce() const { return ConstantForce; }
+    void SetConstantForce(const Vec3& v) { ConstantForce = v; }
+    Vec3 GetVelocity() const { return Velocity; }
+    void SetVelocity(const Vec3& v) { Velocity = v; }
+    Vec3 GetAngularVelocityDegrees() const;
+    void SetAngularVelocityDegrees(const Vec3& degrees);
+    bool GetGravityEnabled() const { return GravityEnabled; }
+    void SetGravityEnabled(bool enabled) { GravityEnabled = enabled; }
+    float GetDrag() const { return Drag; }
+    void SetDrag(float drag) { Drag = drag; }
+    float GetAngularDrag() const { return AngularDrag; }
+    void SetAngularDrag(float drag) { AngularDrag = drag; }
+
+    // Enters the class in the ComponentRegistry with RigidBodySystem::Create; returns its type id.
+    static uint32_t RegisterType();
+    // "ConstantForce" to "AngularDrag", after "Active".
+    static void BuildFields();
 };
 
 // The body at a pool index of the current RigidBodySystem, or null.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "../CoreTestFixture.h"
@@ -14,6 +15,7 @@
 #include "engine/core/FrameTimer.h"
 #include "engine/core/Input.h"
 #include "engine/core/RigidBodySystem.h"
+#include "engine/core/math/MathUtil.h"
 
 namespace
 {
@@ -49,8 +51,9 @@ protected:
     CollisionFixture()
     {
         ComponentRegistry::Register(ContactProbe::ClassTypeId, nullptr, nullptr, &ContactProbe::Create, "ContactProbe");
-        ComponentRegistry::Register(HashName("Collision3D"), nullptr, nullptr, &Collision3DSystem::Create, "Collision3D");
-        ComponentRegistry::Register(HashName("RigidBody"), nullptr, nullptr, &RigidBodySystem::Create, "RigidBody");
+        Collision3D::RegisterType();
+        RigidBody::RegisterType();
+        ComponentRegistry::BuildFieldTables();
         Collisions.Init();
         FrameTimer::DeltaTime = 0.02f;
     }
@@ -300,4 +303,58 @@ TEST_F(CollisionFixture, ColliderFitsTheMeshOrBecomesTheUnitCube)
     EXPECT_EQ(fitted->Type, ColliderShape::Cube);
     EXPECT_EQ(fitted->Dimensions, Half);
     EXPECT_EQ(fitted->Offset, Vec3());
+}
+
+TEST_F(CollisionFixture, FieldTablesHaveTheirNamesKindsOrderAndTextForms)
+{
+    struct Row
+    {
+        const char* Name;
+        FieldKind Kind;
+        const char* Text;      // set through the table
+        const char* Written;   // read back through the table
+    };
+    const std::vector<Row> collider = {
+        {"Active", FieldKind::Bool, "0", "0"},
+        {"Type", FieldKind::ColliderType, "2", "2"},
+        {"Dimensions", FieldKind::Vec3, "1.5 0.25 3", "1.5 0.25 3"},
+        {"Offset", FieldKind::Vec3, "0 1", "0 1 0"},
+        {"MaskLayer", FieldKind::Plain, "7", "7"},
+        {"Raycastable", FieldKind::Bool, "1", "1"},
+    };
+    const std::vector<Row> body = {
+        {"Active", FieldKind::Bool, "1", "1"},
+        {"ConstantForce", FieldKind::Vec3, "0 -1 0", "0 -1 0"},
+        {"Velocity", FieldKind::Vec3, "0 0 2", "0 0 2"},
+        {"AngularVelocity", FieldKind::Vec3, "0 45 180", "0 45 180"},
+        {"GravityEnabled", FieldKind::Bool, "1", "1"},
+        {"Drag", FieldKind::Plain, "0.1", "0.1"},
+        {"AngularDrag", FieldKind::Plain, "1e+07", "1e+07"},
+    };
+    Collision3D* c = Make("A", {}, ColliderShape::Cube, Half, -1);
+    auto* b = static_cast<RigidBody*>(c->GetOwner()->AddComponent(HashName("RigidBody")));
+    ASSERT_NE(b, nullptr);
+    std::stringstream stream;
+    for (const auto& [component, rows] :
+         {std::pair<Component*, const std::vector<Row>*>{c, &collider}, {b, &body}})
+    {
+        ASSERT_EQ(component->GetFieldCount(), static_cast<int32_t>(rows->size())) << component->GetClassName();
+        for (int32_t i = 0; i < component->GetFieldCount(); ++i)
+        {
+            const Row& row = (*rows)[static_cast<size_t>(i)];
+            EXPECT_STREQ(component->GetFieldName(i), row.Name);
+            EXPECT_EQ(component->GetFieldHash(i), HashName(row.Name)) << row.Name;
+            EXPECT_EQ(component->GetFieldKind(i), row.Kind) << row.Name;
+            component->SetFieldFromText(i, row.Text, stream);
+            std::string text;
+            component->GetFieldText(i, text, stream);
+            EXPECT_EQ(text, row.Written) << row.Name;
+        }
+    }
+    EXPECT_EQ(c->Type, ColliderShape::Box);
+    EXPECT_EQ(c->Corners[0], Vec3(1.5f, 0.25f, 3));
+    EXPECT_EQ(Collisions.GetLayerList(7)[0], c->Index) << "MaskLayer goes through SetMaskLayer";
+    EXPECT_NEAR(b->AngularVelocity.z, Pi, 1e-6f);
+    EXPECT_STREQ(c->GetClassName(), "Collision3D");
+    EXPECT_STREQ(b->GetClassName(), "RigidBody");
 }

@@ -13,7 +13,8 @@ class BodyFixture : public CoreFixture
 protected:
     BodyFixture()
     {
-        ComponentRegistry::Register(HashName("RigidBody"), nullptr, nullptr, &RigidBodySystem::Create, "RigidBody");
+        RigidBody::RegisterType();
+        ComponentRegistry::BuildFieldTables();
     }
     RigidBody* MakeBody(const std::string& name)
     {
