@@ -11,6 +11,6 @@
 // Every object has its Transform from the start, so the class needs no factory.
 REGISTER_ENGINE_COMPONENT(Transform, ComponentNames::Transform, nullptr);
 REGISTER_COMPONENT(Audio);
-REGISTER_ENGINE_COMPONENT(Collision3D, ComponentNames::Collision3D, &Collision3DSystem::Create);
-REGISTER_ENGINE_COMPONENT(RigidBody, ComponentNames::RigidBody, &RigidBodySystem::Create);
+REGISTER_COMPONENT(Collision3D);
+REGISTER_COMPONENT(RigidBody);
 REGISTER_COMPONENT(Event);
