@@ -4,7 +4,7 @@
 // the pairs (0, 1), (1, 1), (1, 2) and (2, 3) set to collide, as a level declares them. The pair
 // loop walks whole layer lists, so the time grows with the square of the count; the reported
 // complexity says by how much. The first benchmark is the pure pass over prepared geometry,
-// the second the engine's Collision3DSystem::Update on real objects.
+// the second the engine's Collision3DSystem::Update on real objects, the third filling a layer.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -132,9 +132,28 @@ void CollisionSystemUpdate(benchmark::State& state)
         collisions.Update();
     state.SetComplexityN(state.range(0));
 }
+
+// Entering colliders in one layer as a scene load does: every add takes the first free slot or
+// appends, so the time per add should not grow with the list.
+void LayerFill(benchmark::State& state)
+{
+    Collision3DSystem collisions;
+    const int count = static_cast<int>(state.range(0));
+    for (auto _ : state)
+    {
+        collisions.Init();
+        for (int i = 0; i < count; ++i)
+            collisions.AddToLayer(i, 3);
+        benchmark::DoNotOptimize(collisions.GetLayerList(3).data());
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetComplexityN(state.range(0));
+}
 } // namespace
 
 BENCHMARK(CollisionPass)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(CollisionSystemUpdate)->Arg(1000)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+
+BENCHMARK(LayerFill)->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond)->Complexity();
 
 BENCHMARK_MAIN();

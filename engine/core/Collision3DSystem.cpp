@@ -1,6 +1,8 @@
 #include "engine/core/Collision3DSystem.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/FrameTimer.h"
@@ -56,6 +58,10 @@ void Collision3DSystem::Init()
     {
         LayerMasks[i] = 0;
         LayerLists[i].assign(InitialLayerSlots, -1);
+        // Ascending positions already form a min-heap.
+        FreeSlots[i].resize(InitialLayerSlots);
+        for (int32_t p = 0; p < InitialLayerSlots; ++p)
+            FreeSlots[i][static_cast<size_t>(p)] = p;
     }
     Pool.reserve(ReservedCount);
     PickDistance = -1.0f;
@@ -68,6 +74,7 @@ void Collision3DSystem::Clear()
     {
         LayerMasks[i] = 0;
         LayerLists[i].clear();
+        FreeSlots[i].clear();
     }
     for (std::vector<Prepared>& scratch : LayerScratch)
         scratch.clear();
@@ -86,27 +93,33 @@ void Collision3DSystem::SetLayerPair(int32_t i, int32_t k)
 
 void Collision3DSystem::AddToLayer(int32_t colliderIndex, int32_t layer)
 {
-    if (!IsCollisionLayer(layer))
+    // -1 marks a free slot, so no negative index is ever entered.
+    if (!IsCollisionLayer(layer) || colliderIndex < 0)
         return;
-    for (int32_t& slot : LayerLists[layer])
-        if (slot == -1)
-        {
-            slot = colliderIndex;
-            return;
-        }
-    LayerLists[layer].push_back(colliderIndex);
+    std::vector<int32_t>& list = LayerLists[layer];
+    std::vector<int32_t>& free = FreeSlots[layer];
+    if (!free.empty())
+    {
+        std::pop_heap(free.begin(), free.end(), std::greater<>());
+        const int32_t position = free.back();
+        free.pop_back();
+        list[static_cast<size_t>(position)] = colliderIndex;
+        return;
+    }
+    list.push_back(colliderIndex);
 }
 
 void Collision3DSystem::RemoveFromLayer(int32_t colliderIndex, int32_t layer)
 {
-    if (!IsCollisionLayer(layer))
+    if (!IsCollisionLayer(layer) || colliderIndex < 0)
         return;
-    for (int32_t& slot : LayerLists[layer])
-        if (slot == colliderIndex)
-        {
-            slot = -1;
-            return;
-        }
+    std::vector<int32_t>& list = LayerLists[layer];
+    const auto slot = std::find(list.begin(), list.end(), colliderIndex);
+    if (slot == list.end())
+        return;
+    *slot = -1;
+    FreeSlots[layer].push_back(static_cast<int32_t>(slot - list.begin()));
+    std::push_heap(FreeSlots[layer].begin(), FreeSlots[layer].end(), std::greater<>());
 }
 
 const std::vector<int32_t>& Collision3DSystem::GetLayerList(int32_t layer) const

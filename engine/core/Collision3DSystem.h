@@ -30,8 +30,6 @@ public:
     float PickDistance = -1.0f;
     GameObject* PickedObject = nullptr;
 
-    // Pool indices per layer; -1 marks a free slot.
-    std::vector<int32_t> LayerLists[CollisionLayerCount];
     // Bit k of mask i: layers i and k collide.
     uint32_t LayerMasks[CollisionLayerCount] = {};
 
@@ -48,9 +46,10 @@ public:
 
     // Layers i and k collide (i may equal k). Ignored when either is outside 0..15.
     void SetLayerPair(int32_t i, int32_t k);
-    // Into the first free slot of the layer's list, or appended; nothing outside 0..15.
+    // Into the first free slot of the layer's list, or appended; nothing outside 0..15 or for a
+    // negative index. O(log n).
     void AddToLayer(int32_t colliderIndex, int32_t layer);
-    // The first slot holding the index becomes free; nothing outside 0..15.
+    // The first slot holding the index becomes free; nothing outside 0..15 or for a negative index.
     void RemoveFromLayer(int32_t colliderIndex, int32_t layer);
     // Read access for game code that walks one layer (-1 entries are free). Empty outside 0..15.
     const std::vector<int32_t>& GetLayerList(int32_t layer) const;
@@ -77,6 +76,13 @@ public:
     Ray ComputeMouseRay() const;
 
 private:
+    // Pool indices per layer; -1 marks a free slot. Written only through AddToLayer and
+    // RemoveFromLayer, which keep FreeSlots in step.
+    std::vector<int32_t> LayerLists[CollisionLayerCount];
+    // Per layer, the positions of its free slots as a min-heap, so AddToLayer finds the first
+    // free slot without walking the list.
+    std::vector<int32_t> FreeSlots[CollisionLayerCount];
+
     // One usable collider of a layer list as the step sees it, in list order.
     struct Prepared
     {

@@ -358,3 +358,29 @@ TEST_F(CollisionFixture, FieldTablesHaveTheirNamesKindsOrderAndTextForms)
     EXPECT_STREQ(c->GetClassName(), "Collision3D");
     EXPECT_STREQ(b->GetClassName(), "RigidBody");
 }
+
+TEST_F(CollisionFixture, LayerSlotsFreedInAnyOrderAreRefilledLowestFirstThenAppended)
+{
+    for (int32_t i = 0; i < 25; ++i)
+        Collisions.AddToLayer(100 + i, 4);
+    ASSERT_EQ(Collisions.GetLayerList(4).size(), 25u);
+    for (int32_t index : {109, 102, 105})
+        Collisions.RemoveFromLayer(index, 4);
+    Collisions.RemoveFromLayer(-1, 4);
+    Collisions.AddToLayer(-1, 4);
+    Collisions.RemoveFromLayer(102, 4);
+    const struct
+    {
+        int32_t Index;
+        size_t Position;
+    } adds[] = {{200, 2}, {201, 5}, {202, 9}, {203, 25}, {204, 26}};
+    for (const auto& add : adds)
+    {
+        Collisions.AddToLayer(add.Index, 4);
+        const std::vector<int32_t>& list = Collisions.GetLayerList(4);
+        ASSERT_GT(list.size(), add.Position) << add.Index;
+        EXPECT_EQ(list[add.Position], add.Index);
+    }
+    EXPECT_EQ(Collisions.GetLayerList(4).size(), 27u);
+    EXPECT_EQ(std::count(Collisions.GetLayerList(4).begin(), Collisions.GetLayerList(4).end(), -1), 0);
+}
