@@ -1,5 +1,6 @@
 // The game executable: picks the platform back ends and runs the game.
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "engine/core/ProgramEntry.h"
@@ -9,6 +10,8 @@
 
 int main()
 {
+    // Diagnostics are whole lines; keep them even when the output is a file and the game is killed.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::unique_ptr<platform::WindowHost> window = platform::CreateSdlWindowHost();
     if (!window)
         window = platform::CreateNullWindowHost();
