@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/collision/ContactTest.h"
 #include "engine/core/math/MathUtil.h"
+#include "engine/graphics/CameraSystem.h"
 
 namespace
 {
@@ -187,9 +188,14 @@ bool Collision3DSystem::Raycast(int32_t layer, const Ray& ray, float& distance)
 
 Ray Collision3DSystem::ComputeMouseRay() const
 {
-    RayCamera camera = TestCamera;
-    if (ActiveCameraLookup && !ActiveCameraLookup(camera))
-        camera = TestCamera;
+    const CameraView view = CurrentCameraView();
+    RayCamera camera;
+    camera.Eye = view.Eye;
+    camera.Direction = view.Forward;
+    camera.Up = view.Up;
+    camera.FieldOfView = view.FieldOfView;
+    camera.NearZ = view.NearClip;
+    camera.FarZ = view.FarClip;
     return ComputeRayThroughPixel(camera, DisplaySettings::Aspect, Input::GameMouseX, Input::GameMouseY,
                                   float(DisplaySettings::Width), float(DisplaySettings::Height));
 }

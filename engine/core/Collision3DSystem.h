@@ -33,11 +33,6 @@ public:
     // Bit k of mask i: layers i and k collide.
     uint32_t LayerMasks[CollisionLayerCount] = {};
 
-    // The camera of the mouse ray: the active camera once the graphics layer provides this
-    // lookup (returning false when there is none), else TestCamera.
-    std::function<bool(RayCamera&)> ActiveCameraLookup;
-    RayCamera TestCamera;
-
     // At every scene load: masks zero, 16 layer lists of 20 free slots.
     void Init();
     // At scene unload: masks and lists emptied, every collider destroyed, pool and free stack
@@ -72,7 +67,7 @@ public:
     // Nearest hit ahead of the ray's origin among the active colliders of the layer: true with
     // the distance. False outside 0..15 or when nothing is hit.
     bool Raycast(int32_t layer, const Ray& ray, float& distance);
-    // The world ray through the mouse cursor from the active (or test) camera.
+    // The world ray through the mouse cursor, seen from the camera system's current view.
     Ray ComputeMouseRay() const;
 
 private:

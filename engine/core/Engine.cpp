@@ -111,6 +111,7 @@ void Engine::PrepareLoad()
     Renderers.Init();
     Audio.ClearSoundCache();
     Collisions.Init();
+    Lights.ResetScrollTexture();
 }
 
 void Engine::LoadState()

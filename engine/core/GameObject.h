@@ -15,6 +15,7 @@ class Animation3D;
 class Audio;
 class Collision3D;
 class Event;
+class Light;
 class ParticleSystem;
 
 // One object slot of the scene. The GameObjectManager owns every record; a record's address
@@ -62,6 +63,7 @@ public:
     template <typename T = Audio> T* GetAudio() const { return static_cast<T*>(GetEngineComponent(SystemIndex::Audio)); }
     template <typename T = Collision3D> T* GetCollision3D() const { return static_cast<T*>(GetEngineComponent(SystemIndex::Collision3D)); }
     template <typename T = Event> T* GetEvent() const { return static_cast<T*>(GetEngineComponent(SystemIndex::Event)); }
+    template <typename T = Light> T* GetLight() const { return static_cast<T*>(GetEngineComponent(SystemIndex::Light)); }
     template <typename T = ParticleSystem> T* GetParticleSystem() const { return static_cast<T*>(GetEngineComponent(SystemIndex::ParticleSystem)); }
     // The same for any engine kind, through the SystemTable.
     Component* GetEngineComponent(SystemIndex kind) const;

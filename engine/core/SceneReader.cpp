@@ -11,6 +11,8 @@
 #include "engine/core/GameObjectHandle.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/Transform.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/LightSystem.h"
 #include "engine/platform/FileSystem.h"
 
 namespace
@@ -153,6 +155,8 @@ void ReadSceneHeader(Cursor& in)
     FieldText::ParseFloat(in.RestOfLine(), area);
     settings.ShadowArea = std::clamp(area, 1.0f, 800.0f);
     FieldText::ParseSigned(in.RestOfLine(), settings.ShadowMapSize);
+    Graphics::ShadowArea = settings.ShadowArea;
+    Graphics::SetShadowMapSize(static_cast<uint32_t>(settings.ShadowMapSize));
     if (!versioned)
         return;
     settings.ScrollTexture = std::string(in.RestOfLine());
@@ -161,6 +165,8 @@ void ReadSceneHeader(Cursor& in)
     settings.TileSize.y = std::max(settings.TileSize.y, 1.0f);
     ReadVec2Line(in, settings.ScrollSpeed);
     ReadColorLine(in, settings.ScrollColor);
+    if (LightSystem* lights = GetLightSystem())
+        lights->ApplyRenderSettings(settings);
     // "/RS" follows as a word the object reader skips.
 }
 

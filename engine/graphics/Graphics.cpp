@@ -19,6 +19,7 @@ void Graphics::Shutdown() { Device.Release(); }
 
 void Graphics::Present()
 {
+    ShadowLight = 0;
     if (platform::GpuDevice* gpu = Device.Gpu())
         gpu->Present();
 }

@@ -36,6 +36,8 @@ size_t FreeSlot(const std::vector<T>& table, IsFree isFree)
     return table.size();
 }
 
+constexpr int ScrollLightSlot = 5;
+
 // State indices come from scene files unchecked; anything outside the table is entry 0.
 int32_t TableIndex(int32_t index, int32_t count) { return index >= 0 && index < count ? index : 0; }
 
@@ -251,12 +253,14 @@ bool GraphicsDevice::Resize(int width, int height)
     CurrentRaster = 0;
     CurrentBlend = 0;
     ShadowTargetBound = false;
-    if (!GpuDevice->ResizeSwapChain(width, height) || !CreateBackBufferView())
-        return false;
-    if (!CreateDepthBuffer(width, height))
-        return false;
-    // All three samplers: the shadow lookup uses slot 2.
+    const bool resized =
+        GpuDevice->ResizeSwapChain(width, height) && CreateBackBufferView() && CreateDepthBuffer(width, height);
+    // All three samplers (the shadow lookup uses slot 2) and the scrolling light, which the
+    // reset unbound, also when the old swap chain stays.
     BindSamplers();
+    BindTextureView(ScrollLightSlot, ScrollLightView);
+    if (!resized)
+        return false;
     SetViewport(width, height, true);
     return true;
 }
@@ -425,6 +429,7 @@ void GraphicsDevice::ReleaseSceneResources()
         GpuDevice->ReleaseTexture(glyph.Texture);
     GlyphTextures.clear();
     CurrentMeshBuffer = -1;
+    BindScrollLightView(-1);
 }
 
 void GraphicsDevice::ReleaseDeviceObjects()
@@ -506,6 +511,13 @@ void GraphicsDevice::BindTextureView(int slot, int32_t viewIndex)
     if (viewIndex >= 0 && size_t(viewIndex) < TextureViews.size())
         view = TextureViews[viewIndex];
     GpuDevice->SetTexture(ShaderStage::Pixel, slot, view);
+}
+
+void GraphicsDevice::BindScrollLightView(int32_t viewIndex)
+{
+    ScrollLightView = viewIndex;
+    if (GpuDevice)
+        BindTextureView(ScrollLightSlot, viewIndex);
 }
 
 void GraphicsDevice::BindMeshBuffer(int32_t index)

@@ -218,6 +218,10 @@ public:
     void BindTextureView(int slot, int32_t viewIndex);
     // The mesh buffer's vertex and index buffers; an unknown index binds none.
     void BindMeshBuffer(int32_t index);
+    // The scrolling light texture's view at pixel-shader resource slot 5 (-1: none). It stays
+    // bound through every draw and is bound again after a resize; the scene's views going at
+    // unload take it with them.
+    void BindScrollLightView(int32_t viewIndex);
 
     Matrix4 ViewMatrix;
     Matrix4 ProjectionMatrix;
@@ -230,6 +234,7 @@ public:
     std::vector<GlyphTexture> GlyphTextures;
     std::vector<MeshBuffer> MeshBuffers;
     int32_t CurrentMeshBuffer = -1;
+    int32_t ScrollLightView = -1;
     int32_t CurrentVertexProgram = -1;
     QuadBuffer GUIQuad;
     QuadBuffer ParticleQuad;

@@ -139,6 +139,10 @@ Matrix4 Matrix4PerspectiveFov(float fovY, float aspect, float nearZ, float farZ)
 {
     const float h = std::cos(fovY * 0.5f) / std::sin(fovY * 0.5f);
     const float w = h / aspect;
+    // Equal clip distances would divide by zero; the projection then takes a far plane just
+    // beyond the near one.
+    if (std::fabs(farZ - nearZ) < 1e-6f)
+        farZ = nearZ + 1e-3f;
     const float q = farZ / (farZ - nearZ);
     Matrix4 r;
     r.m[0] = w;

@@ -78,7 +78,8 @@ Matrix4 Matrix4LookTo(const Vec3& eye, const Vec3& direction, const Vec3& up);
 
 // Left-handed perspective projection, depth 0 at nearZ and 1 at farZ, in the row-vector layout:
 // rows (w, 0, 0, 0), (0, h, 0, 0), (0, 0, q, 1), (0, 0, -nearZ q, 0) with h = cot(fovY / 2),
-// w = h / aspect and q = farZ / (farZ - nearZ).
+// w = h / aspect and q = farZ / (farZ - nearZ). Clip distances closer than 1e-6 take
+// farZ = nearZ + 1e-3.
 Matrix4 Matrix4PerspectiveFov(float fovY, float aspect, float nearZ, float farZ);
 
 // Left-handed orthographic projection of the box l..r, b..t, n..f to x, y in -1..1 and depth

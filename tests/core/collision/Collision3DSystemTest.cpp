@@ -16,6 +16,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/RigidBodySystem.h"
 #include "engine/core/math/MathUtil.h"
+#include "engine/graphics/CameraSystem.h"
 
 namespace
 {
@@ -220,10 +221,15 @@ TEST_F(CollisionFixture, RaycastFindsTheNearestHitAheadOfTheOrigin)
     EXPECT_FLOAT_EQ(distance, 4.0f);
 }
 
-TEST_F(CollisionFixture, MousePickFindsTheNearestRaycastableCollider)
+TEST_F(CollisionFixture, MousePickFindsTheNearestRaycastableColliderSeenFromTheActiveCamera)
 {
-    Collisions.TestCamera.Eye = {0, 0, -10};
-    Collisions.TestCamera.Direction = {0, 0, 1};
+    CameraSystem cameras;
+    GameObject* eye = Objects.Create("Eye");
+    auto* camera = static_cast<Camera*>(eye->AddComponent(HashName("Camera")));
+    ASSERT_NE(camera, nullptr);
+    eye->GetTransform()->SetPosition({0, 0, -10});
+    Transforms.Update();
+    cameras.Update(0.0f);
     Input::GameMouseX = DisplaySettings::Width / 2.0f;
     Input::GameMouseY = DisplaySettings::Height / 2.0f;
     Collision3D* near = Make("Near", {0, 0, 0}, ColliderShape::Cube, Half, -1);
@@ -236,7 +242,17 @@ TEST_F(CollisionFixture, MousePickFindsTheNearestRaycastableCollider)
     near->Raycastable = true;
     Step();
     EXPECT_EQ(Collisions.PickedObject, near->GetOwner());
-    EXPECT_NEAR(Collisions.PickDistance, 9.5f - Collisions.TestCamera.NearZ, 1e-3f);
+    EXPECT_NEAR(Collisions.PickDistance, 9.5f - camera->NearClipDist, 1e-3f);
+
+    // Another active camera looking away from both picks nothing.
+    GameObject* away = Objects.Create("Away");
+    away->AddComponent(HashName("Camera"));
+    away->GetTransform()->SetPosition({0, 0, 20});
+    Transforms.Update();
+    cameras.SetActiveCamera(away->GetCamera()->Index);
+    cameras.Update(0.0f);
+    Step();
+    EXPECT_EQ(Collisions.PickedObject, nullptr);
 }
 
 TEST_F(CollisionFixture, MaskLayerMovesBetweenLists)
