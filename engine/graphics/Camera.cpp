@@ -12,7 +12,7 @@ REGISTER_COMPONENT(Camera);
 
 namespace
 {
-// NaN from a file is no distance; it takes the nearest end.
+// A NaN (code may compute one) takes the low end instead of staying out of range.
 float ClampOrLowest(float value, float low, float high)
 {
     return value >= low ? std::min(value, high) : low;

@@ -75,7 +75,8 @@ TEST(Registration, EveryRegisteredClassIsAGameClassUnderTheHashOfItsName)
             continue;
         EXPECT_TRUE(GameClasses.count(name)) << name << " is not a class of the game";
     }
-    for (const char* engineClass : {"Transform", "Audio", "Collision3D", "RigidBody", "Event", "LoadScene"})
+    for (const char* engineClass :
+         {"Transform", "Audio", "Collision3D", "RigidBody", "Event", "Camera", "Light", "LoadScene"})
         EXPECT_TRUE(registered.count(engineClass)) << engineClass << " is not registered";
     std::string listing;
     for (const std::string& name : registered)
