@@ -457,14 +457,17 @@ private:
         for (uint32_t i = 0; i < n; ++i)
         {
             std::string_view line, hash, value;
+            const size_t lineAt = At;
             if (!Take(line))
                 return false;
             SplitWord(line, hash, value);
             Field f;
-            if (!ParseU32(hash, f.Hash))
-                return Fail("bad field line \"" + std::string(line) + "\"");
-            if (!b.Raw && !FieldByHash(*info, f.Hash))
-                return Fail(b.NameText + " has no field of hash " + std::string(hash));
+            const bool known = ParseU32(hash, f.Hash) && (b.Raw || FieldByHash(*info, f.Hash));
+            if (!known)
+            {
+                At = lineAt;
+                return Fail(b.NameText + " has no field of hash \"" + std::string(hash) + "\"");
+            }
             f.Value = std::string(value);
             b.Fields.push_back(std::move(f));
         }
