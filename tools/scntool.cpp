@@ -8,14 +8,14 @@
 // build translates every "<name>.txt" below the sources folder into "<name>" at the same place
 // below the assets folder ("Scenes/EngineDemo.scn.txt" gives "Scenes/EngineDemo.scn").
 
+#include "engine/core/ComponentRegistry.h"
+#include "tools/scene_source/SceneSource.h"
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-
-#include "engine/core/ComponentRegistry.h"
-#include "tools/scene_source/SceneSource.h"
 
 namespace fs = std::filesystem;
 
@@ -86,7 +86,7 @@ int Build(const fs::path& sources, const fs::path& assets)
     return failures == 0 ? 0 : 1;
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -7,7 +7,7 @@ namespace
 {
 constexpr const char* kBordersTexture = "UI_CinematicBorders.png";
 constexpr int32_t kBordersZOrder = 5;
-}  // namespace
+} // namespace
 
 CineMgr& CineMgr::Instance()
 {

@@ -8,18 +8,18 @@
 // advances them every frame and resets the manager before the scene's GUI goes, so the manager
 // never holds an image of an unloaded scene.
 
+#include "engine/core/math/Vec2.h"
+
 #include <cstdint>
 #include <string>
 
-#include "engine/core/math/Vec2.h"
-
 enum class CineMgrState : int32_t
 {
-    None = 0,      // no borders image
-    Idle = 1,      // the image exists, inactive, at the hidden size
-    Entering = 2,  // active, shrinking from the hidden to the shown size
-    Playing = 3,   // active at the shown size
-    Leaving = 4,   // growing from the shown to the hidden size
+    None = 0,     // no borders image
+    Idle = 1,     // the image exists, inactive, at the hidden size
+    Entering = 2, // active, shrinking from the hidden to the shown size
+    Playing = 3,  // active at the shown size
+    Leaving = 4,  // growing from the shown to the hidden size
 };
 
 // What the manager drives of the interface: the borders image and the software cursor. The

@@ -1,8 +1,8 @@
 #include "game/scenarios/EventCounterScenario.h"
 
-#include <cstring>
-
 #include "engine/core/Registration.h"
+
+#include <cstring>
 
 REGISTER_COMPONENT(EventCounterScenario);
 
@@ -10,7 +10,7 @@ namespace
 {
 constexpr const char* kKindWords[] = {"LEVEL_EVENT_START", "LEVEL_EVENT_UPDATE", "LEVEL_EVENT_END"};
 constexpr int32_t kKindCodes[] = {LEVEL_EVENT_START, LEVEL_EVENT_UPDATE, LEVEL_EVENT_END};
-}  // namespace
+} // namespace
 
 EventKey EventCounterScenario::CountedKey() const
 {

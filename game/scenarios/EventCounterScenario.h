@@ -13,9 +13,9 @@ inline constexpr char EventCounterScenario[] = "EventCounterScenario";
 // The value of "EventType", written as the word of the code it counts.
 enum class CountedEventKind : int32_t
 {
-    Start = 0,   // "LEVEL_EVENT_START", code 6
-    Update = 1,  // "LEVEL_EVENT_UPDATE", code 7
-    End = 2,     // "LEVEL_EVENT_END", code 8
+    Start = 0,  // "LEVEL_EVENT_START", code 6
+    Update = 1, // "LEVEL_EVENT_UPDATE", code 7
+    End = 2,    // "LEVEL_EVENT_END", code 8
 };
 
 class EventCounterScenario : public Scenario<EventCounterScenario, ComponentNames::EventCounterScenario>
@@ -46,7 +46,7 @@ public:
     void SetEventNumberCounter(uint32_t value) { EventNumberCounter = value; }
 
     std::string EventNameId;
-    CountedEventKind CountedKind = CountedEventKind::End;  // the field "EventType"
+    CountedEventKind CountedKind = CountedEventKind::End; // the field "EventType"
     uint32_t EventNumberTarget = 0;
     uint32_t EventNumberCounter = 0;
 

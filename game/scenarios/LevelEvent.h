@@ -2,21 +2,21 @@
 // The global event of level scripting: a code and, mostly, a payload whose Name listeners
 // compare exactly with one of their text fields.
 
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "engine/core/EventKeys.h"
 #include "engine/core/EventNames.h"
 #include "engine/core/EventType.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+
 enum LevelEventCode : int32_t
 {
-    LEVEL_BEGIN = 1,         // the level is set up; no payload
-    LEVEL_PAUSE = 2,         // Name "T" when pausing, "F" when resuming
-    LEVEL_EVENT_START = 6,   // a scenario or other script element has started
-    LEVEL_EVENT_UPDATE = 7,  // a progress report, or a trigger volume entered or left
-    LEVEL_EVENT_END = 8,     // a scenario or other script element has finished
+    LEVEL_BEGIN = 1,        // the level is set up; no payload
+    LEVEL_PAUSE = 2,        // Name "T" when pausing, "F" when resuming
+    LEVEL_EVENT_START = 6,  // a scenario or other script element has started
+    LEVEL_EVENT_UPDATE = 7, // a progress report, or a trigger volume entered or left
+    LEVEL_EVENT_END = 8,    // a scenario or other script element has finished
 };
 
 // The payload: a copy of the name, and an optional plain-data object the data may own (only
@@ -27,7 +27,8 @@ public:
     explicit LevelEventData(std::string name) : Name(std::move(name)) {}
     // A blob the data owns, released with it; plain data only, no destructor runs.
     template <typename T>
-    LevelEventData(std::string name, const T& payload) : Name(std::move(name)), Payload(new T(payload)), OwnsPayload(true)
+    LevelEventData(std::string name, const T& payload)
+        : Name(std::move(name)), Payload(new T(payload)), OwnsPayload(true)
     {
         static_assert(std::is_trivially_destructible_v<T>);
         Release = [](void* p) { delete static_cast<T*>(p); };
@@ -40,16 +41,12 @@ public:
     LevelEventData(const LevelEventData&) = delete;
     LevelEventData& operator=(const LevelEventData&) = delete;
 
-    template <typename T>
-    const T* PayloadAs() const
-    {
-        return static_cast<const T*>(Payload);
-    }
+    template <typename T> const T* PayloadAs() const { return static_cast<const T*>(Payload); }
 
     std::string Name;
     void* Payload = nullptr;
     bool OwnsPayload = false;
-    bool Reserved = false;  // no raiser sets it
+    bool Reserved = false; // no raiser sets it
 
 private:
     void (*Release)(void*) = nullptr;

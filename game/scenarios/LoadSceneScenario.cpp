@@ -1,11 +1,11 @@
 #include "game/scenarios/LoadSceneScenario.h"
 
-#include <cstdio>
-
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
 #include "engine/platform/FileSystem.h"
+
+#include <cstdio>
 
 REGISTER_COMPONENT(LoadSceneScenario);
 

@@ -1,8 +1,8 @@
 #include "game/scenarios/MultiEventScenario.h"
 
-#include <algorithm>
-
 #include "engine/core/Registration.h"
+
+#include <algorithm>
 
 REGISTER_COMPONENT(MultiEventScenario);
 
@@ -10,8 +10,7 @@ namespace
 {
 const std::string kEmpty;
 
-template <typename F>
-void ForEachListed(const std::string& list, F&& action)
+template <typename F> void ForEachListed(const std::string& list, F&& action)
 {
     if (list.empty())
         return;
@@ -25,7 +24,7 @@ void ForEachListed(const std::string& list, F&& action)
         start = bar + 1;
     }
 }
-}  // namespace
+} // namespace
 
 void MultiEventScenario::OnInit()
 {

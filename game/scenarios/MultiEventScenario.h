@@ -2,11 +2,11 @@
 // A join: once triggered it ends when a LEVEL_EVENT_END of every name of its set has been seen,
 // in any order.
 
-#include <utility>
-#include <vector>
-
 #include "engine/core/ComponentNames.h"
 #include "game/scenarios/Scenario.h"
+
+#include <utility>
+#include <vector>
 
 namespace ComponentNames
 {

@@ -1,9 +1,9 @@
 #include "game/scenarios/RandomiseScenario.h"
 
-#include <algorithm>
-
 #include "engine/core/Registration.h"
 #include "engine/platform/Random.h"
+
+#include <algorithm>
 
 REGISTER_COMPONENT(RandomiseScenario);
 

@@ -10,13 +10,13 @@
 // own order) and says through the hooks whether its trigger handler checks Active and what it
 // does on Init, on its trigger and when "IsTriggered" is set on a started component.
 
-#include <string>
-
 #include "engine/core/Callback.h"
 #include "engine/core/FieldText.h"
 #include "engine/core/GameComponent.h"
 #include "engine/core/HandleMemberCallback.h"
 #include "game/scenarios/LevelEvent.h"
+
+#include <string>
 
 // One owned callback cell and where it is on the bus. It knows whether it is subscribed, so a
 // second subscribe under the same key does nothing and an unsubscribe of a cell that is not on
@@ -46,8 +46,7 @@ private:
     bool Subscribed = false;
 };
 
-template <typename T, const char* Name>
-class Scenario : public GameComponent<T, Name>
+template <typename T, const char* Name> class Scenario : public GameComponent<T, Name>
 {
 public:
     using ScenarioBase = Scenario;
@@ -137,28 +136,30 @@ protected:
                                            static_cast<bool (T::*)() const>(&Scenario::GetIsTriggered),
                                            static_cast<void (T::*)(bool)>(&Scenario::SetIsTriggered)));
     }
-    static void AddScenarioTriggerIdField() { AddTextField("ScenarioTriggerId", &Scenario::GetScenarioTriggerId, &Scenario::SetScenarioTriggerId); }
-    static void AddScenarioStringIdField() { AddTextField("ScenarioStringId", &Scenario::GetScenarioStringId, &Scenario::SetScenarioStringId); }
+    static void AddScenarioTriggerIdField()
+    {
+        AddTextField("ScenarioTriggerId", &Scenario::GetScenarioTriggerId, &Scenario::SetScenarioTriggerId);
+    }
+    static void AddScenarioStringIdField()
+    {
+        AddTextField("ScenarioStringId", &Scenario::GetScenarioStringId, &Scenario::SetScenarioStringId);
+    }
 
     // A text field of the class (or of this base).
-    template <typename G, typename S>
-    static void AddTextField(const char* name, G getter, S setter)
+    template <typename G, typename S> static void AddTextField(const char* name, G getter, S setter)
     {
         T::AddField(MakeFieldDescriptor<T>(name, FieldKind::Plain, &FieldText::StringToText<T>,
                                            &FieldText::StringFromText<T>,
                                            static_cast<const std::string& (T::*)() const>(getter),
                                            static_cast<void (T::*)(const std::string&)>(setter)));
     }
-    template <typename G, typename S>
-    static void AddFloatField(const char* name, G getter, S setter)
+    template <typename G, typename S> static void AddFloatField(const char* name, G getter, S setter)
     {
-        T::AddField(MakeFieldDescriptor<T>(name, FieldKind::Plain, &FieldText::FloatToText<T>,
-                                           &FieldText::FloatByValueFromText<T>,
-                                           static_cast<float (T::*)() const>(getter),
-                                           static_cast<void (T::*)(float)>(setter)));
+        T::AddField(MakeFieldDescriptor<T>(
+            name, FieldKind::Plain, &FieldText::FloatToText<T>, &FieldText::FloatByValueFromText<T>,
+            static_cast<float (T::*)() const>(getter), static_cast<void (T::*)(float)>(setter)));
     }
-    template <typename G, typename S>
-    static void AddUnsignedField(const char* name, G getter, S setter)
+    template <typename G, typename S> static void AddUnsignedField(const char* name, G getter, S setter)
     {
         using Get = uint32_t (T::*)() const;
         using Set = void (T::*)(uint32_t);

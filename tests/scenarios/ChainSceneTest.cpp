@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
+#include "tests/scenarios/ScenarioHarness.h"
 
 #include <fstream>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
-
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace
 {
@@ -45,4 +44,4 @@ TEST_F(ChainScene, TheScriptSceneLogsItsEventsFrameForFrame)
     EXPECT_NE(FindGameObject("SecondGate"), nullptr);
 }
 
-}  // namespace
+} // namespace

@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
+#include "game/scenarios/CineMgr.h"
 
+#include "tests/scenarios/ScenarioHarness.h"
+
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-#include "game/scenarios/CineMgr.h"
-#include "tests/scenarios/ScenarioHarness.h"
 
 namespace
 {
@@ -199,4 +199,4 @@ TEST_F(CineMgrTest, RunsWithoutAnInterfaceBound)
     EXPECT_EQ(View.Created, 1);
 }
 
-}  // namespace
+} // namespace

@@ -1,10 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "game/scenarios/EventCounterScenario.h"
 #include "game/scenarios/MultiEventScenario.h"
 #include "tests/scenarios/ScenarioHarness.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -189,4 +188,4 @@ TEST_F(CounterAndMultiEvent, TheNameSetShowsThroughItsReadOnlyFields)
     EXPECT_EQ(s->GetEventCount(), 2u) << "an empty text and a name already there add nothing";
 }
 
-}  // namespace
+} // namespace

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
-#include <vector>
+#include "game/scenarios/KeyboardScenario.h"
 
 #include "engine/core/FieldText.h"
-#include "game/scenarios/KeyboardScenario.h"
 #include "tests/scenarios/ScenarioHarness.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -27,9 +27,15 @@ TEST_F(KeyboardTest, KeyFieldReadsNamesInAnyCaseAndWritesTheTableSpelling)
         const char* Text;
         int Code;
         const char* Written;
-    } cases[] = {{"space", 57, "SPACE"},         {"Up_Arrow", 200, "UP_ARROW"}, {"nope", 200, "UP_ARROW"},
-                 {";", 39, ";"},                 {"\\", 43, "\\"},              {"numpad_7", 71, "NUMPAD_7"},
-                 {"sysSq", 183, "SYSSQ"},        {"a", 30, "A"},                {"INVALID_KEYCODE", 30, "A"}};
+    } cases[] = {{"space", 57, "SPACE"},
+                 {"Up_Arrow", 200, "UP_ARROW"},
+                 {"nope", 200, "UP_ARROW"},
+                 {";", 39, ";"},
+                 {"\\", 43, "\\"},
+                 {"numpad_7", 71, "NUMPAD_7"},
+                 {"sysSq", 183, "SYSSQ"},
+                 {"a", 30, "A"},
+                 {"INVALID_KEYCODE", 30, "A"}};
     for (const auto& c : cases)
     {
         k->SetKeyText(c.Text);
@@ -39,7 +45,7 @@ TEST_F(KeyboardTest, KeyFieldReadsNamesInAnyCaseAndWritesTheTableSpelling)
     k->Key = 300;
     EXPECT_STREQ(k->GetKeyText(), "INVALID_KEYCODE");
     k->IsTriggered = true;
-    Step();  // a key code outside the key bytes is never read
+    Step(); // a key code outside the key bytes is never read
 }
 
 TEST_F(KeyboardTest, PressesCountFromTheTriggerFrameAndAHeldKeyOnlyOnce)
@@ -67,9 +73,9 @@ object Every
         int Key;
         const char* Frames;
     } keys[] = {
-        {57, "-##--#------"},  // held over the trigger: only the press in frame 6 counts
-        {30, "--#-#-#-#---"},  // frame 3 (the trigger's own) counts; the third press is frame 7
-        {48, "--##-#------"},  // held frames 3 and 4 report once
+        {57, "-##--#------"}, // held over the trigger: only the press in frame 6 counts
+        {30, "--#-#-#-#---"}, // frame 3 (the trigger's own) counts; the third press is frame 7
+        {48, "--##-#------"}, // held frames 3 and 4 report once
     };
     for (int frame = 1; frame <= 12; ++frame)
     {
@@ -90,4 +96,4 @@ object Every
     EXPECT_TRUE(Find<KeyboardScenario>("Every")->Active);
 }
 
-}  // namespace
+} // namespace

@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "game/scenarios/LoadSceneScenario.h"
+
 #include "tests/scenarios/ScenarioHarness.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -51,8 +51,8 @@ TEST_F(LoadSceneTest, AnEmptyNameReloadsTheCurrentScene)
 // loader's line and the level goes on.
 TEST_F(LoadSceneTest, AnUnsafeOrMissingNameIsReportedAndTheSceneStays)
 {
-    const char* names[] = {"NotThere.scn", "..\\..\\Init.stn", "../EngineDemo.scn", "\\EngineDemo.scn",
-                           "C:\\EngineDemo.scn", "Sub\\..\\..\\x.scn"};
+    const char* names[] = {"NotThere.scn",     "..\\..\\Init.stn",   "../EngineDemo.scn",
+                           "\\EngineDemo.scn", "C:\\EngineDemo.scn", "Sub\\..\\..\\x.scn"};
     std::string scene;
     for (size_t i = 0; i < std::size(names); ++i)
         scene += "object L" + std::to_string(i) + "\n  component LoadSceneScenario\n    SceneName = " + names[i] +
@@ -65,7 +65,8 @@ TEST_F(LoadSceneTest, AnUnsafeOrMissingNameIsReportedAndTheSceneStays)
     Step();
     const std::string printed = EndCapture();
     for (const char* name : names)
-        EXPECT_NE(printed.find(std::string("Cannot load Assets\\Scenes\\") + name + "\n"), std::string::npos) << printed;
+        EXPECT_NE(printed.find(std::string("Cannot load Assets\\Scenes\\") + name + "\n"), std::string::npos)
+            << printed;
     EXPECT_FALSE(engine->Objects.LoadRequest);
     Step(3);
     EXPECT_NE(FindGameObject("L0"), nullptr);
@@ -85,11 +86,12 @@ object Onward
     BeginCapture();
     Step();
     const std::string printed = EndCapture();
-    EXPECT_NE(printed.find("LoadSceneScenario on Forever: IsTriggered with no SceneName"), std::string::npos) << printed;
+    EXPECT_NE(printed.find("LoadSceneScenario on Forever: IsTriggered with no SceneName"), std::string::npos)
+        << printed;
     EXPECT_EQ(GetSceneName(), "Assets\\Scenes\\EngineDemo2.scn");
     Step(2);
     EXPECT_NE(FindGameObject("SecondGate"), nullptr);
     EXPECT_TRUE(Log.empty()) << LogText();
 }
 
-}  // namespace
+} // namespace

@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <string>
+#include "game/scenarios/MainCameraScenario.h"
 
 #include "engine/core/Component.h"
 #include "engine/core/SystemTable.h"
-#include "game/scenarios/MainCameraScenario.h"
 #include "tests/scenarios/ScenarioHarness.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -35,8 +35,11 @@ protected:
         gCamera.Active = 0;
         gActivated = nullptr;
         SystemTable::Register(SystemIndex::Camera,
-                              {&gCamera, nullptr, [](void* system, int32_t) { return static_cast<Component*>(static_cast<FakeCamera*>(system)); }});
-        MainCameraScenario::ActivateCamera = [](Component* camera) {
+                              {&gCamera, nullptr, [](void* system, int32_t) {
+                                   return static_cast<Component*>(static_cast<FakeCamera*>(system));
+                               }});
+        MainCameraScenario::ActivateCamera = [](Component* camera)
+        {
             gActivated = camera;
             gActiveWhenActivated = camera->Active != 0;
         };
@@ -59,7 +62,7 @@ TEST_F(MainCameraTest, TheTriggerSwitchesToTheObjectsCameraAndEndsInTheSameStep)
 )");
     GiveCamera("CutCam");
     Step();
-    Find<MainCameraScenario>("CutCam")->Active = 0;  // acts whatever its Active flag
+    Find<MainCameraScenario>("CutCam")->Active = 0; // acts whatever its Active flag
     Queue(LEVEL_EVENT_END, "Go");
     Step(3);
     EXPECT_EQ(gActivated, &gCamera);
@@ -89,4 +92,4 @@ object PresetCam
     EXPECT_FALSE(Find<MainCameraScenario>("NoCam")->Active);
 }
 
-}  // namespace
+} // namespace

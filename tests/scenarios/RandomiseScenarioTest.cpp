@@ -1,9 +1,9 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "game/scenarios/RandomiseScenario.h"
+
 #include "tests/scenarios/ScenarioHarness.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -17,20 +17,20 @@ TEST_F(RandomiseTest, TheDrawPicksTheBranchAndOneHundredDrawsNothing)
     const struct
     {
         const char* Percentage;
-        int Draw;  // -1: none may be drawn
+        int Draw; // -1: none may be drawn
         bool True;
     } cases[] = {
-        {"100", -1, true}, {"0", 0, true},       {"0", 1, false},     {"50", 5000, true},
-        {"50", 5001, false}, {"50", 15000, true}, {"150", -1, true},  {"-5", 0, true},
-        {"-5", 1, false},  {"42.5", 4250, true}, {"42.5", 4251, false},
+        {"100", -1, true},   {"0", 0, true},       {"0", 1, false},       {"50", 5000, true},
+        {"50", 5001, false}, {"50", 15000, true},  {"150", -1, true},     {"-5", 0, true},
+        {"-5", 1, false},    {"42.5", 4250, true}, {"42.5", 4251, false},
     };
     std::string scene;
     for (size_t i = 0; i < std::size(cases); ++i)
     {
         const std::string n = std::to_string(i);
         scene += "object R" + n + "\n  component RandomiseScenario\n    ActivationPercentage = " + cases[i].Percentage +
-                 "\n    ScenarioTriggerId = Go" + n + "\n    ScenarioStringId = R" + n + "\n    RandomisedTrueId = T" + n +
-                 "\n    RandomisedFalseId = F" + n + "\n";
+                 "\n    ScenarioTriggerId = Go" + n + "\n    ScenarioStringId = R" + n + "\n    RandomisedTrueId = T" +
+                 n + "\n    RandomisedFalseId = F" + n + "\n";
     }
     LoadReadable(scene);
     Step();
@@ -101,4 +101,4 @@ object AtLoad
     EXPECT_FALSE(Heard(LEVEL_EVENT_START, "AtLoad"));
 }
 
-}  // namespace
+} // namespace

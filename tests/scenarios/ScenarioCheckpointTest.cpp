@@ -1,7 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <string>
-
 #include "engine/core/SceneWriter.h"
 #include "game/scenarios/EventCounterScenario.h"
 #include "game/scenarios/KeyboardScenario.h"
@@ -9,6 +5,9 @@
 #include "game/scenarios/RandomiseScenario.h"
 #include "game/scenarios/TimerScenario.h"
 #include "tests/scenarios/ScenarioHarness.h"
+
+#include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -92,4 +91,4 @@ object Cut
     EXPECT_EQ(WriteScene(), saved);
 }
 
-}  // namespace
+} // namespace

@@ -8,14 +8,6 @@
 // event queued in frame n's Init or Update is delivered in frame n + 2, one queued by a
 // handler in frame n's event step in frame n + 1.
 
-#include <gtest/gtest.h>
-
-#include <deque>
-#include <memory>
-#include <sstream>
-#include <string>
-#include <vector>
-
 #include "engine/core/AudioSystem.h"
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/Engine.h"
@@ -29,6 +21,13 @@
 #include "tests/support/TestEnvironment.h"
 #include "tools/scene_source/SceneSource.h"
 
+#include <deque>
+#include <gtest/gtest.h>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
 namespace qwtest
 {
 
@@ -36,7 +35,7 @@ struct LevelEventRecord
 {
     int Frame = 0;
     int32_t Code = 0;
-    std::string Name;  // "-" for an event without data
+    std::string Name; // "-" for an event without data
 };
 
 // Logs every level event it hears; two recorders of one log are equal, so it is stored once.
@@ -67,11 +66,13 @@ protected:
     void SetUp() override
     {
         Keyboard = nullptr;
-        platform::SetInputDevicesFactory([]() -> std::unique_ptr<platform::InputDevices> {
-            auto devices = std::make_unique<platform::NullInputDevices>();
-            Keyboard = devices.get();
-            return devices;
-        });
+        platform::SetInputDevicesFactory(
+            []() -> std::unique_ptr<platform::InputDevices>
+            {
+                auto devices = std::make_unique<platform::NullInputDevices>();
+                Keyboard = devices.get();
+                return devices;
+            });
         Draws().clear();
         DrawsTaken() = 0;
         platform::SetGameRandSource(&InjectedDraw);
@@ -178,8 +179,7 @@ protected:
     static int TakenDraws() { return DrawsTaken(); }
 
     // The newest game component of class T on the named object, or null.
-    template <typename T>
-    T* Find(const char* objectName) const
+    template <typename T> T* Find(const char* objectName) const
     {
         GameObject* object = FindGameObject(objectName);
         return object ? object->Get<T>() : nullptr;
@@ -258,4 +258,4 @@ private:
     bool Capturing = false;
 };
 
-}  // namespace qwtest
+} // namespace qwtest

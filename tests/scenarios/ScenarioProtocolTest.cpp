@@ -1,8 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldDescriptor.h"
 #include "game/scenarios/EventCounterScenario.h"
@@ -13,6 +8,10 @@
 #include "game/scenarios/RandomiseScenario.h"
 #include "game/scenarios/TimerScenario.h"
 #include "tests/scenarios/ScenarioHarness.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <string>
 
 namespace
 {
@@ -52,11 +51,24 @@ TEST(ScenarioRegistry, EachClassHasItsFieldTableInOrder)
         uint32_t Id;
         std::vector<std::string> Fields;
     } classes[] = {
-        {"TimerScenario", 3528972832u, {"Active", "IsTriggered", "Duration", "Timer", "ScenarioTriggerId", "ScenarioStringId"}},
-        {"EventCounterScenario", 0, {"Active", "IsTriggered", "EventNameId", "EventType", "EventNumberTarget", "EventNumberCounter", "ScenarioTriggerId", "ScenarioStringId"}},
-        {"MultiEventScenario", 0, {"Active", "IsTriggered", "ScenarioTriggerId", "ScenarioStringId", "EventCount", "EventName", "EventNameId", "AddEventName", "RemoveEventName"}},
-        {"RandomiseScenario", 0, {"Active", "IsTriggered", "ActivationPercentage", "ScenarioTriggerId", "ScenarioStringId", "EventCompleteId", "RandomisedTrueId", "RandomisedFalseId"}},
-        {"KeyboardScenario", 0, {"Active", "IsTriggered", "Key", "Press Count", "ScenarioTriggerId", "ScenarioStringId"}},
+        {"TimerScenario",
+         3528972832u,
+         {"Active", "IsTriggered", "Duration", "Timer", "ScenarioTriggerId", "ScenarioStringId"}},
+        {"EventCounterScenario",
+         0,
+         {"Active", "IsTriggered", "EventNameId", "EventType", "EventNumberTarget", "EventNumberCounter",
+          "ScenarioTriggerId", "ScenarioStringId"}},
+        {"MultiEventScenario",
+         0,
+         {"Active", "IsTriggered", "ScenarioTriggerId", "ScenarioStringId", "EventCount", "EventName", "EventNameId",
+          "AddEventName", "RemoveEventName"}},
+        {"RandomiseScenario",
+         0,
+         {"Active", "IsTriggered", "ActivationPercentage", "ScenarioTriggerId", "ScenarioStringId", "EventCompleteId",
+          "RandomisedTrueId", "RandomisedFalseId"}},
+        {"KeyboardScenario",
+         0,
+         {"Active", "IsTriggered", "Key", "Press Count", "ScenarioTriggerId", "ScenarioStringId"}},
         {"LoadSceneScenario", 0, {"Active", "IsTriggered", "SceneName", "ScenarioTriggerId", "ScenarioStringId"}},
         {"MainCameraScenario", 0, {"Active", "IsTriggered", "ScenarioTriggerId", "ScenarioStringId"}},
     };
@@ -124,10 +136,10 @@ object SleepyCounter
     ScenarioTriggerId = Go
     ScenarioStringId = SleepyCounter
 )");
-    Step();  // frame 1: every component starts
+    Step(); // frame 1: every component starts
     Find<TimerScenario>("SleepyTimer")->Active = 0;
     Find<EventCounterScenario>("SleepyCounter")->Active = 0;
-    engine->Events.Queue(new LevelEventType(LEVEL_EVENT_END));  // no data: ignored
+    engine->Events.Queue(new LevelEventType(LEVEL_EVENT_END)); // no data: ignored
     Queue(LEVEL_EVENT_END, "Go");
     Step(4);
 
@@ -144,8 +156,11 @@ object SleepyCounter
         const char* Object;
         bool Triggered;
         bool Subscribed;
-    } states[] = {{"Begin", true, false},   {"Named", true, false},       {"Other", false, true},
-                  {"Preset", true, false},  {"SleepyTimer", true, false}};
+    } states[] = {{"Begin", true, false},
+                  {"Named", true, false},
+                  {"Other", false, true},
+                  {"Preset", true, false},
+                  {"SleepyTimer", true, false}};
     for (const auto& s : states)
     {
         TimerScenario* t = Find<TimerScenario>(s.Object);
@@ -177,7 +192,7 @@ TEST_F(ScenarioProtocol, SettersMoveTheSubscriptionOfAWaitingScenarioAndNeverDou
     const struct
     {
         std::function<void(TimerScenario&)> Change;
-        int OnBegin;  // subscribers besides the recorder
+        int OnBegin; // subscribers besides the recorder
         int OnEnd;
     } steps[] = {
         {[](TimerScenario&) {}, 1, 0},
@@ -346,4 +361,4 @@ TEST_F(ScenarioProtocol, ASceneChangeDropsSubscriptionsAndQueuedEvents)
     EXPECT_FALSE(Heard(LEVEL_EVENT_START, "T1")) << "the start queued before the unload is dropped";
 }
 
-}  // namespace
+} // namespace

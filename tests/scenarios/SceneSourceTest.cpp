@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <string>
+#include "tools/scene_source/SceneSource.h"
 
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/HashName.h"
-#include "tools/scene_source/SceneSource.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
 
 namespace
 {
@@ -81,9 +81,11 @@ object Script
     const std::string timer = std::to_string(HashName("TimerScenario"));
     EXPECT_EQ(r.Text, "RS\r\n0.5 0.5 0.5\r\n0 0 0\r\nSky.dds\r\n50\r\n512\r\n/RS\r\n"
                       "GO\r\n0 Script\r\n1 2 3\r\n1 1 1\r\n1 0 0 0\r\n"
-                      "COM\r\n" + timer + " 2 TimerScenario\r\n3569830189 2\r\n2897138519 \r\n"
-                      "\tGO\r\n\t1 Child\r\n\t0 0 0\r\n\t1 1 1\r\n\t0 1 0 0\r\n"
-                      "\tCOM\r\n\t77 1 Unregistered Thing\r\n\t5 a  b \r\n");
+                      "COM\r\n" +
+                          timer +
+                          " 2 TimerScenario\r\n3569830189 2\r\n2897138519 \r\n"
+                          "\tGO\r\n\t1 Child\r\n\t0 0 0\r\n\t1 1 1\r\n\t0 1 0 0\r\n"
+                          "\tCOM\r\n\t77 1 Unregistered Thing\r\n\t5 a  b \r\n");
     const auto readable = Decompile(r.Text);
     ASSERT_TRUE(readable.Ok) << readable.Error;
     EXPECT_EQ(Compile(readable.Text).Text, r.Text);
@@ -96,14 +98,18 @@ TEST_F(SceneSource, RefusesWhatTheGameWouldNotRead)
         const char* Source;
         const char* Error;
     } cases[] = {
-        {"object A\n  component TimerScenario\n    Durration = 2\n", "source:3: TimerScenario has no field \"Durration\""},
+        {"object A\n  component TimerScenario\n    Durration = 2\n",
+         "source:3: TimerScenario has no field \"Durration\""},
         {"object A\n  component NoSuchClass\n", "source:2: no component class \"NoSuchClass\""},
-        {"object A\n  component TimerScenario\n    #3569830189 = 2\n", "source:3: TimerScenario has no field \"#3569830189\""},
-        {"object A\n  component #12 X\n    Duration = 2\n", "source:3: fields of a class given by id are given by hash"},
+        {"object A\n  component TimerScenario\n    #3569830189 = 2\n",
+         "source:3: TimerScenario has no field \"#3569830189\""},
+        {"object A\n  component #12 X\n    Duration = 2\n",
+         "source:3: fields of a class given by id are given by hash"},
         {"object A\n\tposition 1 2 3\n", "source:2: indent with blanks, not tabs"},
         {"object A\n   position 1 2 3\n", "source:2: indentation must be two blanks per level"},
         {"object A\n    object B\n", "source:2: object indented more than one level below"},
-        {"object A\n  component TimerScenario\n  position 1 2 3\n", "source:3: \"position\" must come before the components"},
+        {"object A\n  component TimerScenario\n  position 1 2 3\n",
+         "source:3: \"position\" must come before the components"},
         {"object A\n  scale 1 1 1\n  scale 2 2 2\n", "source:3: \"scale\" given twice"},
         {"position 1 2 3\n", "source:1: \"position\" outside an object"},
         {"object A\nrender VRS\n", "source:2: \"render\" must be the first line"},
@@ -144,4 +150,4 @@ TEST_F(SceneSource, RefusesSceneTextItCouldNotGiveBackExactly)
     }
 }
 
-}  // namespace
+} // namespace

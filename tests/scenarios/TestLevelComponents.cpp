@@ -27,8 +27,8 @@ void TestRemover::BuildFields()
 {
     using namespace FieldText;
     using T = TestRemover;
-    AddField(MakeFieldDescriptor<T>("RemoveOn", FieldKind::Plain, &StringToText<T>, &StringFromText<T>,
-                                    &T::GetRemoveOn, &T::SetRemoveOn));
+    AddField(MakeFieldDescriptor<T>("RemoveOn", FieldKind::Plain, &StringToText<T>, &StringFromText<T>, &T::GetRemoveOn,
+                                    &T::SetRemoveOn));
     AddField(MakeFieldDescriptor<T>("RemoveFrom", FieldKind::Plain, &StringToText<T>, &StringFromText<T>,
                                     &T::GetRemoveFrom, &T::SetRemoveFrom));
     AddField(MakeFieldDescriptor<T>("RemoveClass", FieldKind::Plain, &StringToText<T>, &StringFromText<T>,

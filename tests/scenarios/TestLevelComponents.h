@@ -2,17 +2,17 @@
 // Test-only components for scenario scenes: a stand-in for the level manager's LEVEL_BEGIN, and
 // one that removes a component from another object while an event is being delivered.
 
-#include <string>
-
 #include "engine/core/ComponentNames.h"
 #include "engine/core/GameComponent.h"
 #include "game/scenarios/Scenario.h"
+
+#include <string>
 
 namespace ComponentNames
 {
 inline constexpr char TestLevelBegin[] = "TestLevelBegin";
 inline constexpr char TestRemover[] = "TestRemover";
-}  // namespace ComponentNames
+} // namespace ComponentNames
 
 // Queues LEVEL_BEGIN at the end of its Init, as the level manager does.
 class TestLevelBegin : public GameComponent<TestLevelBegin, ComponentNames::TestLevelBegin>

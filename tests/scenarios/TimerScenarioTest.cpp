@@ -1,11 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
+#include "game/scenarios/TimerScenario.h"
 
 #include "engine/core/FrameTimer.h"
-#include "game/scenarios/TimerScenario.h"
 #include "tests/scenarios/ScenarioHarness.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace
 {
@@ -16,9 +16,9 @@ protected:
     struct Case
     {
         const char* Name;
-        const char* Duration;  // as the scene writes it
+        const char* Duration; // as the scene writes it
         const char* Timer;
-        bool Preset;           // "IsTriggered" 1 in the scene
+        bool Preset; // "IsTriggered" 1 in the scene
         float WantDuration;
     };
 
@@ -101,4 +101,4 @@ object Doomed
     EXPECT_FALSE(Heard(LEVEL_EVENT_END, "Doomed"));
 }
 
-}  // namespace
+} // namespace

@@ -1,12 +1,12 @@
 #include "tools/scene_source/SceneSource.h"
 
-#include <charconv>
-#include <cstdint>
-#include <vector>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/FieldDescriptor.h"
 #include "engine/core/HashName.h"
+
+#include <charconv>
+#include <cstdint>
+#include <vector>
 
 namespace scenesource
 {
@@ -48,7 +48,7 @@ struct Object
 // Both forms come down to this: the header (when there is one) and the objects in file order.
 struct Document
 {
-    std::string HeaderWord;  // "VRS", "RS" or empty
+    std::string HeaderWord; // "VRS", "RS" or empty
     std::vector<std::string> Header;
     std::vector<Object> Objects;
 };
@@ -225,8 +225,8 @@ private:
 
     bool ObjectLine(std::string_view word, std::string_view value, std::string_view body, Object& object)
     {
-        std::string* target = word == "position" ? &object.Position
-                              : word == "scale"  ? &object.Scale
+        std::string* target = word == "position"   ? &object.Position
+                              : word == "scale"    ? &object.Scale
                               : word == "rotation" ? &object.Rotation
                                                    : nullptr;
         if (target)
@@ -536,7 +536,7 @@ size_t FirstDifferentLine(std::string_view a, std::string_view b)
     return line;
 }
 
-}  // namespace
+} // namespace
 
 Result Compile(std::string_view readable, const std::string& sourceName)
 {
@@ -578,4 +578,4 @@ Result Decompile(std::string_view sceneText, const std::string& sourceName)
     return result;
 }
 
-}  // namespace scenesource
+} // namespace scenesource

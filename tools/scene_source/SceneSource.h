@@ -27,8 +27,8 @@ namespace scenesource
 struct Result
 {
     bool Ok = false;
-    std::string Text;   // the translation when Ok
-    std::string Error;  // "<source>:<line>: reason" otherwise
+    std::string Text;  // the translation when Ok
+    std::string Error; // "<source>:<line>: reason" otherwise
 };
 
 // Readable form to scene text. The field tables must be built (ComponentRegistry::BuildFieldTables).
@@ -38,4 +38,4 @@ Result Compile(std::string_view readable, const std::string& sourceName = "sourc
 // back (a layout the writer never makes, or a field hash unknown to its class).
 Result Decompile(std::string_view sceneText, const std::string& sourceName = "scene");
 
-}  // namespace scenesource
+} // namespace scenesource
