@@ -9,9 +9,9 @@ std::map<uint32_t, ComponentTypeInfo>& ComponentRegistry::Table()
 
 void ComponentRegistry::Register(uint32_t typeId, ComponentTypeInfo::Builder fieldBuilder,
                                  ComponentTypeInfo::Builder activeBuilder, ComponentTypeInfo::Factory factory,
-                                 const char* className)
+                                 const char* className, ComponentTypeInfo::FieldTableReader fields)
 {
-    Table().emplace(typeId, ComponentTypeInfo{typeId, fieldBuilder, activeBuilder, factory, className});
+    Table().emplace(typeId, ComponentTypeInfo{typeId, fieldBuilder, activeBuilder, factory, className, fields});
 }
 
 const ComponentTypeInfo* ComponentRegistry::Find(uint32_t typeId)

@@ -36,6 +36,7 @@ public:
         static std::vector<FieldDescriptor> table;
         return table;
     }
+    static const std::vector<FieldDescriptor>& ReadFieldTable() { return FieldTable(); }
 
     static void AddField(const FieldDescriptor& descriptor) { FieldTable().push_back(descriptor); }
 
@@ -65,7 +66,7 @@ public:
     // Enters the class in the registry with its builders and the given factory; returns the type id.
     static uint32_t RegisterWith(ComponentTypeInfo::Factory factory)
     {
-        ComponentRegistry::Register(ClassTypeId, &BuildOwnFields, &BuildActiveField, factory, Name);
+        ComponentRegistry::Register(ClassTypeId, &BuildOwnFields, &BuildActiveField, factory, Name, &ReadFieldTable);
         return ClassTypeId;
     }
 

@@ -13,4 +13,8 @@ int GameRand();
 // Restarts the sequence; the sequence before any call is that of seed 1.
 void GameSRand(unsigned int seed);
 
+// Test seam: while set, GameRand returns what this returns (masked to 0..kGameRandMax) and the
+// generator's own sequence does not advance. Null restores the generator.
+void SetGameRandSource(int (*source)());
+
 }  // namespace platform

@@ -1,0 +1,27 @@
+#include "game/scenarios/MainCameraScenario.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Registration.h"
+
+REGISTER_COMPONENT(MainCameraScenario);
+
+void MainCameraScenario::Switch()
+{
+    const GameObject* owner = GetOwner();
+    Component* camera = owner ? owner->GetEngineComponent(SystemIndex::Camera) : nullptr;
+    if (camera)
+    {
+        // Active before the switch: the camera system takes only an active camera.
+        camera->Active = 1;
+        if (ActivateCamera)
+            ActivateCamera(camera);
+    }
+    EndScenario();
+}
+
+void MainCameraScenario::BuildFields()
+{
+    AddIsTriggeredField();
+    AddScenarioTriggerIdField();
+    AddScenarioStringIdField();
+}
