@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
+#include "engine/graphics/CameraSystem.h"
 
 REGISTER_COMPONENT(MainCameraScenario);
 
@@ -13,8 +14,8 @@ void MainCameraScenario::Switch()
     {
         // Active before the switch: the camera system takes only an active camera.
         camera->Active = 1;
-        if (ActivateCamera)
-            ActivateCamera(camera);
+        if (CameraSystem* cameras = GetCameraSystem())
+            cameras->SetActiveCamera(camera->Index);
     }
     EndScenario();
 }

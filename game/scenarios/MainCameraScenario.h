@@ -18,10 +18,6 @@ public:
 
     static void BuildFields();
 
-    // Makes a camera component the engine's active camera. Until the camera system offers
-    // that, it is a hook the camera code sets; while null only the Camera's Active flag is set.
-    static inline void (*ActivateCamera)(Component* camera) = nullptr;
-
 protected:
     void OnInit() override
     {
