@@ -48,8 +48,8 @@ const CycleScene kSceneCycle[] = {
 };
 constexpr int kCycleLength = int(std::size(kSceneCycle));
 
-// The sanitizers make every frame many times slower: a tenth of the steps there.
-constexpr int kScale = qwtest::UnderAddressSanitizer() ? 10 : 1;
+// The sanitizers make every frame many times slower: a quarter of the steps there.
+constexpr int kScale = qwtest::UnderAddressSanitizer() ? 4 : 1;
 constexpr int kSceneChanges = 1000 / kScale / kCycleLength * kCycleLength;
 constexpr int kFrames = 100000 / kScale;
 constexpr int kPrefabFrames = 10000 / kScale;
@@ -83,6 +83,10 @@ protected:
         Printed = testing::internal::GetCapturedStdout();
         Gpu = dynamic_cast<platform::NullGpuDevice*>(Graphics::Device.Gpu());
         ASSERT_NE(Gpu, nullptr) << "the null window gets the null GPU device";
+        // Every frame records at least its Present: after these the device's call log has
+        // reached its bound, so that its filling up is not taken for growth.
+        for (size_t i = 0; i < platform::NullGpuDevice::MaxLoggedCalls; ++i)
+            Step(1.0 / 60.0);
     }
 
     void TearDown() override

@@ -11,7 +11,8 @@
 #endif
 
 #ifdef QW_TEST_ASAN
-#include <sanitizer/allocator_interface.h>
+// The sanitizer runtime's own statistics (declared here: not every compiler ships the header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 namespace qwtest
