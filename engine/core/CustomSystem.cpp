@@ -64,13 +64,18 @@ CustomComponent* CustomSystem::GetAt(int32_t index) const
 void CustomSystem::RemoveAt(int32_t index)
 {
     CustomComponent* component = GetAt(index);
-    if (!component)
+    if (!component || std::find(Destroying.begin(), Destroying.end(), component) != Destroying.end())
         return;
-    // The entry is emptied first so that an OnDestroy that removes its own component again (or
-    // destroys its object) finds nothing left to remove.
-    Components[static_cast<size_t>(index)] = nullptr;
+    // The entry stays until OnDestroy returns, so that the component's own handle still finds it
+    // there (to unsubscribe, to be told apart by a manager); a removal of the same component from
+    // inside it (removing itself again, destroying its object) is ignored.
+    Destroying.push_back(component);
     Enter();
     component->OnDestroy();
+    Destroying.erase(std::find(Destroying.begin(), Destroying.end(), component));
+    // A Clear from inside OnDestroy has emptied the table already and left this one to us.
+    if (GetAt(index) == component)
+        Components[static_cast<size_t>(index)] = nullptr;
     Graveyard.push_back(component);
     Leave();
 }
@@ -162,7 +167,8 @@ void CustomSystem::Clear()
     PendingList.clear();
     RunningList.clear();
     for (CustomComponent* component : components)
-        delete component;
+        if (std::find(Destroying.begin(), Destroying.end(), component) == Destroying.end())
+            delete component;
     if (BusyDepth == 0)
         FreeGraveyard();
     AdvanceSceneEpoch();

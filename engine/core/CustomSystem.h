@@ -34,7 +34,8 @@ public:
     // The component at index, or null when it has been deleted or the index is outside the table.
     CustomComponent* GetAt(int32_t index) const;
     // OnDestroy, then the table entry null and the component deleted (once nothing uses it).
-    // Nothing for an empty or out-of-range entry.
+    // Handles of the component still resolve during its OnDestroy. Nothing for an empty or
+    // out-of-range entry, or for a component whose OnDestroy is running.
     void RemoveAt(int32_t index);
 
     // Start pass, then (unless paused) every running component's EarlyUpdate.
@@ -89,6 +90,8 @@ private:
     static inline CustomSystem* Current = nullptr;
 
     int32_t BusyDepth = 0;
+    // Components whose OnDestroy is running (more than one when an OnDestroy removes others).
+    std::vector<CustomComponent*> Destroying;
     // Removed components whose memory waits until nothing of theirs can still be running.
     std::vector<CustomComponent*> Graveyard;
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace platform
 {
@@ -36,6 +37,32 @@ int StageIndex(ShaderStage stage) { return stage == ShaderStage::Vertex ? 0 : 1;
 bool SlotValid(int slot, int count) { return slot >= 0 && slot < count; }
 
 }  // namespace
+
+void NullGpuDevice::Record(std::string call)
+{
+    const std::string_view operation = std::string_view(call).substr(0, call.find(' '));
+    auto counted = RecordedCounts.find(operation);
+    if (counted == RecordedCounts.end())
+        counted = RecordedCounts.emplace(std::string(operation), 0).first;
+    ++counted->second;
+    // A run that never takes the log (a long headless run) keeps only its latest calls.
+    if (Calls.size() == MaxLoggedCalls)
+        Calls.pop_front();
+    Calls.push_back(std::move(call));
+}
+
+std::vector<std::string> NullGpuDevice::TakeCalls()
+{
+    std::vector<std::string> taken(std::make_move_iterator(Calls.begin()), std::make_move_iterator(Calls.end()));
+    Calls.clear();
+    return taken;
+}
+
+uint64_t NullGpuDevice::CallCount(std::string_view operation) const
+{
+    auto counted = RecordedCounts.find(operation);
+    return counted == RecordedCounts.end() ? 0 : counted->second;
+}
 
 bool NullGpuDevice::ShouldFail(const std::string& operation)
 {

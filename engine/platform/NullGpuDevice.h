@@ -2,10 +2,15 @@
 // A complete GPU device without a GPU. It keeps every object's description, records each call by
 // name in order, fills the swap chain on colour clears (draws change no pixels), and can be told
 // to fail chosen calls so callers' failure paths can be tested. Deterministic; used by the tests
-// and wherever no window exists.
+// and wherever no window exists. What it keeps stays bounded however long it runs: a count per
+// operation, the live objects, and the calls since a test last took them (at most the latest
+// MaxLoggedCalls).
 
+#include <cstdint>
+#include <deque>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/platform/GpuDevice.h"
@@ -88,6 +93,14 @@ public:
     void FailCall(const std::string& operation, int nth = 1) { Failures[operation] = CallCounts[operation] + nth; }
     // Number of objects created and not yet released.
     size_t LiveObjects() const { return Objects.size(); }
+    // The calls recorded since the last take, oldest first ("CreateTexture 1024x1024 Depth32F",
+    // "SetViewport 0 8 1280 703" ...), and the log emptied. Only the latest MaxLoggedCalls are
+    // kept between takes.
+    std::vector<std::string> TakeCalls();
+    // Calls of the operation (the first word of its recorded call: "Present", "SetViewport")
+    // since the device was made, failed ones included.
+    uint64_t CallCount(std::string_view operation) const;
+    static constexpr size_t MaxLoggedCalls = 4096;
     // Receives the number of objects still alive when the device is destroyed.
     size_t* LiveAtDestruction = nullptr;
 
@@ -116,7 +129,6 @@ public:
     int WindowHeight = 0;
     int SwapWidth = 0;
     int SwapHeight = 0;
-    std::vector<std::string> Calls;  // "CreateTexture 1024x1024 Depth32F", "SetViewport 0 8 1280 703" ...
     BoundState Bound;
     std::vector<uint8_t> BackBuffer;  // RGBA8, top row first
     uint32_t ErrorsRaised = 0;        // calls with a released or unknown handle
@@ -133,8 +145,10 @@ private:
     bool ShouldFail(const std::string& operation);
     uint32_t AddObject(const std::string& operation, Object object);
     void ReleaseObject(const std::string& operation, uint32_t id);
-    void Record(std::string call) { Calls.push_back(std::move(call)); }
+    void Record(std::string call);
 
+    std::deque<std::string> Calls;
+    std::map<std::string, uint64_t, std::less<>> RecordedCounts;
     std::map<std::string, int> CallCounts;
     std::map<std::string, int> Failures;
     uint32_t NextId = 1;

@@ -5,10 +5,13 @@
 
 #include "engine/core/CompHandle.h"
 #include "engine/core/CustomSystem.h"
+#include "engine/core/EventSystem.h"
+#include "tests/core/EventWatcher.h"
 #include "tests/core/GameComponentTestTypes.h"
 
 using qwtest::MakeProbe;
 using qwtest::Probe;
+using qwtest::TestGlobalEvent;
 using Trace = std::vector<std::string>;
 
 namespace
@@ -162,4 +165,37 @@ TEST_F(CustomSystemFixture, ClearDeletesWithoutOnDestroyAndRestartsIndices)
     // Same index and generation as the old handle, but the old scene's handle stays dead.
     EXPECT_EQ(handle.Get(), nullptr);
     EXPECT_EQ(CompHandle<Probe>(next).Get(), next);
+}
+
+TEST_F(CustomSystemFixture, ItsOwnHandleFindsAComponentDuringItsOnDestroyButRemovingItAgainDoesNothing)
+{
+    EventSystem events;
+    const EventKey key = TestGlobalEvent::Key(1);
+    int destroyed = 0;
+    Probe* self = MakeProbe("self", &Log);
+    self->Destructions = &destroyed;
+    const int32_t index = self->Index;
+    const CompHandle<Probe> handle(self);
+    const EventMemberCallback<Probe> listener(handle, &Probe::OnEvent);
+    ASSERT_TRUE(events.Subscribe(key, listener));
+    bool resolvedToSelf = false;
+    self->OnDestroyAction = [&](Probe& me) {
+        resolvedToSelf = handle.Get() == &me && Custom.GetAt(index) == &me;
+        // A handler reached through the handle (a last event to a manager, say) finds it too.
+        TestGlobalEvent last(1);
+        events.Dispatch(last);
+        EXPECT_TRUE(events.Unsubscribe(key, listener));
+        Custom.RemoveAt(me.Index);
+    };
+    Frame();
+    Log.clear();
+    Custom.RemoveAt(index);
+    EXPECT_TRUE(resolvedToSelf);
+    EXPECT_EQ(Log, (Trace{"self.OnDestroy", "self.Event1"}));
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(handle.Get(), nullptr);
+    EXPECT_EQ(Custom.GetAt(index), nullptr);
+    TestGlobalEvent after(1);
+    events.Dispatch(after);
+    EXPECT_EQ(Log.size(), 2u);
 }

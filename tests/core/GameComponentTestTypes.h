@@ -17,7 +17,7 @@ inline constexpr char Bare[] = "TestBare";
 } // namespace Names
 
 // A game component that writes every call it receives into a shared trace as "<name>.<call>",
-// and runs optional actions from Init, Update and its event handler.
+// and runs optional actions from Update, OnDestroy and its event handler.
 class Probe : public GameComponent<Probe, Names::Probe>
 {
 public:
@@ -25,6 +25,7 @@ public:
     std::vector<std::string>* Trace = nullptr;
     std::function<void(Probe&)> OnUpdate;
     std::function<void(Probe&, const EventType&)> OnEventAction;
+    std::function<void(Probe&)> OnDestroyAction;
     float Speed = 1.5f;
     int* Destructions = nullptr;
 
@@ -48,7 +49,12 @@ public:
         if (OnUpdate)
             OnUpdate(*this);
     }
-    void OnDestroy() override { Log("OnDestroy"); }
+    void OnDestroy() override
+    {
+        Log("OnDestroy");
+        if (OnDestroyAction)
+            OnDestroyAction(*this);
+    }
 
     void OnEvent(const EventType& event)
     {

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/CompHandle.h"
 #include "engine/core/GameObjectManager.h"
 #include "tests/core/CoreTestFixture.h"
 
@@ -134,6 +135,25 @@ TEST_F(GameObjects, ObjectsDestroyedFromOnDestroyGoInTheSamePass)
     EXPECT_EQ(Log, (std::vector<std::string>{"destroy:A", "destroy:B"}));
     EXPECT_FALSE(hb.IsValid());
     EXPECT_TRUE(Objects.DestroyQueue.empty());
+}
+
+TEST_F(GameObjects, AComponentOfADestroyedObjectIsFoundThroughItsHandleDuringItsOnDestroy)
+{
+    GameObject* o = MakeProbed("O");
+    auto* probe = static_cast<ProbeComponent*>(o->GetComponent(ProbeComponent::ClassTypeId));
+    const CompHandle<ProbeComponent> handle(probe);
+    bool resolved = false;
+    probe->OnDestroyAction = [&] {
+        resolved = handle.Get() == probe;
+        // Removing it again from here is ignored: one OnDestroy only.
+        if (CustomComponent* self = handle.Get())
+            CustomSystem::Instance()->RemoveAt(self->Index);
+    };
+    Objects.Destroy(o->Index);
+    Objects.EndFrame();
+    EXPECT_TRUE(resolved);
+    EXPECT_EQ(Log, (std::vector<std::string>{"destroy:O"}));
+    EXPECT_FALSE(handle.IsValid());
 }
 
 TEST_F(GameObjects, DestroyIgnoresIndicesOutsideTheTableAndFreeSlots)

@@ -5,6 +5,7 @@
 
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/platform/NullGpuDevice.h"
+#include "tests/support/HeapInUse.h"
 
 using platform::NullGpuDevice;
 
@@ -35,12 +36,6 @@ protected:
         platform::TextureDesc desc;
         EXPECT_TRUE(Gpu->GetTextureDesc(texture, desc));
         return desc;
-    }
-
-    // Calls recorded from index `from` on.
-    std::vector<std::string> CallsSince(size_t from) const
-    {
-        return {Gpu->Calls.begin() + std::ptrdiff_t(from), Gpu->Calls.end()};
     }
 
     GraphicsDevice Device;
@@ -275,10 +270,10 @@ TEST_F(GraphicsDeviceTest, BeginFrameClearsUploadsAndBindsInOrder)
     ASSERT_TRUE(InitQuietly());
     Device.ClearColour = {0.25f, 0.5f, 0.75f, 1.0f};
     Device.FrameData.PointCount = 3;
-    const size_t from = Gpu->Calls.size();
+    Gpu->TakeCalls();
     Device.BeginFrame();
     const std::string frame = std::to_string(Device.FrameBuffer.Id), view = std::to_string(Device.ViewBuffer.Id);
-    EXPECT_EQ(CallsSince(from), (std::vector<std::string>{
+    EXPECT_EQ(Gpu->TakeCalls(), (std::vector<std::string>{
                                     "ClearBackBuffer 0.25 0.5 0.75 1",
                                     "ClearDepth " + std::to_string(Device.DepthBuffer.Id) + " 1",
                                     "UpdateBuffer " + frame + " 608",
@@ -340,20 +335,20 @@ TEST_F(GraphicsDeviceTest, ShadowAndMainTargetsSwapViewportsOnce)
 {
     ASSERT_TRUE(InitQuietly());
     Device.CurrentVertexProgram = 4;
-    const size_t from = Gpu->Calls.size();
+    Gpu->TakeCalls();
     Device.BindShadowTarget();
     Device.BindShadowTarget();
     const std::string shadow = std::to_string(Device.ShadowMap.Id);
-    EXPECT_EQ(CallsSince(from), (std::vector<std::string>{
+    EXPECT_EQ(Gpu->TakeCalls(), (std::vector<std::string>{
                                     "SetTexture PS 2 0", "SetViewport 0 0 1024 1024",
                                     "SetRenderTargets none " + shadow, "SetDepthStencilState 0", "SetShader PS 0",
                                     "SetTexture PS 2 0", "SetRenderTargets none " + shadow,
                                     "SetDepthStencilState 0", "SetShader PS 0"}));
-    const size_t main = Gpu->Calls.size();
+
     Device.BindMainTarget();
     Device.BindMainTarget();
     const std::string depth = std::to_string(Device.DepthBuffer.Id);
-    EXPECT_EQ(CallsSince(main), (std::vector<std::string>{"SetViewport 0 0 1280 720", "SetRenderTargets back " + depth,
+    EXPECT_EQ(Gpu->TakeCalls(), (std::vector<std::string>{"SetViewport 0 0 1280 720", "SetRenderTargets back " + depth,
                                                           "SetRenderTargets back " + depth}));
     EXPECT_EQ(Device.CurrentVertexProgram, -1);
     EXPECT_EQ(Device.CurrentMeshBuffer, -1);
@@ -384,11 +379,11 @@ TEST_F(GraphicsDeviceTest, InstanceDataGoesToTheCurrentProgramOnlyWhenItFits)
     program.InstanceBuffer = Gpu->CreateBuffer(platform::BufferKind::Instance, 96, nullptr, true);
     Device.VertexPrograms.push_back(program);
     Device.CurrentVertexProgram = 0;
-    const size_t from = Gpu->Calls.size();
+    Gpu->TakeCalls();
     Device.UploadInstanceData(data, 96);
     Device.UploadInstanceData(data, 200);  // larger than the buffer: refused
     const std::string id = std::to_string(program.InstanceBuffer.Id);
-    EXPECT_EQ(CallsSince(from), (std::vector<std::string>{"UpdateBuffer " + id + " 96", "SetShaderBuffer VS 0 " + id}));
+    EXPECT_EQ(Gpu->TakeCalls(), (std::vector<std::string>{"UpdateBuffer " + id + " 96", "SetShaderBuffer VS 0 " + id}));
     EXPECT_EQ(Gpu->Objects.at(program.InstanceBuffer.Id).Bytes[0], 7);
 }
 
@@ -454,4 +449,36 @@ TEST_F(GraphicsDeviceTest, TextureViewsAndGlyphsGoAtSceneUnloadAndEverythingAtRe
     Device.Release();
     EXPECT_EQ(Device.Gpu(), nullptr);
     EXPECT_EQ(leftAtRelease, 0u);
+}
+
+TEST_F(GraphicsDeviceTest, ALongRunKeepsTheLatestCallsCountsEveryOneAndItsMemoryStaysFlat)
+{
+    ASSERT_TRUE(InitQuietly());
+    Gpu->TakeCalls();
+    const uint64_t viewports = Gpu->CallCount("SetViewport");
+    const size_t live = Gpu->LiveObjects();
+    constexpr int frames = 100000;
+    size_t heapAfterATenth = 0;
+    for (int frame = 0; frame < frames; ++frame)
+    {
+        // About the calls of an engine frame without a scene.
+        Device.BindShadowTarget();
+        Device.BindMainTarget();
+        Gpu->Draw(4, 0);
+        Gpu->Present();
+        if (frame == frames / 10)
+            heapAfterATenth = qwtest::HeapInUse();
+    }
+    EXPECT_LT(qwtest::HeapInUse(), heapAfterATenth + 64 * 1024);
+    EXPECT_EQ(Gpu->CallCount("Present"), uint64_t(frames));
+    EXPECT_EQ(Gpu->CallCount("SetViewport"), viewports + 2 * frames);
+    EXPECT_EQ(Gpu->CallCount("NoSuchCall"), 0u);
+    EXPECT_EQ(Gpu->LiveObjects(), live);
+    const std::vector<std::string> latest = Gpu->TakeCalls();
+    ASSERT_EQ(latest.size(), NullGpuDevice::MaxLoggedCalls);
+    EXPECT_EQ(latest.back(), "Present");
+    EXPECT_EQ(latest[latest.size() - 2], "Draw 4 0");
+    EXPECT_TRUE(Gpu->TakeCalls().empty()) << "taking empties the log";
+    Gpu->Present();
+    EXPECT_EQ(Gpu->TakeCalls(), std::vector<std::string>{"Present"});
 }

@@ -395,6 +395,20 @@ TEST_F(SoundMixerTest, ReleasingASoundStopsItsChannels)
     EXPECT_EQ(library->GetOpenState(s, state), SoundResult::InvalidHandle);
 }
 
+TEST_F(SoundMixerTest, AReleasedSoundsHandleIsStaleOnceItsSlotIsReused)
+{
+    SoundHandle old = Load(longTone);
+    ASSERT_EQ(library->ReleaseSound(old), SoundResult::Ok);
+    SoundHandle reuse = Load(beep);
+    ASSERT_EQ(reuse.Index, old.Index) << "the freed slot is taken again";
+    uint32_t ms = 0;
+    EXPECT_EQ(library->GetLength(old, ms), SoundResult::InvalidHandle);
+    EXPECT_EQ(library->ReleaseSound(old), SoundResult::InvalidHandle);
+    // The new sound is untouched by the old handle.
+    EXPECT_EQ(library->GetLength(reuse, ms), SoundResult::Ok);
+    EXPECT_EQ(ms, 200u);
+}
+
 TEST_F(SoundMixerTest, StreamsReportPlayingWhileOneOfTheirChannelsPlays)
 {
     SoundHandle s;

@@ -1,0 +1,33 @@
+#include "tests/support/HeapInUse.h"
+
+#include <malloc.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define QW_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define QW_TEST_ASAN 1
+#endif
+#endif
+
+#ifdef QW_TEST_ASAN
+// The sanitizer runtime's own statistics (declared here: not every compiler ships the header).
+extern "C" size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+namespace qwtest
+{
+
+size_t HeapInUse()
+{
+#ifdef QW_TEST_ASAN
+    // The sanitizer's allocator takes the place of glibc's, whose statistics then say nothing.
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    // Chunks in use in the arena plus the large blocks glibc maps on their own.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+#endif
+}
+
+}  // namespace qwtest

@@ -1,0 +1,28 @@
+#pragma once
+// Bytes of heap the program has allocated and not freed: the allocator's own statistics
+// (glibc's, or the address sanitizer's when it replaces the allocator).
+
+#include <cstddef>
+
+namespace qwtest
+{
+
+size_t HeapInUse();
+
+// True when the tests were built with the address sanitizer: long runs take fewer steps there.
+constexpr bool UnderAddressSanitizer()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    return true;
+#else
+    return false;
+#endif
+#else
+    return false;
+#endif
+}
+
+}  // namespace qwtest
