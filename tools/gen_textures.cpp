@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -105,17 +106,24 @@ Pattern SkyFace(int face, int size)
     };
 }
 
-// A classic arrow: the outline is black, the inside white, the rest clear.
+// A classic arrow: white inside a black outline, the rest clear; the tip is the top-left texel.
 Texel Cursor(int x, int y)
 {
+    static const float outline[][2] = {{0, 0}, {0, 24}, {6, 18.5f}, {10.5f, 28}, {14, 26.5f}, {9.5f, 17}, {17, 17}};
     auto inside = [](int px, int py) {
-        if (py < 0 || px < 0)
-            return false;
-        if (py <= 20)
-            return px <= py * 0.62f;  // the arrow head
-        return py <= 30 && px >= 5 && px <= 9 && px - 5 <= (py - 20) * 0.5f + 2;  // the tail
+        // Even-odd rule at the texel's centre.
+        const float cx = px + 0.5f, cy = py + 0.5f;
+        bool in = false;
+        const int n = int(std::size(outline));
+        for (int i = 0, j = n - 1; i < n; j = i++)
+        {
+            const float xi = outline[i][0], yi = outline[i][1], xj = outline[j][0], yj = outline[j][1];
+            if ((yi > cy) != (yj > cy) && cx < (xj - xi) * (cy - yi) / (yj - yi) + xi)
+                in = !in;
+        }
+        return in;
     };
-    if (inside(x, y - 1) && inside(x - 1, y) && inside(x + 1, y) && inside(x, y + 1) && inside(x, y))
+    if (inside(x, y) && inside(x - 1, y) && inside(x + 1, y) && inside(x, y - 1) && inside(x, y + 1))
         return {255, 255, 255, 255};
     for (int dy = -1; dy <= 1; ++dy)
         for (int dx = -1; dx <= 1; ++dx)
