@@ -5,6 +5,7 @@
 
 bool Graphics::Letterbox = false;
 GraphicsDevice Graphics::Device;
+TextureCache Graphics::Textures{Graphics::Device};
 
 bool Graphics::Init(platform::WindowHost& window)
 {
@@ -15,7 +16,27 @@ bool Graphics::Init(platform::WindowHost& window)
     return Device.Init(window.NativeHandle(), DisplaySettings::Width, DisplaySettings::Height);
 }
 
-void Graphics::Shutdown() { Device.Release(); }
+void Graphics::Shutdown()
+{
+    Textures.Clear();
+    Device.Release();
+}
+
+void Graphics::LoadPrimitives() { Textures.AddPlaceholder(); }
+
+bool Graphics::LoadTexture(const char* name, int32_t& outIndex, int32_t mode)
+{
+    if (!name || !*name)
+        return false;
+    return Textures.Load(name, outIndex, mode);
+}
+
+void Graphics::ReleaseSceneResources()
+{
+    ClearLightLists();
+    Device.ReleaseSceneResources();
+    Textures.Clear();
+}
 
 void Graphics::Present()
 {

@@ -7,6 +7,7 @@
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Vec3.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/TextureCache.h"
 
 namespace platform
 {
@@ -20,16 +21,21 @@ public:
     static bool Init(platform::WindowHost& window);
     static void Shutdown();
     static void ApplyPendingResolution() {}
-    static void LoadPrimitives() {}
+    // Scene-load preparation: the texture table starts with its free placeholder entry.
+    static void LoadPrimitives();
+    // TextureCache::Load for a non-empty name; false, with the index untouched, otherwise.
+    static bool LoadTexture(const char* name, int32_t& outIndex, int32_t mode);
     // Clears the frame and uploads the per-frame constants.
     static void BeginFrame() { Device.BeginFrame(); }
     static void BeginGUIPass() {}
     static void EndGUIPass() {}
     static void Present();
-    static void ReleaseSceneResources() { ClearLightLists(); }
+    // Scene unload: the light lists, the device's scene resources and the texture table.
+    static void ReleaseSceneResources();
     static void SetViewport(int width, int height, bool letterbox) { Device.SetViewport(width, height, letterbox); }
     static bool Letterbox;
     static GraphicsDevice Device;
+    static TextureCache Textures;
 
     // Camera, lights and the shadow camera (GraphicsLights.cpp). The camera and the lights are
     // given once per frame before BeginFrame. BeginFrame uploads the constants before

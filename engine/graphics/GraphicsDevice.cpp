@@ -505,6 +505,14 @@ int32_t GraphicsDevice::AddTextureView(platform::GpuTexture view)
     return int32_t(slot);
 }
 
+void GraphicsDevice::ReleaseTextureView(int32_t viewIndex)
+{
+    if (!GpuDevice || viewIndex < 0 || size_t(viewIndex) >= TextureViews.size() || !TextureViews[viewIndex])
+        return;
+    GpuDevice->ReleaseTexture(TextureViews[viewIndex]);
+    TextureViews[viewIndex] = {};
+}
+
 void GraphicsDevice::BindTextureView(int slot, int32_t viewIndex)
 {
     platform::GpuTexture view;

@@ -214,6 +214,8 @@ public:
 
     // A texture view into the highest free slot of the view table, or a new one; its index.
     int32_t AddTextureView(platform::GpuTexture view);
+    // Releases the view at the index and frees its slot; a free or unknown index is ignored.
+    void ReleaseTextureView(int32_t viewIndex);
     // The view at a pixel-shader resource slot; an unknown index binds none.
     void BindTextureView(int slot, int32_t viewIndex);
     // The mesh buffer's vertex and index buffers; an unknown index binds none.

@@ -10,15 +10,13 @@
 namespace
 {
 
-// The one place the scroll texture is loaded.
-// TEXTURE CACHE: TextureCache::Load (name, texture, mode 0); on success view = the view index of
-// that texture-table entry. Until the cache is wired in, no scroll texture loads.
+// The scroll texture comes from the scene's texture table, as an ordinary 2-D texture.
 bool LoadScrollTexture(const std::string& name, int32_t& texture, int32_t& view)
 {
-    (void)name;
-    (void)texture;
-    (void)view;
-    return false;
+    if (!Graphics::LoadTexture(name.c_str(), texture, TextureCache::Mode2D))
+        return false;
+    view = Graphics::Textures.ViewIndex(texture);
+    return true;
 }
 
 // Keeps an offset in [0, 1) for either direction of scrolling; a tiny negative offset would

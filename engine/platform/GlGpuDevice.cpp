@@ -90,6 +90,10 @@ FormatInfo TextureFormatGl(TextureFormat format)
     case TextureFormat::RGBA8: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4};
     case TextureFormat::A8: return {GL_R8, GL_RED, GL_UNSIGNED_BYTE, 1};
     case TextureFormat::Depth32F: return {GL_DEPTH_COMPONENT32F, GL_DEPTH_COMPONENT, GL_FLOAT, 4};
+    // Block formats: BytesPerPixel holds the bytes of one 4x4 block.
+    case TextureFormat::BC1: return {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, GL_RGBA, GL_UNSIGNED_BYTE, 8};
+    case TextureFormat::BC2: return {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_RGBA, GL_UNSIGNED_BYTE, 16};
+    case TextureFormat::BC3: return {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_RGBA, GL_UNSIGNED_BYTE, 16};
     }
     return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4};
 }
@@ -170,6 +174,8 @@ public:
     GpuTexture CreateTexture(const TextureDesc& desc, std::span<const TextureData> initialData) override;
     bool GetTextureDesc(GpuTexture texture, TextureDesc& desc) const override;
     void ReleaseTexture(GpuTexture texture) override;
+    bool SupportsFormat(TextureFormat format) const override { return HasS3tc || !IsBlockFormat(format); }
+    bool ReadBackTexture(GpuTexture texture, int face, int level, std::vector<uint8_t>& rgba) override;
 
     GpuRasterState CreateRasterState(const RasterDesc& desc) override { return {Store(Rasters, desc)}; }
     GpuBlendState CreateBlendState(const BlendDesc& desc) override { return {Store(Blends, desc)}; }
@@ -263,6 +269,7 @@ private:
     uint32_t NextId = 1;
     uint32_t Errors = 0;
     GLint MaxTextureSize = 0;
+    bool HasS3tc = false;
 
     // The swap chain: a colour texture in its own framebuffer, blitted to the window on Present.
     GLuint SwapColour = 0;
@@ -320,6 +327,7 @@ bool GlGpuDevice::Create(void* nativeWindow, int width, int height)
            reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     SDL_GL_SetSwapInterval(0);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &MaxTextureSize);
+    HasS3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
 
     // Direct3D's conventions: depth 0..1, and NDC y = +1 is row 0 of a target, the top row.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);
@@ -462,7 +470,7 @@ GpuTexture GlGpuDevice::CreateTexture(const TextureDesc& desc, std::span<const T
     const int faces = desc.Cube ? 6 : 1;
     if (!Context || desc.Width <= 0 || desc.Height <= 0 || desc.Width > MaxTextureSize ||
         desc.Height > MaxTextureSize || desc.MipLevels <= 0 || desc.MipLevels > 16 ||
-        (desc.Cube && desc.Width != desc.Height) ||
+        (desc.Cube && desc.Width != desc.Height) || !SupportsFormat(desc.Format) ||
         (!initialData.empty() && initialData.size() != size_t(faces * desc.MipLevels)))
         return {};
     CollectErrors();
@@ -487,6 +495,16 @@ GpuTexture GlGpuDevice::CreateTexture(const TextureDesc& desc, std::span<const T
         int w = std::max(1, desc.Width >> level), h = std::max(1, desc.Height >> level);
         if (!data.Pixels)
             continue;
+        if (IsBlockFormat(desc.Format))
+        {
+            const GLsizei bytes = GLsizei(((w + 3) / 4) * ((h + 3) / 4) * format.BytesPerPixel);
+            if (desc.Cube)
+                glCompressedTextureSubImage3D(texture.Name, level, 0, 0, face, w, h, 1, format.Internal, bytes,
+                                              data.Pixels);
+            else
+                glCompressedTextureSubImage2D(texture.Name, level, 0, 0, w, h, format.Internal, bytes, data.Pixels);
+            continue;
+        }
         glPixelStorei(GL_UNPACK_ROW_LENGTH, data.RowPitch > 0 ? data.RowPitch / format.BytesPerPixel : 0);
         if (desc.Cube)
             glTextureSubImage3D(texture.Name, level, 0, 0, face, w, h, 1, format.Format, format.Type, data.Pixels);
@@ -509,6 +527,23 @@ bool GlGpuDevice::GetTextureDesc(GpuTexture texture, TextureDesc& desc) const
         return false;
     desc = found->second.Desc;
     return true;
+}
+
+bool GlGpuDevice::ReadBackTexture(GpuTexture texture, int face, int level, std::vector<uint8_t>& rgba)
+{
+    auto found = Textures.find(texture.Id);
+    if (found == Textures.end())
+        return false;
+    const TextureDesc& desc = found->second.Desc;
+    if ((desc.Format != TextureFormat::RGBA8 && !IsBlockFormat(desc.Format)) || level < 0 ||
+        level >= desc.MipLevels || face < 0 || face >= (desc.Cube ? 6 : 1))
+        return false;
+    const int w = std::max(1, desc.Width >> level), h = std::max(1, desc.Height >> level);
+    rgba.resize(size_t(w) * h * 4);
+    CollectErrors();
+    glGetTextureSubImage(found->second.Name, level, 0, 0, face, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                         GLsizei(rgba.size()), rgba.data());
+    return !CollectErrors();
 }
 
 void GlGpuDevice::ReleaseTexture(GpuTexture texture)

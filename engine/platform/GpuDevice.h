@@ -48,7 +48,15 @@ enum class TextureFormat : uint8_t
     RGBA8,     // 8-bit unsigned normalised r, g, b, a
     A8,        // one 8-bit channel, sampled as alpha (0, 0, 0, a)
     Depth32F,  // a depth target that shaders sample as (depth, 0, 0, 1)
+    BC1,       // 4x4 blocks of 8 bytes, 1-bit alpha
+    BC2,       // 4x4 blocks of 16 bytes, 4-bit alpha
+    BC3,       // 4x4 blocks of 16 bytes, interpolated alpha
 };
+
+constexpr bool IsBlockFormat(TextureFormat format)
+{
+    return format == TextureFormat::BC1 || format == TextureFormat::BC2 || format == TextureFormat::BC3;
+}
 
 struct TextureDesc
 {
@@ -60,7 +68,8 @@ struct TextureDesc
 };
 
 // One subresource of initial data: faces in order +x, -x, +y, -y, +z, -z, and within each face
-// the mip levels from the largest. Rows run from the top; RowPitch is in bytes.
+// the mip levels from the largest. Rows run from the top; RowPitch is in bytes. Block formats
+// take their blocks tightly packed, rows of blocks from the top, and ignore RowPitch.
 struct TextureData
 {
     const void* Pixels = nullptr;
@@ -186,6 +195,10 @@ public:
     virtual GpuTexture CreateTexture(const TextureDesc& desc, std::span<const TextureData> initialData) = 0;
     virtual bool GetTextureDesc(GpuTexture texture, TextureDesc& desc) const = 0;
     virtual void ReleaseTexture(GpuTexture texture) = 0;
+    // Whether CreateTexture takes the format; block formats need the device's support.
+    virtual bool SupportsFormat(TextureFormat format) const = 0;
+    // Test seam: one level of one face of an RGBA8 or block texture as RGBA8, top row first.
+    virtual bool ReadBackTexture(GpuTexture texture, int face, int level, std::vector<uint8_t>& rgba) = 0;
 
     virtual GpuRasterState CreateRasterState(const RasterDesc& desc) = 0;
     virtual GpuBlendState CreateBlendState(const BlendDesc& desc) = 0;

@@ -19,6 +19,9 @@ const char* FormatName(TextureFormat format)
     case TextureFormat::RGBA8: return "RGBA8";
     case TextureFormat::A8: return "A8";
     case TextureFormat::Depth32F: return "Depth32F";
+    case TextureFormat::BC1: return "BC1";
+    case TextureFormat::BC2: return "BC2";
+    case TextureFormat::BC3: return "BC3";
     }
     return "?";
 }
@@ -182,7 +185,7 @@ void NullGpuDevice::ReleaseBuffer(GpuBuffer buffer) { ReleaseObject("ReleaseBuff
 
 GpuTexture NullGpuDevice::CreateTexture(const TextureDesc& desc, std::span<const TextureData>)
 {
-    if (desc.Width <= 0 || desc.Height <= 0 || desc.MipLevels <= 0)
+    if (desc.Width <= 0 || desc.Height <= 0 || desc.MipLevels <= 0 || !SupportsFormat(desc.Format))
     {
         Record("CreateTexture failed");
         return {};
@@ -204,6 +207,8 @@ bool NullGpuDevice::GetTextureDesc(GpuTexture texture, TextureDesc& desc) const
 }
 
 void NullGpuDevice::ReleaseTexture(GpuTexture texture) { ReleaseObject("ReleaseTexture", texture.Id); }
+
+bool NullGpuDevice::SupportsFormat(TextureFormat format) const { return BlockFormats || !IsBlockFormat(format); }
 
 GpuRasterState NullGpuDevice::CreateRasterState(const RasterDesc&)
 {

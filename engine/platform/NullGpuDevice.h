@@ -43,6 +43,9 @@ public:
     GpuTexture CreateTexture(const TextureDesc& desc, std::span<const TextureData> initialData) override;
     bool GetTextureDesc(GpuTexture texture, TextureDesc& desc) const override;
     void ReleaseTexture(GpuTexture texture) override;
+    bool SupportsFormat(TextureFormat format) const override;
+    // Draws change no pixels, so there is nothing to read back.
+    bool ReadBackTexture(GpuTexture, int, int, std::vector<uint8_t>&) override { return false; }
 
     GpuRasterState CreateRasterState(const RasterDesc& desc) override;
     GpuBlendState CreateBlendState(const BlendDesc& desc) override;
@@ -124,6 +127,7 @@ public:
     };
 
     bool Created = false;
+    bool BlockFormats = true;  // SupportsFormat answers true for the block formats
     bool HasWindowSize = false;  // GetWindowOuterSize answers WindowWidth x WindowHeight when set
     int WindowWidth = 0;
     int WindowHeight = 0;

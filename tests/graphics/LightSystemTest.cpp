@@ -315,3 +315,16 @@ TEST_F(LightFixture, TheScrollTextureStaysAtSlot5ThroughDrawsAndResizesUntilRese
 }
 
 } // namespace
+
+TEST_F(LightFixture, TheSceneHeadersScrollTextureComesFromTheTextureTableAndIsBoundAtSlot5)
+{
+    platform::NullGpuDevice* gpu = UseNullDevice();
+    Graphics::LoadPrimitives();
+    ReadSceneText("VRS\n0.2 0.2 0.25\n0.1 0.1 0.2\n\n40\n1024\nSand.png\n64 64\n0.05 0.05\n1 1 1\n/RS\n");
+    ASSERT_GE(Lights.ScrollTexture, 0);
+    const auto& entries = Graphics::Textures.Entries();
+    ASSERT_LT(size_t(Lights.ScrollTexture), entries.size());
+    EXPECT_EQ(entries[Lights.ScrollTexture].Name, "Sand.png");
+    EXPECT_NE(BoundAtSlot5(gpu), 0u);
+    Graphics::ReleaseSceneResources();
+}

@@ -1,0 +1,46 @@
+// libFuzzer entry point for the DDS reader. A file it accepts must describe itself consistently,
+// decode to RGBA8 of the same shape, and survive being written and read again unchanged.
+
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+#include <vector>
+
+#include "engine/platform/DdsFile.h"
+
+using namespace platform;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    DdsImage image;
+    if (ReadDds(std::span<const uint8_t>(data, size), image) != DdsError::None)
+    {
+        if (!image.Data.empty() || !image.Subresources.empty() || image.Width != 0)
+            std::abort();
+        return 0;
+    }
+    const size_t faces = image.Cube ? 6 : 1;
+    if (image.Width <= 0 || image.Height <= 0 || image.MipLevels <= 0 ||
+        image.Subresources.size() != faces * size_t(image.MipLevels))
+        std::abort();
+    for (const DdsImage::Subresource& s : image.Subresources)
+        if (s.Offset + s.Size > image.Data.size() || s.Width <= 0 || s.Height <= 0)
+            std::abort();
+
+    DdsImage rgba = DecodeDdsBlocks(image);
+    if (rgba.Format != DdsFormat::RGBA8 || rgba.Subresources.size() != image.Subresources.size() ||
+        rgba.Data.size() != [&] {
+            size_t total = 0;
+            for (const DdsImage::Subresource& s : image.Subresources)
+                total += size_t(s.Width) * s.Height * 4;
+            return total;
+        }())
+        std::abort();
+
+    std::vector<uint8_t> written;
+    DdsImage again;
+    if (!WriteDds(image, written) || ReadDds(written, again) != DdsError::None || again.Data != image.Data ||
+        again.Format != image.Format || again.Cube != image.Cube || again.MipLevels != image.MipLevels)
+        std::abort();
+    return 0;
+}
