@@ -43,6 +43,8 @@ protected:
         testing::internal::CaptureStderr();
         Started = Graphics::Init(*Host);
         StartOutput = testing::internal::GetCapturedStdout() + testing::internal::GetCapturedStderr();
+        if (Started)
+            StartErrors = Graphics::Device.Gpu()->TakeErrorCount();
         ModelCache::Create();
     }
 
@@ -150,6 +152,7 @@ protected:
     static WindowHost* Host;
     static bool Started;
     static std::string StartOutput;
+    static uint32_t StartErrors;
     GpuDevice* Gpu = nullptr;
     std::vector<GpuTexture> Textures;
     Image Frame;
@@ -158,6 +161,7 @@ protected:
 WindowHost* GlShaderPrograms::Host = nullptr;
 bool GlShaderPrograms::Started = false;
 std::string GlShaderPrograms::StartOutput;
+uint32_t GlShaderPrograms::StartErrors = 0;
 
 void ExpectColour(const Rgb& p, int r, int g, int b, int tolerance = 3)
 {
@@ -180,6 +184,7 @@ Matrix4 Translation(float x, float y, float z)
 TEST_F(GlShaderPrograms, StartUpCompilesAndLinksEveryProgram)
 {
     EXPECT_EQ(StartOutput.find("Failed"), std::string::npos) << StartOutput;
+    EXPECT_EQ(StartErrors, 0u) << "GL errors during start-up";
     EXPECT_EQ(Graphics::Device.VertexPrograms.size(), 17u);
     EXPECT_EQ(Graphics::Device.PixelPrograms.size(), 22u);
     for (const VertexProgramRecord& record : Graphics::Device.VertexPrograms)
