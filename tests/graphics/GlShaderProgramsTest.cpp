@@ -105,16 +105,25 @@ protected:
         device.SetDepthStencilState(0);
     }
 
-    // One instance of a mesh entry with the plain vertex and main pixel programs of a type.
-    void Draw(ShaderType type, MeshHandle mesh, const Matrix4& world, int32_t texture1View)
+    enum class Pass { Main, ShadowCast, ShadowReceive };
+
+    // One instance of a mesh entry with the variants of a type's program that a pass uses.
+    void Draw(ShaderType type, MeshHandle mesh, const Matrix4& world, int32_t texture1View, Pass pass = Pass::Main)
     {
         GraphicsDevice& device = Graphics::Device;
         const ShaderProgram& program = Graphics::Resources.Programs[size_t(type)];
-        const VertexProgramRecord& vs = device.VertexPrograms[size_t(program.Plain.DeviceIndex)];
+        const VertexVariant& variant = pass == Pass::Main         ? program.Plain
+                                       : pass == Pass::ShadowCast ? program.ShadowCast
+                                                                  : program.ShadowReceive;
+        const VertexProgramRecord& vs = device.VertexPrograms[size_t(variant.DeviceIndex)];
         Gpu->SetShader(ShaderStage::Vertex, vs.Shader);
         Gpu->SetInputLayout(vs.Layout);
-        device.CurrentVertexProgram = program.Plain.DeviceIndex;
-        Gpu->SetShader(ShaderStage::Pixel, device.PixelPrograms[size_t(program.Main.DeviceIndex)].Shader);
+        device.CurrentVertexProgram = variant.DeviceIndex;
+        if (pass != Pass::ShadowCast)
+        {
+            const PixelVariant& pixel = pass == Pass::Main ? program.Main : program.Shadow;
+            Gpu->SetShader(ShaderStage::Pixel, device.PixelPrograms[size_t(pixel.DeviceIndex)].Shader);
+        }
         const MeshEntry* entry = Graphics::FindMeshEntry(mesh);
         ASSERT_NE(entry, nullptr);
         device.BindMeshBuffer(entry->MeshBuffer);
@@ -123,7 +132,7 @@ protected:
         item.World = &world;
         MeshInstanceCount = 0;
         program.WriteInstance(item, Graphics::Scratch.get());
-        device.UploadInstanceData(Graphics::Scratch.get(), uint32_t(MeshInstanceCount) * program.Plain.InstanceSize);
+        device.UploadInstanceData(Graphics::Scratch.get(), uint32_t(MeshInstanceCount) * variant.InstanceSize);
         Gpu->DrawIndexedInstanced(device.MeshBuffers[size_t(entry->MeshBuffer)].IndexCount, 1);
         Gpu->Present();
     }
@@ -170,13 +179,25 @@ void ExpectColour(const Rgb& p, int r, int g, int b, int tolerance = 3)
     EXPECT_NEAR(p.b, b, tolerance);
 }
 
-Matrix4 Translation(float x, float y, float z)
+Matrix4 Translation(float x, float y, float z, float scale = 1.0f)
 {
     Matrix4 m;
+    m.m[0] = m.m[5] = m.m[10] = scale;
     m.m[3] = x;
     m.m[7] = y;
     m.m[11] = z;
     return m;
+}
+
+// Where a world point lands on the 1280 x 720 target through the camera's constants.
+void ScreenPoint(const Vec3& p, int& x, int& y)
+{
+    const Matrix4& vp = Graphics::Device.ViewData.ViewProjection;  // row_major: clip = M p
+    float clip[4];
+    for (int r = 0; r < 4; ++r)
+        clip[r] = vp.m[4 * r] * p.x + vp.m[4 * r + 1] * p.y + vp.m[4 * r + 2] * p.z + vp.m[4 * r + 3];
+    x = int((clip[0] / clip[3] * 0.5f + 0.5f) * 1280.0f);
+    y = int((0.5f - clip[1] / clip[3] * 0.5f) * 720.0f);
 }
 
 }  // namespace
@@ -287,4 +308,43 @@ TEST_F(GlShaderPrograms, TheSkyShowsTheCubeFaceTheCameraLooksAt)
         ExpectColour(Pixel(900, 150), c[0], c[1], c[2]);
     }
     Graphics::ReleaseModelRow(sphere.Row, sphere.Mesh);
+}
+
+TEST_F(GlShaderPrograms, AShadowCasterDarkensTheReceiverBelowIt)
+{
+    const MeshHandle row = Graphics::LoadModelRow("Primitives.obj");
+    const MeshHandle box = Graphics::GetMesh("Box", int32_t(ShaderType::ColorDiffuse), row.Row, -1);
+    const MeshHandle plane = Graphics::GetMesh("Plane", int32_t(ShaderType::ColorDiffuse), row.Row, -1);
+    ASSERT_TRUE(box.IsValid() && plane.IsValid());
+
+    // Sunlight straight down; the shadow camera looks down on the plane from above.
+    FrameConstants& frame = Graphics::Device.FrameData;
+    frame.Ambient[0] = frame.Ambient[1] = frame.Ambient[2] = 0.2f;
+    frame.DirectionalCount = 1;
+    frame.Directional[0] = {{0.0f, -1.0f, 0.0f}, 1.0f, {1.0f, 1.0f, 1.0f}, 0.8f};
+    Graphics::Device.SetShadowCamera({0, 10, 0}, {0, -1, 0}, {0, 0, 1}, 0.1f, 20.0f, 12.0f, 12.0f);
+    const Vec3 forward{0.0f, -0.6f, 0.8f};
+    BeginFrame({0, 8, -8}, forward, {0.0f, 0.8f, 0.6f}, {1, 0, 0});
+
+    const Matrix4 boxWorld = Translation(0, 3, 0, 2.0f);
+    const Matrix4 planeWorld = Translation(0, 0, 0, 12.0f);
+    Gpu->ClearDepth(Graphics::Device.ShadowMap, 1.0f);
+    Graphics::Device.BindShadowTarget();
+    Draw(ShaderType::ColorDiffuse, box, boxWorld, -1, Pass::ShadowCast);
+
+    Graphics::Device.BindMainTarget();
+    Gpu->SetTexture(ShaderStage::Pixel, 2, Graphics::Device.ShadowMap);
+    Draw(ShaderType::ColorDiffuse, plane, planeWorld, -1, Pass::ShadowReceive);
+    Draw(ShaderType::ColorDiffuse, box, boxWorld, -1, Pass::Main);
+    Gpu->SetTexture(ShaderStage::Pixel, 2, {});
+    Save("ShadowOnPlane");
+
+    // Below the box only the ambient light is left; beside its shadow the sun adds to it.
+    int x = 0, y = 0;
+    ScreenPoint({0, 0, -0.5f}, x, y);
+    ExpectColour(Pixel(x, y), 51, 51, 51);
+    ScreenPoint({4, 0, -0.5f}, x, y);
+    ExpectColour(Pixel(x, y), 255, 255, 255);
+    Graphics::ReleaseModelRow(box.Row, box.Mesh);
+    Graphics::ReleaseMeshEntry(plane.Row, plane.Mesh);
 }
