@@ -3,21 +3,20 @@
 // and the whole Graphics::Init with every program compiled and linked as a GL program. The
 // figures are printed beside the start-up goal.
 
-#include <benchmark/benchmark.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
-#include <map>
-#include <memory>
-#include <string>
-
 #include "engine/core/DisplaySettings.h"
 #include "engine/graphics/DrawItem.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ModelCache.h"
 #include "engine/platform/ShaderCompiler.h"
 #include "engine/platform/WindowHost.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
 
 namespace
 {
@@ -53,8 +52,7 @@ void BM_CompileEveryProgramFromHlsl(benchmark::State& state)
             platform::CompiledShader out;
             std::string log;
             if (!compiler->CompileFile(entry.path().string(), vertex ? "VS" : "PS",
-                                       vertex ? platform::ShaderStage::Vertex : platform::ShaderStage::Pixel, out,
-                                       log))
+                                       vertex ? platform::ShaderStage::Vertex : platform::ShaderStage::Pixel, out, log))
             {
                 state.SkipWithError(("cannot compile " + entry.path().string()).c_str());
                 return;
@@ -200,7 +198,7 @@ public:
     std::map<std::string, double> Times;
 };
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

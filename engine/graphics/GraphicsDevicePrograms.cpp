@@ -1,13 +1,13 @@
 // The device's vertex- and pixel-program tables: compiling the shader files, input layouts from
 // the vertex signature and the optional layout file, and the per-program instance buffers.
 
-#include <cctype>
-#include <cstdio>
-
 #include "engine/core/PathHelpers.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/ShaderPrograms.h"
 #include "engine/platform/FileSystem.h"
+
+#include <cctype>
+#include <cstdio>
 
 using platform::ShaderStage;
 
@@ -58,10 +58,17 @@ bool ElementFormat(const platform::ShaderInput& input, platform::VertexFormat& f
     int base = 0;
     switch (input.Type)
     {
-    case platform::ShaderComponentType::Float: base = int(platform::VertexFormat::Float1); break;
-    case platform::ShaderComponentType::Int: base = int(platform::VertexFormat::Int1); break;
-    case platform::ShaderComponentType::UInt: base = int(platform::VertexFormat::UInt1); break;
-    case platform::ShaderComponentType::Other: return false;
+    case platform::ShaderComponentType::Float:
+        base = int(platform::VertexFormat::Float1);
+        break;
+    case platform::ShaderComponentType::Int:
+        base = int(platform::VertexFormat::Int1);
+        break;
+    case platform::ShaderComponentType::UInt:
+        base = int(platform::VertexFormat::UInt1);
+        break;
+    case platform::ShaderComponentType::Other:
+        return false;
     }
     if (components == 0)
         return false;
@@ -70,7 +77,7 @@ bool ElementFormat(const platform::ShaderInput& input, platform::VertexFormat& f
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool MakeInputElements(std::span<const platform::ShaderInput> inputs, const std::string* layoutText,
                        std::vector<platform::InputElement>& elements)
@@ -109,8 +116,7 @@ void GraphicsDevice::UseShaderCompiler(std::unique_ptr<platform::ShaderCompiler>
 bool GraphicsDevice::CompileProgram(const std::string& path, ShaderStage stage, platform::CompiledShader& code)
 {
     std::string log;
-    if (!Compiler ||
-        !Compiler->CompileFile(path, stage == ShaderStage::Vertex ? "VS" : "PS", stage, code, log))
+    if (!Compiler || !Compiler->CompileFile(path, stage == ShaderStage::Vertex ? "VS" : "PS", stage, code, log))
     {
         std::fprintf(stderr, "%s\n", log.empty() ? "Shader not found!" : log.c_str());
         std::printf("Failed to compile shader: %s\n", path.c_str());

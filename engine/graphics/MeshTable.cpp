@@ -1,10 +1,10 @@
 #include "engine/graphics/MeshTable.h"
 
-#include <algorithm>
-
 #include "engine/core/HashName.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ModelCache.h"
+
+#include <algorithm>
 
 namespace
 {
@@ -23,13 +23,22 @@ MeshEntry* Entry(int32_t row, int32_t mesh)
     return r && mesh >= 0 && size_t(mesh) < r->Meshes.size() ? &r->Meshes[size_t(mesh)] : nullptr;
 }
 
-float Axis(const Vec3& v, int axis) { return axis == 0 ? v.x : axis == 1 ? v.y : v.z; }
+float Axis(const Vec3& v, int axis)
+{
+    return axis == 0 ? v.x : axis == 1 ? v.y : v.z;
+}
 
-void SetAxis(Vec3& v, int axis, float value) { (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value; }
+void SetAxis(Vec3& v, int axis, float value)
+{
+    (axis == 0 ? v.x : axis == 1 ? v.y : v.z) = value;
+}
 
-}  // namespace
+} // namespace
 
-void SetMeshClipLibrary(MeshClipLibrary* library) { gClips = library; }
+void SetMeshClipLibrary(MeshClipLibrary* library)
+{
+    gClips = library;
+}
 
 void ComputeMeshBounds(const Vec3* positions, size_t count, Vec3& centre, Vec3& halfExtents)
 {

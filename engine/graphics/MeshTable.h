@@ -6,12 +6,12 @@
 // valid for one scene: the table is emptied at every scene unload. The operations are
 // Graphics::LoadModelRow, GetMesh, ChangeMeshLayout, ReleaseMeshEntry and ReleaseModelRow.
 
+#include "engine/core/math/Vec3.h"
+#include "engine/graphics/ShaderPrograms.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/core/math/Vec3.h"
-#include "engine/graphics/ShaderPrograms.h"
 
 struct ModelData;
 
@@ -29,20 +29,20 @@ struct MeshEntry
 {
     std::string Name;
     uint32_t NameHash = 0;
-    int32_t MeshBuffer = -1;  // index in the device's mesh-buffer table
+    int32_t MeshBuffer = -1; // index in the device's mesh-buffer table
     int32_t ReferenceCount = 0;
-    ShaderType Layout = ShaderType::ColorUnlit;  // whose vertex writer built the buffers
+    ShaderType Layout = ShaderType::ColorUnlit; // whose vertex writer built the buffers
     Vec3 HalfExtents;
     Vec3 Centre;
 };
 
 struct ModelRow
 {
-    std::string Name;  // the model file name as passed
+    std::string Name; // the model file name as passed
     std::vector<MeshEntry> Meshes;
     int32_t ReferenceCount = 0;
     uint32_t NameHash = 0;
-    ModelData* Model = nullptr;  // the model cache's
+    ModelData* Model = nullptr; // the model cache's
 };
 
 // What the mesh table asks of the animation library, which sets itself here at start-up.

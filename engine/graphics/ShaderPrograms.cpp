@@ -1,11 +1,11 @@
 #include "engine/graphics/ShaderPrograms.h"
 
-#include <algorithm>
-#include <cstring>
-
 #include "engine/graphics/DrawItem.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ModelData.h"
+
+#include <algorithm>
+#include <cstring>
 
 int32_t MeshInstanceCount = 0;
 
@@ -39,8 +39,7 @@ struct VertexCursor
     }
 };
 
-template <typename T>
-T Element(const std::vector<T>& values, size_t i)
+template <typename T> T Element(const std::vector<T>& values, size_t i)
 {
     return i < values.size() ? values[i] : T{};
 }
@@ -123,17 +122,17 @@ struct VertexSet
     uint32_t Buffer;
 };
 
-constexpr VertexSet ColorVtx{"shaders/ColorVtx", "shaders/ColorVtx_ShadowCast", "shaders/ColorVtx_ShadowReceive",
-                             32, 80, 40960};
-constexpr VertexSet TextureVtx{"shaders/TextureVtx", "shaders/TextureVtx_ShadowCast",
-                               "shaders/TextureVtx_ShadowReceive", 40, 96, 49152};
-constexpr VertexSet NormalVtx{"shaders/NormalVtx", "shaders/NormalVtx_ShadowCast", "shaders/NormalVtx_ShadowReceive",
-                              56, 96, 49152};
-constexpr VertexSet TerrainVtx{"shaders/TerrainVtx", "shaders/TerrainVtx_ShadowCast",
-                               "shaders/TerrainVtx_ShadowReceive", 40, 64, 64};
+constexpr VertexSet ColorVtx{
+    "shaders/ColorVtx", "shaders/ColorVtx_ShadowCast", "shaders/ColorVtx_ShadowReceive", 32, 80, 40960};
+constexpr VertexSet TextureVtx{
+    "shaders/TextureVtx", "shaders/TextureVtx_ShadowCast", "shaders/TextureVtx_ShadowReceive", 40, 96, 49152};
+constexpr VertexSet NormalVtx{
+    "shaders/NormalVtx", "shaders/NormalVtx_ShadowCast", "shaders/NormalVtx_ShadowReceive", 56, 96, 49152};
+constexpr VertexSet TerrainVtx{
+    "shaders/TerrainVtx", "shaders/TerrainVtx_ShadowCast", "shaders/TerrainVtx_ShadowReceive", 40, 64, 64};
 // Skinned casters need the shadow camera's projection, so they get a caster program of their own.
-constexpr VertexSet BoneAnimVtx{"shaders/BoneAnimVtx", "shaders/BoneAnimVtx_ShadowCast", "shaders/BoneAnimVtx", 88,
-                                32864, 32864};
+constexpr VertexSet BoneAnimVtx{
+    "shaders/BoneAnimVtx", "shaders/BoneAnimVtx_ShadowCast", "shaders/BoneAnimVtx", 88, 32864, 32864};
 constexpr VertexSet SkymapVtx{"shaders/SkymapVtx", "", "", 16, 64, 64};
 constexpr VertexSet GUIQuadVtx{"shaders/GUIQuadVtx", "", "", 24, 96, 96};
 
@@ -163,41 +162,43 @@ const ProgramRow ProgramRows[ShaderTypeCount] = {
      WriteNormalMappedVertices},
     {&NormalVtx, "shaders/NormalSpecForward", "shaders/NormalSpecForward_Shadow", WriteTexturedInstance,
      WriteNormalMappedVertices},
-    {&TerrainVtx, "shaders/TerrainForward", "shaders/TerrainForward_Shadow", WriteMatrixInstance,
-     WriteTerrainVertices},
-    {&BoneAnimVtx, "shaders/NormalForward", "shaders/NormalForward_Shadow", WriteSkinnedInstance,
-     WriteSkinnedVertices},
+    {&TerrainVtx, "shaders/TerrainForward", "shaders/TerrainForward_Shadow", WriteMatrixInstance, WriteTerrainVertices},
+    {&BoneAnimVtx, "shaders/NormalForward", "shaders/NormalForward_Shadow", WriteSkinnedInstance, WriteSkinnedVertices},
     {&SkymapVtx, "shaders/Skymap", "", WriteMatrixInstance, WritePositionVertices},
     {&GUIQuadVtx, "shaders/GUIQuad", "", nullptr, nullptr},
     {&GUIQuadVtx, "shaders/GUIFont", "", nullptr, nullptr},
 };
 
-}  // namespace
+} // namespace
 
-void WriteColorVertices(const MeshData& mesh, uint32_t& count, uint32_t& stride, uint8_t* destination,
-                        size_t capacity)
+void WriteColorVertices(const MeshData& mesh, uint32_t& count, uint32_t& stride, uint8_t* destination, size_t capacity)
 {
-    WriteVertices(mesh, 0, 32, count, stride, destination, capacity, [&](VertexCursor& out, size_t i) {
-        out.Put(mesh.Positions[i], 1.0f);
-        out.Put(Element(mesh.Normals, i), 0.0f);
-    });
+    WriteVertices(mesh, 0, 32, count, stride, destination, capacity,
+                  [&](VertexCursor& out, size_t i)
+                  {
+                      out.Put(mesh.Positions[i], 1.0f);
+                      out.Put(Element(mesh.Normals, i), 0.0f);
+                  });
 }
 
 void WriteTexturedVertices(const MeshData& mesh, uint32_t& count, uint32_t& stride, uint8_t* destination,
                            size_t capacity)
 {
-    WriteVertices(mesh, NeedUVs, 40, count, stride, destination, capacity, [&](VertexCursor& out, size_t i) {
-        out.Put(mesh.Positions[i], 1.0f);
-        out.Put(Element(mesh.Normals, i), 0.0f);
-        out.Put(Element(mesh.UVs, i));
-    });
+    WriteVertices(mesh, NeedUVs, 40, count, stride, destination, capacity,
+                  [&](VertexCursor& out, size_t i)
+                  {
+                      out.Put(mesh.Positions[i], 1.0f);
+                      out.Put(Element(mesh.Normals, i), 0.0f);
+                      out.Put(Element(mesh.UVs, i));
+                  });
 }
 
 void WriteNormalMappedVertices(const MeshData& mesh, uint32_t& count, uint32_t& stride, uint8_t* destination,
                                size_t capacity)
 {
     WriteVertices(mesh, NeedUVs | NeedTangents, 56, count, stride, destination, capacity,
-                  [&](VertexCursor& out, size_t i) {
+                  [&](VertexCursor& out, size_t i)
+                  {
                       out.Put(mesh.Positions[i], 1.0f);
                       out.Put(Element(mesh.Normals, i), 0.0f);
                       out.Put(Element(mesh.Tangents, i), 0.0f);
@@ -215,7 +216,8 @@ void WriteSkinnedVertices(const MeshData& mesh, uint32_t& count, uint32_t& strid
                           size_t capacity)
 {
     WriteVertices(mesh, NeedUVs | NeedTangents | NeedBones, 88, count, stride, destination, capacity,
-                  [&](VertexCursor& out, size_t i) {
+                  [&](VertexCursor& out, size_t i)
+                  {
                       out.Put(mesh.Positions[i], 1.0f);
                       out.Put(Element(mesh.Normals, i), 0.0f);
                       out.Put(Element(mesh.UVs, i));
@@ -292,9 +294,15 @@ ShaderProgram ProgramDefinition(ShaderType type)
     return program;
 }
 
-VertexVariant ParticleVertexVariant() { return Variant("shaders/ParticleQuadVtx", 16, 48, 24576); }
+VertexVariant ParticleVertexVariant()
+{
+    return Variant("shaders/ParticleQuadVtx", 16, 48, 24576);
+}
 
-PixelVariant ParticlePixelVariant() { return {-1, "shaders/ParticleQuad", 0}; }
+PixelVariant ParticlePixelVariant()
+{
+    return {-1, "shaders/ParticleQuad", 0};
+}
 
 void Graphics::BuildPrograms()
 {

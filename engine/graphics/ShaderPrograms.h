@@ -45,8 +45,8 @@ extern int32_t MeshInstanceCount;
 
 struct VertexVariant
 {
-    int32_t DeviceIndex = -1;  // into the device's vertex-program table; -1 when it has none
-    std::string BaseName;      // empty: the variant does not exist
+    int32_t DeviceIndex = -1; // into the device's vertex-program table; -1 when it has none
+    std::string BaseName;     // empty: the variant does not exist
     uint32_t Stride = 0;
     uint32_t InstanceSize = 0;
     uint32_t InstanceBufferSize = 0;
@@ -56,7 +56,7 @@ struct PixelVariant
 {
     int32_t DeviceIndex = -1;
     std::string BaseName;
-    uint32_t ConstantBufferSize = 0;  // no pixel program has constants of its own
+    uint32_t ConstantBufferSize = 0; // no pixel program has constants of its own
 };
 
 struct ShaderProgram
@@ -72,8 +72,7 @@ struct ShaderProgram
 
 // The vertex writers. Normals are read only as far as the mesh has them; later vertices get a
 // zero normal.
-void WriteColorVertices(const MeshData& mesh, uint32_t& count, uint32_t& stride, uint8_t* destination,
-                        size_t capacity);
+void WriteColorVertices(const MeshData& mesh, uint32_t& count, uint32_t& stride, uint8_t* destination, size_t capacity);
 void WriteTexturedVertices(const MeshData& mesh, uint32_t& count, uint32_t& stride, uint8_t* destination,
                            size_t capacity);
 void WriteNormalMappedVertices(const MeshData& mesh, uint32_t& count, uint32_t& stride, uint8_t* destination,

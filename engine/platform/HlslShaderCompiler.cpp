@@ -1,15 +1,14 @@
+#include "engine/platform/FileSystem.h"
+#include "engine/platform/ShaderCompiler.h"
+
+#include <algorithm>
+#include <cctype>
 #include <glslang/Public/ResourceLimits.h>
 #include <glslang/Public/ShaderLang.h>
 #include <glslang/SPIRV/GlslangToSpv.h>
 #include <spirv_cross/spirv_cross_c.h>
-
-#include <algorithm>
-#include <cctype>
 #include <string>
 #include <vector>
-
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/ShaderCompiler.h"
 
 namespace platform
 {
@@ -76,7 +75,7 @@ bool CompileToSpirv(const std::string& path, const std::string& source, const st
     shader.setEnvInput(glslang::EShSourceHlsl, language, glslang::EShClientOpenGL, 100);
     shader.setEnvClient(glslang::EShClientOpenGL, glslang::EShTargetOpenGL_450);
     shader.setEnvTarget(glslang::EShTargetSpv, glslang::EShTargetSpv_1_0);
-    shader.setEnvTargetHlslFunctionality1();  // keeps the semantics as names on the inputs
+    shader.setEnvTargetHlslFunctionality1(); // keeps the semantics as names on the inputs
     shader.setAutoMapBindings(true);
     shader.setAutoMapLocations(true);
     shader.setHlslIoMapping(true);
@@ -116,10 +115,14 @@ ShaderComponentType ComponentType(spvc_basetype type)
 {
     switch (type)
     {
-    case SPVC_BASETYPE_FP32: return ShaderComponentType::Float;
-    case SPVC_BASETYPE_INT32: return ShaderComponentType::Int;
-    case SPVC_BASETYPE_UINT32: return ShaderComponentType::UInt;
-    default: return ShaderComponentType::Other;
+    case SPVC_BASETYPE_FP32:
+        return ShaderComponentType::Float;
+    case SPVC_BASETYPE_INT32:
+        return ShaderComponentType::Int;
+    case SPVC_BASETYPE_UINT32:
+        return ShaderComponentType::UInt;
+    default:
+        return ShaderComponentType::Other;
     }
 }
 
@@ -168,8 +171,8 @@ void ReflectConstantBuffers(spvc_compiler compiler, spvc_resources resources, Co
         ShaderConstantBuffer buffer;
         const char* typeName = spvc_compiler_get_name(compiler, list[i].base_type_id);
         buffer.Name = typeName && *typeName ? typeName : list[i].name;
-        buffer.Slot = int(spvc_compiler_get_decoration(compiler, list[i].id, SpvDecorationBinding)) -
-                      int(kConstantBase);
+        buffer.Slot =
+            int(spvc_compiler_get_decoration(compiler, list[i].id, SpvDecorationBinding)) - int(kConstantBase);
         spvc_type type = spvc_compiler_get_type_handle(compiler, list[i].base_type_id);
         size_t size = 0;
         spvc_compiler_get_declared_struct_size(compiler, type, &size);
@@ -269,7 +272,8 @@ bool SpirvToGlsl(const std::vector<unsigned>& spirv, ShaderStage stage, Compiled
         if (stage == ShaderStage::Vertex)
             ReflectInputs(compiler, resources, out.Inputs);
         ReflectConstantBuffers(compiler, resources, out);
-        ok = CombineSamplers(compiler, resources, out) && spvc_compiler_compile(compiler, &glsl) == SPVC_SUCCESS && glsl;
+        ok =
+            CombineSamplers(compiler, resources, out) && spvc_compiler_compile(compiler, &glsl) == SPVC_SUCCESS && glsl;
     }
     if (ok)
         out.Glsl = glsl;
@@ -303,8 +307,11 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<ShaderCompiler> CreateHlslShaderCompiler() { return std::make_unique<HlslShaderCompiler>(); }
+std::unique_ptr<ShaderCompiler> CreateHlslShaderCompiler()
+{
+    return std::make_unique<HlslShaderCompiler>();
+}
 
-}  // namespace platform
+} // namespace platform

@@ -19,8 +19,11 @@ public:
     }
 };
 
-}  // namespace
+} // namespace
 
-std::unique_ptr<ShaderCompiler> CreateNullShaderCompiler() { return std::make_unique<NullShaderCompiler>(); }
+std::unique_ptr<ShaderCompiler> CreateNullShaderCompiler()
+{
+    return std::make_unique<NullShaderCompiler>();
+}
 
-}  // namespace platform
+} // namespace platform

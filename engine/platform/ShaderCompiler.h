@@ -6,27 +6,33 @@
 // and the null compiler, which accepts any file that can be read, for the null GPU device.
 // Includes ("#include "Common.hlsli"") are looked up beside the including file.
 
+#include "engine/platform/GpuDevice.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/platform/GpuDevice.h"
-
 namespace platform
 {
 
-enum class ShaderComponentType : uint8_t { Float, Int, UInt, Other };
+enum class ShaderComponentType : uint8_t
+{
+    Float,
+    Int,
+    UInt,
+    Other
+};
 
 // One input parameter of a vertex program, as the signature declares it.
 struct ShaderInput
 {
-    std::string SemanticName;  // "TEXCOORD" of TEXCOORD0
+    std::string SemanticName; // "TEXCOORD" of TEXCOORD0
     uint32_t SemanticIndex = 0;
-    uint32_t Location = 0;  // the GLSL input location the element must feed
-    uint32_t Mask = 0;      // components used: 1, 3, 7 or 15
+    uint32_t Location = 0; // the GLSL input location the element must feed
+    uint32_t Mask = 0;     // components used: 1, 3, 7 or 15
     ShaderComponentType Type = ShaderComponentType::Float;
-    bool SystemValue = false;  // SV_VertexID and the like, which take no vertex data
+    bool SystemValue = false; // SV_VertexID and the like, which take no vertex data
 };
 
 // A constant buffer as the compiled program lays it out, for checking against the C++ records.
@@ -38,7 +44,7 @@ struct ShaderConstantBuffer
         uint32_t Offset = 0;
     };
     std::string Name;
-    int Slot = 0;  // register(bN)
+    int Slot = 0; // register(bN)
     uint32_t Size = 0;
     std::vector<Member> Members;
 };
@@ -49,7 +55,7 @@ struct CompiledShader
     // Uniform blocks and combined samplers by GLSL name, with their register(bN), (tN) and (sN)
     // slots; a texture read without a sampler (Buffer<float4>.Load) has sampler slot -1.
     ShaderBindings Bindings;
-    std::vector<ShaderInput> Inputs;  // vertex programs only, in declaration order
+    std::vector<ShaderInput> Inputs; // vertex programs only, in declaration order
     std::vector<ShaderConstantBuffer> ConstantBuffers;
 };
 
@@ -68,4 +74,4 @@ std::unique_ptr<ShaderCompiler> CreateHlslShaderCompiler();
 // Reads the file and hands its text back as the "GLSL", with no inputs and no bindings.
 std::unique_ptr<ShaderCompiler> CreateNullShaderCompiler();
 
-}  // namespace platform
+} // namespace platform

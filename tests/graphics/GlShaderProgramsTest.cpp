@@ -2,20 +2,19 @@
 // drawn with them show what the constants, instance data and textures say. Needs a display
 // (the test run uses Xvfb) and skips without one. Read-backs are saved under TestOutput/.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <string>
-
 #include "engine/core/DisplaySettings.h"
 #include "engine/graphics/DrawItem.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ModelCache.h"
 #include "engine/platform/ImageFile.h"
 #include "engine/platform/WindowHost.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
 
 using namespace platform;
 
@@ -105,7 +104,12 @@ protected:
         device.SetDepthStencilState(0);
     }
 
-    enum class Pass { Main, ShadowCast, ShadowReceive };
+    enum class Pass
+    {
+        Main,
+        ShadowCast,
+        ShadowReceive
+    };
 
     // One instance of a mesh entry with the variants of a type's program that a pass uses.
     void Draw(ShaderType type, MeshHandle mesh, const Matrix4& world, int32_t texture1View, Pass pass = Pass::Main)
@@ -192,7 +196,7 @@ Matrix4 Translation(float x, float y, float z, float scale = 1.0f)
 // Where a world point lands on the 1280 x 720 target through the camera's constants.
 void ScreenPoint(const Vec3& p, int& x, int& y)
 {
-    const Matrix4& vp = Graphics::Device.ViewData.ViewProjection;  // row_major: clip = M p
+    const Matrix4& vp = Graphics::Device.ViewData.ViewProjection; // row_major: clip = M p
     float clip[4];
     for (int r = 0; r < 4; ++r)
         clip[r] = vp.m[4 * r] * p.x + vp.m[4 * r + 1] * p.y + vp.m[4 * r + 2] * p.z + vp.m[4 * r + 3];
@@ -200,7 +204,7 @@ void ScreenPoint(const Vec3& p, int& x, int& y)
     y = int((0.5f - clip[1] / clip[3] * 0.5f) * 720.0f);
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(GlShaderPrograms, StartUpCompilesAndLinksEveryProgram)
 {
@@ -234,7 +238,7 @@ TEST_F(GlShaderPrograms, ATexturedBoxShowsItsTextureLitByAmbientAndADirectionalL
         }
     const TextureData data{texels, 32};
     const int32_t view = Graphics::Device.AddTextureView(Texture({8, 8, 1, false, TextureFormat::RGBA8}, {&data, 1}));
-    Textures.pop_back();  // the view table owns it now
+    Textures.pop_back(); // the view table owns it now
 
     const MeshHandle row = Graphics::LoadModelRow("Primitives.obj");
     const MeshHandle box = Graphics::GetMesh("Box", int32_t(ShaderType::TextureDiffuse), row.Row, -1);
@@ -249,7 +253,7 @@ TEST_F(GlShaderPrograms, ATexturedBoxShowsItsTextureLitByAmbientAndADirectionalL
     Draw(ShaderType::TextureDiffuse, box, Matrix4(), view);
     Save("TextureDiffuseBox");
     ExpectColour(Pixel(640, 360), 255, 128, 0);
-    ExpectColour(Pixel(5, 5), 0, 0, 64);  // the clear colour around the box
+    ExpectColour(Pixel(5, 5), 0, 0, 64); // the clear colour around the box
 
     // Without the light the same face is half as bright.
     frame.DirectionalCount = 0;

@@ -2,16 +2,16 @@
 // bounds and the scene unload. Models come from the run folder's "Primitives.obj" and from a
 // fake FBX reader that builds small meshes in code.
 
-#include <gtest/gtest.h>
-
-#include <map>
-#include <string>
+#include "engine/graphics/MeshTable.h"
 
 #include "engine/graphics/Graphics.h"
-#include "engine/graphics/MeshTable.h"
 #include "engine/graphics/ModelCache.h"
 #include "engine/platform/NullGpuDevice.h"
 #include "tests/support/TestEnvironment.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 namespace
 {
@@ -112,7 +112,7 @@ protected:
 constexpr int32_t TextureDiffuse = int32_t(ShaderType::TextureDiffuse);
 constexpr int32_t ColorUnlit = int32_t(ShaderType::ColorUnlit);
 
-}  // namespace
+} // namespace
 
 TEST(MeshHandle, IsValidOnlyWithARowAndAMesh)
 {
@@ -173,7 +173,7 @@ TEST_F(MeshTable, AFileLoadedTwiceSharesItsRowAndAFreedRowIsReusedLowestFirst)
     Graphics::ReleaseModelRow(0, -1);
     EXPECT_EQ(Row(0).ReferenceCount, 0);
     EXPECT_EQ(ModelCache::UserCount("Primitives.obj"), 0);
-    Graphics::ReleaseModelRow(0, -1);  // releasing a free row again changes nothing
+    Graphics::ReleaseModelRow(0, -1); // releasing a free row again changes nothing
     Graphics::ReleaseModelRow(-1, -1);
     Graphics::ReleaseModelRow(1, -1);
     EXPECT_EQ(Clips.Calls, (std::vector<std::string>{"Delete Primitives.obj", "Delete Flat0.fbx"}));
@@ -212,7 +212,7 @@ TEST_F(MeshTable, EachLayoutOfAMeshHasItsOwnEntryAndBuffers)
     Graphics::ReleaseMeshEntry(row, textured.Mesh);
     EXPECT_FALSE(Graphics::Device.MeshBuffers[size_t(Entry(textured).MeshBuffer)].VertexBuffer);
     EXPECT_EQ(Graphics::FindMeshEntry(textured), nullptr);
-    Graphics::ReleaseMeshEntry(row, textured.Mesh);  // a third release is harmless
+    Graphics::ReleaseMeshEntry(row, textured.Mesh); // a third release is harmless
     EXPECT_EQ(Entry(textured).ReferenceCount, 0);
     EXPECT_EQ(Graphics::GetMesh("Sphere", TextureDiffuse, row, -1), textured);
     EXPECT_EQ(Entry(textured).Name, "Sphere");

@@ -1,20 +1,20 @@
 // The program table, the device's program tables, input layouts and the vertex and instance
 // writers, on the null GPU device. Run from the run folder, where shaders/ is.
 
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <map>
-#include <string>
+#include "engine/graphics/ShaderPrograms.h"
 
 #include "engine/graphics/DrawItem.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ModelData.h"
-#include "engine/graphics/ShaderPrograms.h"
 #include "engine/platform/NullGpuDevice.h"
 #include "tests/support/TestEnvironment.h"
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
 
 using namespace platform;
 
@@ -83,7 +83,7 @@ ShaderInput Input(const char* semantic, uint32_t location, uint32_t mask,
     return {semantic, 0, location, mask, type, false};
 }
 
-}  // namespace
+} // namespace
 
 TEST_F(GraphicsStartUp, BuildsEveryProgramInTableOrderCompilingSharedFilesOnce)
 {
@@ -155,11 +155,11 @@ TEST_F(GraphicsStartUp, TheHlslCompilerGivesEveryVertexProgramItsLayout)
         if (call.rfind("CreateInputLayout", 0) == 0)
             layouts.push_back(call.substr(0, call.find(" ->")));
     ASSERT_EQ(layouts.size(), 17u);
-    EXPECT_EQ(layouts[0], "CreateInputLayout 2");   // ColorVtx
-    EXPECT_EQ(layouts[3], "CreateInputLayout 3");   // TextureVtx
-    EXPECT_EQ(layouts[6], "CreateInputLayout 4");   // NormalVtx
-    EXPECT_EQ(layouts[12], "CreateInputLayout 6");  // BoneAnimVtx
-    EXPECT_EQ(layouts[14], "CreateInputLayout 1");  // SkymapVtx
+    EXPECT_EQ(layouts[0], "CreateInputLayout 2");  // ColorVtx
+    EXPECT_EQ(layouts[3], "CreateInputLayout 3");  // TextureVtx
+    EXPECT_EQ(layouts[6], "CreateInputLayout 4");  // NormalVtx
+    EXPECT_EQ(layouts[12], "CreateInputLayout 6"); // BoneAnimVtx
+    EXPECT_EQ(layouts[14], "CreateInputLayout 1"); // SkymapVtx
 }
 
 TEST_F(GraphicsStartUp, MissingFilesAreReportedAndTheProgramIsEnteredWithoutThem)
@@ -257,9 +257,9 @@ TEST(InputLayout, FormatsByMaskAndTypeAndWhatCannotBeLaidOut)
         ShaderComponentType Type;
         VertexFormat Format;
     } cases[] = {
-        {1, ShaderComponentType::UInt, VertexFormat::UInt1},  {3, ShaderComponentType::Int, VertexFormat::Int2},
+        {1, ShaderComponentType::UInt, VertexFormat::UInt1},   {3, ShaderComponentType::Int, VertexFormat::Int2},
         {2, ShaderComponentType::Float, VertexFormat::Float2}, {7, ShaderComponentType::Float, VertexFormat::Float3},
-        {4, ShaderComponentType::UInt, VertexFormat::UInt3},  {15, ShaderComponentType::Int, VertexFormat::Int4},
+        {4, ShaderComponentType::UInt, VertexFormat::UInt3},   {15, ShaderComponentType::Int, VertexFormat::Int4},
         {8, ShaderComponentType::Float, VertexFormat::Float4},
     };
     for (const Case& c : cases)
@@ -293,8 +293,7 @@ TEST(ConstantBuffers, TheCompiledLayoutsMatchTheCppRecordsByteForByte)
     CompiledShader vs, ps;
     std::string log;
     ASSERT_TRUE(compiler->CompileFile("shaders/TextureVtx.vs", "VS", ShaderStage::Vertex, vs, log)) << log;
-    ASSERT_TRUE(compiler->CompileFile("shaders/NormalSpecForward_Shadow.ps", "PS", ShaderStage::Pixel, ps, log))
-        << log;
+    ASSERT_TRUE(compiler->CompileFile("shaders/NormalSpecForward_Shadow.ps", "PS", ShaderStage::Pixel, ps, log)) << log;
     ASSERT_EQ(vs.ConstantBuffers.size(), 1u);
     ASSERT_EQ(ps.ConstantBuffers.size(), 1u);
     const ShaderConstantBuffer& view = vs.ConstantBuffers[0];
@@ -329,8 +328,7 @@ TEST(ConstantBuffers, TheCompiledLayoutsMatchTheCppRecordsByteForByte)
         {"ScrollInvTile", offsetof(FrameConstants, ScrollInvTile)},
         {"ScrollColour", offsetof(FrameConstants, ScrollColour)},
     };
-    for (const auto& [buffer, expected] :
-         {std::pair{&view, &viewOffsets}, std::pair{&frame, &frameOffsets}})
+    for (const auto& [buffer, expected] : {std::pair{&view, &viewOffsets}, std::pair{&frame, &frameOffsets}})
     {
         ASSERT_EQ(buffer->Members.size(), expected->size()) << buffer->Name;
         for (size_t i = 0; i < expected->size(); ++i)
@@ -348,7 +346,7 @@ TEST(VertexWriters, EachFormatWritesWhatItNeedsOrNothing)
 {
     MeshData full;
     full.Positions = {{1, 2, 3}, {4, 5, 6}};
-    full.Normals = {{0, 1, 0}};  // fewer normals than positions
+    full.Normals = {{0, 1, 0}}; // fewer normals than positions
     full.UVs = {{0.25f, 0.75f}, {0.5f, 0.5f}};
     full.Tangents = {{1, 0, 0}, {0, 0, 1}};
     full.BoneIndices = {1, 2, 3, 4, 5, 6, 7, 8};
@@ -388,9 +386,9 @@ TEST(VertexWriters, EachFormatWritesWhatItNeedsOrNothing)
 
     uint32_t count = 0, stride = 0;
     WriteSkinnedVertices(full, count, stride, out.data(), out.size());
-    const float* v = reinterpret_cast<const float*>(out.data() + 88);  // the second vertex
+    const float* v = reinterpret_cast<const float*>(out.data() + 88); // the second vertex
     EXPECT_EQ(std::vector<float>(v, v + 14),
-              (std::vector<float>{4, 5, 6, 1, 0, 0, 0, 0, 0.5f, 0.5f, 0, 0, 1, 0}));  // no normal: zero
+              (std::vector<float>{4, 5, 6, 1, 0, 0, 0, 0, 0.5f, 0.5f, 0, 0, 1, 0})); // no normal: zero
     int32_t bones[4];
     std::memcpy(bones, v + 14, sizeof bones);
     EXPECT_EQ(bones[0], 5);
@@ -426,7 +424,7 @@ TEST(InstanceWriters, RecordsAndBatchEnds)
         {
             ++batchEnds;
             EXPECT_EQ(i, 512);
-            MeshInstanceCount = 0;  // the flush
+            MeshInstanceCount = 0; // the flush
         }
     }
     EXPECT_EQ(batchEnds, 1);
@@ -447,7 +445,7 @@ TEST(InstanceWriters, RecordsAndBatchEnds)
 
     // The skinned record: palettes transposed, no more than 256 bones, slots beyond left alone.
     std::vector<Matrix4> bones(300), normals(300);
-    bones[1].m[3] = 9.0f;     // row 0, column 3
+    bones[1].m[3] = 9.0f; // row 0, column 3
     normals[255].m[1] = 4.0f;
     item.BoneCount = 300;
     item.BoneMatrices = bones.data();
@@ -456,9 +454,9 @@ TEST(InstanceWriters, RecordsAndBatchEnds)
     MeshInstanceCount = 0;
     EXPECT_TRUE(WriteSkinnedInstance(item, scratch.get()));
     const float* skinned = reinterpret_cast<const float*>(scratch.get());
-    EXPECT_EQ(skinned[(16384 + 64) / 4 + 12], 9.0f);  // element [3][0] after the transpose
+    EXPECT_EQ(skinned[(16384 + 64) / 4 + 12], 9.0f); // element [3][0] after the transpose
     EXPECT_EQ(skinned[255 * 16 + 4], 4.0f);
-    EXPECT_EQ(skinned[32768 / 4 + 3], 7.0f);         // the world matrix as stored
+    EXPECT_EQ(skinned[32768 / 4 + 3], 7.0f); // the world matrix as stored
     EXPECT_EQ(skinned[32832 / 4], 0.5f);
     EXPECT_EQ(skinned[32848 / 4 + 1], 0.125f);
     EXPECT_EQ(scratch[32856], 0xAB);

@@ -1,15 +1,14 @@
 // The HLSL compiler back end (no GPU needed) and the null compiler. Run from the run folder,
 // where the build copies shaders/.
 
-#include <gtest/gtest.h>
+#include "engine/platform/ShaderCompiler.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
-
-#include "engine/platform/ShaderCompiler.h"
 
 using namespace platform;
 
@@ -68,7 +67,7 @@ public:
     std::filesystem::path Path;
 };
 
-}  // namespace
+} // namespace
 
 TEST(HlslShaderCompiler, EveryProgramInTheShaderFolderCompiles)
 {
@@ -84,7 +83,8 @@ TEST(HlslShaderCompiler, EveryProgramInTheShaderFolderCompiles)
         std::string log;
         EXPECT_TRUE(compiler->CompileFile(entry.path().string(), vertex ? "VS" : "PS",
                                           vertex ? ShaderStage::Vertex : ShaderStage::Pixel, out, log))
-            << entry.path() << "\n" << log;
+            << entry.path() << "\n"
+            << log;
         EXPECT_NE(out.Glsl.find("#version 410"), std::string::npos) << entry.path();
         ++count;
     }
@@ -132,10 +132,10 @@ TEST(HlslShaderCompiler, RegistersBecomeBlockAndTextureBindings)
     EXPECT_EQ(ps.Bindings.Blocks[0].Slot, 1);
     EXPECT_EQ(ps.ConstantBuffers[0].Name, "FrameConstants");
     EXPECT_EQ(ps.ConstantBuffers[0].Size, 608u);
-    EXPECT_NE(FindTexture(ps, 0, 0), nullptr);  // Texture1 with the trilinear sampler
-    EXPECT_NE(FindTexture(ps, 1, 0), nullptr);  // the normal map
-    EXPECT_NE(FindTexture(ps, 2, 2), nullptr);  // the shadow map with a point sampler
-    EXPECT_NE(FindTexture(ps, 5, 0), nullptr);  // the scrolling light
+    EXPECT_NE(FindTexture(ps, 0, 0), nullptr); // Texture1 with the trilinear sampler
+    EXPECT_NE(FindTexture(ps, 1, 0), nullptr); // the normal map
+    EXPECT_NE(FindTexture(ps, 2, 2), nullptr); // the shadow map with a point sampler
+    EXPECT_NE(FindTexture(ps, 5, 0), nullptr); // the scrolling light
     for (const ShaderBindings::Texture& t : ps.Bindings.Textures)
         EXPECT_NE(ps.Glsl.find("uniform sampler2D " + t.Name), std::string::npos) << t.Name;
     EXPECT_NE(ps.Glsl.find("uniform " + ps.Bindings.Blocks[0].Name), std::string::npos) << ps.Glsl;
@@ -159,13 +159,15 @@ TEST(HlslShaderCompiler, FailuresGiveTheCompilersTextOrNoneForAMissingFile)
     EXPECT_FALSE(compiler->CompileFile(noEntry, "PS", ShaderStage::Pixel, out, log));
     EXPECT_FALSE(log.empty());
 
-    const std::string badInclude = folder.Write("BadInclude.ps", "#include \"Nowhere.hlsli\"\nfloat4 PS() : SV_Target { return 1; }\n");
+    const std::string badInclude =
+        folder.Write("BadInclude.ps", "#include \"Nowhere.hlsli\"\nfloat4 PS() : SV_Target { return 1; }\n");
     EXPECT_FALSE(compiler->CompileFile(badInclude, "PS", ShaderStage::Pixel, out, log));
     EXPECT_FALSE(log.empty());
 
     // An include that includes itself is stopped, not followed for ever.
     const std::string loop = folder.Write("Loop.hlsli", "#include \"Loop.hlsli\"\n");
-    const std::string loops = folder.Write("Loops.ps", "#include \"Loop.hlsli\"\nfloat4 PS() : SV_Target { return 1; }\n");
+    const std::string loops =
+        folder.Write("Loops.ps", "#include \"Loop.hlsli\"\nfloat4 PS() : SV_Target { return 1; }\n");
     EXPECT_FALSE(compiler->CompileFile(loops, "PS", ShaderStage::Pixel, out, log));
 }
 
