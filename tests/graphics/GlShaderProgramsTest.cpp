@@ -352,3 +352,28 @@ TEST_F(GlShaderPrograms, AShadowCasterDarkensTheReceiverBelowIt)
     Graphics::ReleaseModelRow(box.Row, box.Mesh);
     Graphics::ReleaseMeshEntry(plane.Row, plane.Mesh);
 }
+
+TEST_F(GlShaderPrograms, ADrawWhosePixelProgramIsMissingLeavesTheFrameAsItWas)
+{
+    const MeshHandle row = Graphics::LoadModelRow("Primitives.obj");
+    const MeshHandle box = Graphics::GetMesh("Box", int32_t(ShaderType::ColorUnlit), row.Row, -1);
+    ASSERT_TRUE(box.IsValid());
+    BeginFrame({0, 0, -3}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0});
+    const ShaderProgram& program = Graphics::Resources.Programs[0];
+    const VertexProgramRecord& vs = Graphics::Device.VertexPrograms[size_t(program.Plain.DeviceIndex)];
+    Gpu->SetShader(ShaderStage::Vertex, vs.Shader);
+    Gpu->SetInputLayout(vs.Layout);
+    Graphics::Device.CurrentVertexProgram = program.Plain.DeviceIndex;
+    Gpu->SetShader(ShaderStage::Pixel, {});  // as a program entered without its pixel shader
+    Graphics::Device.BindMeshBuffer(Graphics::FindMeshEntry(box)->MeshBuffer);
+    Matrix4 world;
+    DrawItem item;
+    item.World = &world;
+    MeshInstanceCount = 0;
+    WriteColorInstance(item, Graphics::Scratch.get());
+    Graphics::Device.UploadInstanceData(Graphics::Scratch.get(), 80);
+    Gpu->DrawIndexedInstanced(36, 1);
+    Gpu->Present();
+    ExpectColour(Pixel(640, 360), 0, 0, 64);
+    Graphics::ReleaseModelRow(box.Row, box.Mesh);
+}
