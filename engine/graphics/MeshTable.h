@@ -53,8 +53,9 @@ public:
     virtual ~MeshClipLibrary() = default;
     // Makes the clip named like the model file the selected one, if there is one.
     virtual void SelectClip(const std::string& fileName) = 0;
-    // The kind of the clip a new mesh of this model is built for (the clip just created, else
-    // the one selected by the file's name), or -1 when there is none. Kinds 0 and 1 are skinned.
+    // The kind of the clip a new mesh of this model is built for: the newest clip when one was
+    // just created, else the clip named like the file, which this selects; -1 when there is
+    // none. Kinds 0 and 1 are skinned.
     virtual int32_t ClipKindForNewMesh(const std::string& fileName) = 0;
     virtual void DeleteClip(const std::string& fileName) = 0;
 };
