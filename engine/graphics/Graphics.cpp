@@ -6,20 +6,29 @@
 bool Graphics::Letterbox = false;
 GraphicsDevice Graphics::Device;
 TextureCache Graphics::Textures{Graphics::Device};
+RenderResources Graphics::Resources;
+std::unique_ptr<uint8_t[]> Graphics::Scratch;
 
 bool Graphics::Init(platform::WindowHost& window)
 {
     if (!window.HasWindow())
         return false;
     Letterbox = true;
+    Resources = {};
+    Scratch.reset(new uint8_t[ScratchBufferSize]);
     // The OpenGL device on a real window, the null device on a host without a display.
-    return Device.Init(window.NativeHandle(), DisplaySettings::Width, DisplaySettings::Height);
+    if (!Device.Init(window.NativeHandle(), DisplaySettings::Width, DisplaySettings::Height))
+        return false;
+    BuildPrograms();
+    return true;
 }
 
 void Graphics::Shutdown()
 {
     Textures.Clear();
     Device.Release();
+    Scratch.reset();
+    Resources = {};
 }
 
 void Graphics::LoadPrimitives() { Textures.AddPlaceholder(); }
@@ -36,6 +45,8 @@ void Graphics::ReleaseSceneResources()
     ClearLightLists();
     Device.ReleaseSceneResources();
     Textures.Clear();
+    // The device has released every mesh buffer; the rows keep their models in the model cache.
+    Resources.ModelRows.clear();
 }
 
 void Graphics::Present()

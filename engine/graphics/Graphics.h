@@ -2,11 +2,14 @@
 // The renderer front-end: device set-up, per-frame passes and present.
 
 #include <cstdint>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Vec3.h"
 #include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderResources.h"
 #include "engine/graphics/TextureCache.h"
 
 namespace platform
@@ -30,7 +33,8 @@ public:
     static void BeginGUIPass() {}
     static void EndGUIPass() {}
     static void Present();
-    // Scene unload: the light lists, the device's scene resources and the texture table.
+    // Scene unload: the light lists, the device's scene resources, the texture table and the
+    // model rows.
     static void ReleaseSceneResources();
     static void SetViewport(int width, int height, bool letterbox) { Device.SetViewport(width, height, letterbox); }
     static bool Letterbox;
@@ -74,4 +78,22 @@ public:
     static std::vector<DirectionalLightRecord> DirectionalLights;
     static std::vector<PointLightRecord> PointLights;
     static std::vector<SpotLightRecord> SpotLights;
+
+    // Shader programs: the program table in ShaderType order, then the particle program
+    // (ShaderPrograms.cpp).
+    static void BuildPrograms();
+    static void RegisterProgram(ShaderProgram program);
+
+    // Mesh table (MeshTable.cpp). A missing file gives the empty handle, a missing mesh or one
+    // its layout cannot be built with {row, -1} or {row, fallback}.
+    static MeshHandle LoadModelRow(const std::string& fileName);
+    static MeshHandle GetMesh(const std::string& meshName, int32_t layout, int32_t row, int32_t fallbackMesh);
+    static MeshHandle ChangeMeshLayout(int32_t layout, int32_t row, int32_t mesh);
+    static void ReleaseMeshEntry(int32_t row, int32_t mesh);
+    static void ReleaseModelRow(int32_t row, int32_t mesh);
+    // The entry a valid handle names, or null.
+    static const MeshEntry* FindMeshEntry(MeshHandle handle);
+
+    static RenderResources Resources;
+    static std::unique_ptr<uint8_t[]> Scratch;  // ScratchBufferSize bytes, 16-byte aligned
 };

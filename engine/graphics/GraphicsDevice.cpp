@@ -98,6 +98,8 @@ bool GraphicsDevice::CreateDeviceAndSwapChain(void* windowHandle, int width, int
 {
     if (!GpuDevice)
         GpuDevice = windowHandle ? platform::CreateGlGpuDevice() : platform::CreateNullGpuDevice();
+    if (!Compiler)
+        Compiler = windowHandle ? platform::CreateHlslShaderCompiler() : platform::CreateNullShaderCompiler();
     return GpuDevice->Create(windowHandle, width, height);
 }
 
@@ -474,6 +476,7 @@ void GraphicsDevice::Release()
     ReleaseSceneResources();
     ReleaseDeviceObjects();
     GpuDevice.reset();
+    Compiler.reset();
 }
 
 void GraphicsDevice::SetRasterState(int32_t index)

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,10 @@
 #include "engine/core/math/Matrix4.h"
 #include "engine/core/math/Vec3.h"
 #include "engine/platform/GpuDevice.h"
+#include "engine/platform/ShaderCompiler.h"
+
+struct VertexVariant;
+struct PixelVariant;
 
 enum class BlendState : int32_t
 {
@@ -153,6 +158,14 @@ struct PixelProgramRecord
 // aspect band. A size of 0 (no window) gives the full viewport.
 platform::GpuViewport LetterboxViewport(int width, int height, int windowWidth, int windowHeight);
 
+// The input layout of a vertex program: one element per input of its signature that is not a
+// system value, in order. Each takes three numbers from the layout file's text (input slot;
+// class, 0 per vertex and 1 per instance; instance step rate), all 0 without a file or past its
+// end, and the running offset of its class. False for an input no element format fits or a
+// class other than 0 and 1.
+bool MakeInputElements(std::span<const platform::ShaderInput> inputs, const std::string* layoutText,
+                       std::vector<platform::InputElement>& elements);
+
 class GraphicsDevice
 {
 public:
@@ -206,6 +219,19 @@ public:
     void ReleaseSceneResources();
     // Everything, then the GPU device itself.
     void Release();
+
+    // Shader programs (GraphicsDevicePrograms.cpp). Without a compiler set, Init takes the HLSL
+    // compiler for the OpenGL device and the null compiler for the null device.
+    void UseShaderCompiler(std::unique_ptr<platform::ShaderCompiler> compiler);
+    // The index of the record with the variant's base name, else of a new record: the program
+    // (entered without shader or layout when it cannot be loaded) and its instance buffer, whose
+    // first contents come from scratch. -1 when the instance buffer cannot be made.
+    int32_t AddVertexProgram(const VertexVariant& variant, const void* scratch);
+    int32_t AddPixelProgram(const PixelVariant& variant);
+    // Compile a "vs" ("ps") file with entry point VS (PS). A failure prints the compiler's text
+    // (or "Shader not found!") on standard error and "Failed to compile shader: " and the path.
+    bool CompileVertexProgram(const std::string& path, platform::CompiledShader& code);
+    bool CompilePixelProgram(const std::string& path, platform::CompiledShader& code);
 
     // State-table entries; indices outside a table (scene data is not checked) bind entry 0.
     void SetRasterState(int32_t index);
@@ -270,6 +296,12 @@ private:
     bool CreateBlendStates();
     bool CreateFrameBuffers();
     void ReleaseDeviceObjects();
+    bool CompileProgram(const std::string& path, platform::ShaderStage stage, platform::CompiledShader& code);
+    bool LoadVertexProgram(const std::string& baseName, VertexProgramRecord& record);
+    bool LoadPixelProgram(const std::string& baseName, PixelProgramRecord& record);
+    bool BuildInputLayout(const std::string& layoutPath, const platform::CompiledShader& code,
+                          platform::GpuInputLayout& layout);
 
     std::unique_ptr<platform::GpuDevice> GpuDevice;
+    std::unique_ptr<platform::ShaderCompiler> Compiler;
 };

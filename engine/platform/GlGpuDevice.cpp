@@ -258,6 +258,7 @@ private:
     void AttachDepth(GLuint framebuffer, GLuint& attached, uint32_t depth);
     void ApplyRaster(const RasterDesc& desc);
     void ApplyBlend(const BlendDesc& desc);
+    void ApplyColourMask();
     void ApplyDepth(const DepthStencilDesc& desc);
     bool PrepareDraw();
     void BindShaderResources(ShaderStage stage);
@@ -391,7 +392,7 @@ void GlGpuDevice::Present()
     SDL_GL_SwapWindow(Window);
     if (ScissorOn)
         glEnable(GL_SCISSOR_TEST);
-    glColorMask(ColourMask & 1, (ColourMask >> 1) & 1, (ColourMask >> 2) & 1, (ColourMask >> 3) & 1);
+    ApplyColourMask();
 }
 
 bool GlGpuDevice::GetWindowOuterSize(int& width, int& height) const
@@ -735,7 +736,15 @@ void GlGpuDevice::ApplyBlend(const BlendDesc& desc)
     else
         glDisable(GL_BLEND);
     ColourMask = desc.WriteMask;
-    glColorMask(ColourMask & 1, (ColourMask >> 1) & 1, (ColourMask >> 2) & 1, (ColourMask >> 3) & 1);
+    ApplyColourMask();
+}
+
+void GlGpuDevice::ApplyColourMask()
+{
+    // Without a pixel program Direct3D writes no colour (depth only, as the shadow pass relies
+    // on); GL would write undefined values, so colour writes are off until one is bound.
+    const uint8_t mask = BoundShaders[1] ? ColourMask : 0;
+    glColorMask(mask & 1, (mask >> 1) & 1, (mask >> 2) & 1, (mask >> 3) & 1);
 }
 
 void GlGpuDevice::ApplyDepth(const DepthStencilDesc& desc)
@@ -807,6 +816,8 @@ void GlGpuDevice::SetShader(ShaderStage stage, GpuShader shader)
     BoundShaders[StageIndex(stage)] = usable ? shader.Id : 0;
     glUseProgramStages(Pipeline, stage == ShaderStage::Vertex ? GL_VERTEX_SHADER_BIT : GL_FRAGMENT_SHADER_BIT,
                        usable ? found->second.Program : 0);
+    if (stage == ShaderStage::Pixel)
+        ApplyColourMask();
 }
 
 void GlGpuDevice::SetVertexBuffer(int slot, GpuBuffer buffer, uint32_t stride, uint32_t offset)

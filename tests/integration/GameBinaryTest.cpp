@@ -79,3 +79,19 @@ TEST_F(GameBinary, WithoutOpenGl45TheGameSaysSoAndExitsWithOne)
     std::string output = ReadFile(game.OutputPath);
     EXPECT_NE(output.find("Unable to set up graphics. Closing application..."), std::string::npos) << output;
 }
+
+TEST_F(GameBinary, StartsWithEveryShaderProgramCompiled)
+{
+    GameProcess game(runtime.string());
+    ASSERT_TRUE(game.Start());
+    WindowInfo window;
+    ASSERT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 30.0, window, game.Pid()))
+        << ReadFile(game.OutputPath);
+    RequestClose(window.Id);
+    ASSERT_TRUE(game.Wait(30.0)) << ReadFile(game.OutputPath);
+    EXPECT_EQ(game.ExitCode, 0);
+    const std::string output = ReadFile(game.OutputPath);
+    for (const char* line : {"Failed to compile shader", "Failed to generate input layout", "Failed to create constant",
+                             "Shader not found!"})
+        EXPECT_EQ(output.find(line), std::string::npos) << output;
+}

@@ -1,0 +1,19 @@
+// Normal-mapped meshes: the textured instance record (96 bytes) and a tangent per vertex.
+#include "VertexCommon.hlsli"
+
+struct VertexInput
+{
+    float4 Position : POSITION;
+    float4 Normal : NORMAL;
+    float4 Tangent : TANGENT;
+    float2 UV : TEXCOORD0;
+    uint Instance : SV_InstanceID;
+};
+
+PixelInput VS(VertexInput input)
+{
+    uint base = input.Instance * 6;
+    float2 uvOffset = Instances.Load(base + 5).xy;
+    return WorldVertex(InstanceMatrix(base), input.Position.xyz, input.Normal.xyz, input.Tangent.xyz,
+                       input.UV + uvOffset, Instances.Load(base + 4));
+}

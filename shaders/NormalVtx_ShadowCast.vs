@@ -1,0 +1,2 @@
+#define VARIANT VARIANT_SHADOW_CAST
+#include "NormalVtx.vs"

@@ -1,0 +1,2 @@
+#define VARIANT VARIANT_SHADOW_RECEIVE
+#include "TerrainVtx.vs"
