@@ -64,6 +64,7 @@ bool Engine::Init(platform::WindowHost& window)
     Initialised = true;
     FrameTimer::Init();
     ModelCache::Create();
+    Animations.Init();
     Cameras.Init();
     Audio.Init();
     Events.InitCounters();

@@ -6,11 +6,20 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/graphics/Animation3DSystem.h"
+#include "engine/graphics/FbxImport.h"
 #include "engine/graphics/ObjReader.h"
 #include "engine/graphics/ZelModel.h"
 
 namespace
 {
+
+// A model asked for again makes the clip named like it the animation library's current clip.
+void SelectCachedModelClip(const std::string& fileName)
+{
+    if (Animation3DSystem* animations = Animation3DSystem::Instance())
+        animations->SelectClip(fileName);
+}
 
 struct CacheEntry
 {
@@ -21,8 +30,8 @@ struct CacheEntry
 struct CacheState
 {
     std::unordered_map<std::string, CacheEntry> Entries;
-    ModelCache::CacheHitHandler OnHit = nullptr;
-    ModelCache::FbxReader ReadFbx = nullptr;
+    ModelCache::CacheHitHandler OnHit = &SelectCachedModelClip;
+    ModelCache::FbxReader ReadFbx = &LoadFbxModel;
 };
 
 CacheState& State()
