@@ -35,6 +35,7 @@ void Animation3D::Init(int32_t owner)
     InstanceId = -1;
     Sampler = SamplerKind::None;
     ClipNode = nullptr;
+    ClipSlot = -1;
     ClipSerial = 0;
     ReleasePalettes();
 }
@@ -48,7 +49,7 @@ AnimationInstance* Animation3D::FollowedInstance() const
 AnimationClip* Animation3D::GetClipNode() const
 {
     Animation3DSystem* system = Animation3DSystem::Instance();
-    return system ? system->LiveNode(ClipNode, ClipSerial) : nullptr;
+    return system ? system->LiveNode(ClipNode, ClipSlot, ClipSerial) : nullptr;
 }
 
 void Animation3D::ReleasePalettes()
@@ -118,6 +119,7 @@ void Animation3D::BindClip(AnimationClip* node)
     Animation3DSystem* system = Animation3DSystem::Instance();
     ReleasePalettes();
     ClipNode = node;
+    ClipSlot = node ? node->Index : -1;
     ClipSerial = node ? node->Serial : 0;
     Sampler = SamplerKind::None;
     if (!node)

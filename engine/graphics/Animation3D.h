@@ -80,6 +80,7 @@ private:
     void TransformSampler();
 
     AnimationClip* ClipNode = nullptr;
+    int32_t ClipSlot = -1;
     uint64_t ClipSerial = 0;
     std::unique_ptr<Matrix4[]> NormalPalette;
     std::unique_ptr<Matrix4[]> VertexPalette;

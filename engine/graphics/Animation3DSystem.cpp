@@ -104,6 +104,15 @@ AnimationClip* Animation3DSystem::CreateClip(int32_t kind)
     return Clips[static_cast<size_t>(slot)].get();
 }
 
+std::vector<std::string> Animation3DSystem::ClipNamesSince(uint64_t since) const
+{
+    std::vector<std::string> names;
+    for (const auto& clip : Clips)
+        if (clip && clip->Serial >= since)
+            names.push_back(clip->Name);
+    return names;
+}
+
 AnimationClip* Animation3DSystem::FindClip(const std::string& name)
 {
     for (auto& clip : Clips)
@@ -140,12 +149,11 @@ void Animation3DSystem::SelectClip(const std::string& name)
     CurrentClip = clip ? clip->Index : -1;
 }
 
-AnimationClip* Animation3DSystem::LiveNode(AnimationClip* node, uint64_t serial)
+AnimationClip* Animation3DSystem::LiveNode(AnimationClip* node, int32_t slot, uint64_t serial)
 {
     if (!node)
         return nullptr;
-    const AnimationClip* root = GetClip(node->Index);
-    // Compared by serial only: the node itself is not read until its clip is known to live.
+    const AnimationClip* root = GetClip(slot);
     return root && root->Serial == serial ? node : nullptr;
 }
 

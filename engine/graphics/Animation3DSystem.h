@@ -42,9 +42,13 @@ public:
     AnimationClip* GetClip(int32_t slot);
     bool DeleteClip(const std::string& name);
     void SelectClip(const std::string& name);
-    // The node when the clip it belongs to is still in the library (serial as bound), else null.
-    AnimationClip* LiveNode(AnimationClip* node, uint64_t serial);
+    // The node when the clip it was bound from (slot and serial as then) is still in the
+    // library, else null; the node itself is not read.
+    AnimationClip* LiveNode(AnimationClip* node, int32_t slot, uint64_t serial);
     int32_t ClipCount() const { return static_cast<int32_t>(Clips.size()); }
+    // Names of the clips made since the library's serial stood at `since` (see NextClipSerial).
+    std::vector<std::string> ClipNamesSince(uint64_t since) const;
+    uint64_t NextClipSerial() const { return NextSerial; }
 
     bool ClipCreated = false;
     int32_t CurrentClip = -1;

@@ -388,3 +388,22 @@ TEST_F(FbxImport, ImportedClipsAnimateComponents)
     ASSERT_EQ(palette, body->GetVertexPalette());
     EXPECT_FALSE(palette[1] == Matrix4Identity());
 }
+
+TEST_F(FbxImport, CachedModelGetsItsClipsAgainAfterTheSceneClearedThem)
+{
+    ModelCache::Create();
+    testing::internal::CaptureStdout();
+    ASSERT_NE(ModelCache::Load("Windmill.fbx"), nullptr);
+    ASSERT_NE(Animations.FindClip("Windmill.fbx"), nullptr);
+    ASSERT_NE(ModelCache::Load("Windmill.fbx"), nullptr);  // a hit with its clip present: nothing made
+    EXPECT_EQ(Animations.ClipCount(), 1);
+    Animations.Clear();
+    ASSERT_NE(ModelCache::Load("Windmill.fbx"), nullptr);
+    const AnimationClip* clip = Animations.FindClip("Windmill.fbx");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(Animations.CurrentClip, clip->Index);
+    EXPECT_EQ(ModelCache::UserCount("Windmill.fbx"), 3);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Loaded Windmill.fbx into memory.\n");
+    ModelCache::Create();
+}
