@@ -2,14 +2,6 @@
 // and copying the palettes), and importing the skinned FBX test model beside Assimp's own read
 // of the same file, which is the floor of our import.
 
-#include <assimp/Importer.hpp>
-#include <assimp/postprocess.h>
-#include <assimp/scene.h>
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <set>
-
 #include "engine/core/CustomSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
@@ -17,6 +9,13 @@
 #include "engine/graphics/Animation3DSystem.h"
 #include "engine/graphics/AnimationRendererLink.h"
 #include "engine/graphics/FbxImport.h"
+
+#include <assimp/Importer.hpp>
+#include <assimp/postprocess.h>
+#include <assimp/scene.h>
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <set>
 
 namespace
 {
@@ -104,7 +103,7 @@ void BM_ImportSkinnedFbxAssimp(benchmark::State& state)
 }
 BENCHMARK(BM_ImportSkinnedFbxAssimp)->Unit(benchmark::kMicrosecond);
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

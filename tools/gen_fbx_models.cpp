@@ -7,6 +7,8 @@
 //                    swing through a 30-frame take (skinned).
 // The files are Y-up and right-handed at 30 frames per second, in centimetre units (scale 1).
 
+#include "engine/platform/FileSystem.h"
+
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -14,12 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/FileSystem.h"
-
 namespace
 {
 
-constexpr int64_t kTicksPerFrame = 1539538600;  // 46186158000 ticks per second at 30 fps
+constexpr int64_t kTicksPerFrame = 1539538600; // 46186158000 ticks per second at 30 fps
 constexpr int kTakeFrames = 30;
 
 struct P3
@@ -30,9 +30,9 @@ struct P3
 struct MeshGeometry
 {
     std::vector<P3> Points;
-    std::vector<int> Triangles;  // control-point numbers, three per triangle
-    std::vector<P3> Normals;     // one per polygon vertex
-    std::vector<double> UVs;     // u, v pairs, indexed per polygon vertex by UVIndex
+    std::vector<int> Triangles; // control-point numbers, three per triangle
+    std::vector<P3> Normals;    // one per polygon vertex
+    std::vector<double> UVs;    // u, v pairs, indexed per polygon vertex by UVIndex
     std::vector<int> UVIndex;
 };
 
@@ -70,7 +70,7 @@ public:
         WriteArray(Objects, "Vertices", Flatten(mesh.Points), "\t\t");
         std::vector<int> polygon = mesh.Triangles;
         for (size_t i = 2; i < polygon.size(); i += 3)
-            polygon[i] = -polygon[i] - 1;  // a negative index ends a polygon
+            polygon[i] = -polygon[i] - 1; // a negative index ends a polygon
         WriteArray(Objects, "PolygonVertexIndex", polygon, "\t\t");
         Objects << "\t\tGeometryVersion: 124\n";
         Objects << "\t\tLayerElementNormal: 0 {\n\t\t\tVersion: 101\n\t\t\tName: \"\"\n"
@@ -102,8 +102,8 @@ public:
                 << "\t\t\tP: \"RotationOrder\", \"enum\", \"\", \"\",0\n"
                 << "\t\t\tP: \"Lcl Translation\", \"Lcl Translation\", \"\", \"A\"," << translation.x << ","
                 << translation.y << "," << translation.z << "\n"
-                << "\t\t\tP: \"Lcl Rotation\", \"Lcl Rotation\", \"\", \"A\"," << rotation.x << "," << rotation.y
-                << "," << rotation.z << "\n"
+                << "\t\t\tP: \"Lcl Rotation\", \"Lcl Rotation\", \"\", \"A\"," << rotation.x << "," << rotation.y << ","
+                << rotation.z << "\n"
                 << "\t\t\tP: \"Lcl Scaling\", \"Lcl Scaling\", \"\", \"A\",1,1,1\n"
                 << "\t\t}\n\t\tShading: T\n\t\tCulling: \"CullingOff\"\n\t}\n";
     }
@@ -208,15 +208,19 @@ public:
             << "\tCreator: \"gen_fbx_models\"\n}\n"
             << "GlobalSettings:  {\n\tVersion: 1000\n\tProperties70:  {\n"
             << "\t\tP: \"UpAxis\", \"int\", \"Integer\", \"\",1\n\t\tP: \"UpAxisSign\", \"int\", \"Integer\", \"\",1\n"
-            << "\t\tP: \"FrontAxis\", \"int\", \"Integer\", \"\",2\n\t\tP: \"FrontAxisSign\", \"int\", \"Integer\", \"\",1\n"
-            << "\t\tP: \"CoordAxis\", \"int\", \"Integer\", \"\",0\n\t\tP: \"CoordAxisSign\", \"int\", \"Integer\", \"\",1\n"
+            << "\t\tP: \"FrontAxis\", \"int\", \"Integer\", \"\",2\n\t\tP: \"FrontAxisSign\", \"int\", \"Integer\", "
+               "\"\",1\n"
+            << "\t\tP: \"CoordAxis\", \"int\", \"Integer\", \"\",0\n\t\tP: \"CoordAxisSign\", \"int\", \"Integer\", "
+               "\"\",1\n"
             << "\t\tP: \"UnitScaleFactor\", \"double\", \"Number\", \"\",1\n"
             << "\t\tP: \"TimeMode\", \"enum\", \"\", \"\",6\n"
             << "\t\tP: \"TimeSpanStart\", \"KTime\", \"Time\", \"\",0\n"
             << "\t\tP: \"TimeSpanStop\", \"KTime\", \"Time\", \"\"," << (kTakeFrames - 1) * kTicksPerFrame << "\n"
             << "\t}\n}\n\n"
-            << "Objects:  {\n" << Objects.str() << "}\n\n"
-            << "Connections:  {\n" << Connections.str() << "}\n";
+            << "Objects:  {\n"
+            << Objects.str() << "}\n\n"
+            << "Connections:  {\n"
+            << Connections.str() << "}\n";
         if (!TakeName.empty())
             out << "\nTakes:  {\n\tCurrent: \"" << TakeName << "\"\n\tTake: \"" << TakeName << "\" {\n"
                 << "\t\tLocalTime: 0," << (kTakeFrames - 1) * kTicksPerFrame << "\n"
@@ -417,7 +421,7 @@ std::string EelModel()
     return fbx.Text();
 }
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {

@@ -1,8 +1,5 @@
 #include "engine/graphics/Animation3D.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/FieldText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
@@ -10,6 +7,9 @@
 #include "engine/graphics/Animation3DSystem.h"
 #include "engine/graphics/AnimationClip.h"
 #include "engine/graphics/AnimationRendererLink.h"
+
+#include <algorithm>
+#include <cmath>
 
 REGISTER_COMPONENT(Animation3D);
 
@@ -21,7 +21,7 @@ Vec3 Lerp(const Vec3& a, const Vec3& b, float t)
     return a + (b - a) * t;
 }
 
-}  // namespace
+} // namespace
 
 Animation3D::~Animation3D()
 {
@@ -170,7 +170,8 @@ void Animation3D::PaletteSampler()
     if (k < 0)
         return;
     const AnimationKey& key = ClipNode->Keys[static_cast<size_t>(k)];
-    const size_t count = std::min({static_cast<size_t>(PaletteBones), key.VertexPalette.size(), key.NormalPalette.size()});
+    const size_t count =
+        std::min({static_cast<size_t>(PaletteBones), key.VertexPalette.size(), key.NormalPalette.size()});
     for (size_t b = count; b-- > 0;)
     {
         NormalPalette[b] = key.NormalPalette[b];
@@ -189,7 +190,7 @@ void Animation3D::TransformSampler()
         return;
     const auto [lo, hi] = ClipNode->FindKeysForFrame(instance->Frame);
     if (lo < 0)
-        return;  // a node without keys keeps its transform
+        return; // a node without keys keeps its transform
     const AnimationKey& a = ClipNode->Keys[static_cast<size_t>(lo)];
     if (lo == hi)
     {

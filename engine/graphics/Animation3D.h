@@ -1,13 +1,13 @@
 #pragma once
 
-#include <cstdint>
-#include <memory>
-#include <string>
-
 #include "engine/core/ComponentNames.h"
 #include "engine/core/EngineComponent.h"
 #include "engine/core/SystemIndex.h"
 #include "engine/core/math/Matrix4.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
 
 class Animation3DSystem;
 class AnimationClip;
@@ -17,8 +17,8 @@ class AnimationInstance;
 // (possibly shared). A skinned node fills two bone palettes that the object's Renderer draws
 // with; a node-animation node writes the object's local Transform. "Looping", "Playing",
 // "AnimationTime" and "AnimationFrame" live in the instance.
-class Animation3D
-    : public EngineComponent<Animation3D, Animation3DSystem, ComponentNames::Animation3D, ToInt(SystemIndex::Animation3D)>
+class Animation3D : public EngineComponent<Animation3D, Animation3DSystem, ComponentNames::Animation3D,
+                                           ToInt(SystemIndex::Animation3D)>
 {
 public:
     static constexpr SystemIndex Kind = SystemIndex::Animation3D;

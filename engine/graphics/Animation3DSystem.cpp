@@ -1,9 +1,9 @@
 #include "engine/graphics/Animation3DSystem.h"
 
+#include "engine/graphics/AnimationRendererLink.h"
+
 #include <algorithm>
 #include <cstdio>
-
-#include "engine/graphics/AnimationRendererLink.h"
 
 namespace
 {
@@ -20,9 +20,7 @@ const AnimationRendererLink& GetAnimationRendererLink()
     return gRendererLink;
 }
 
-Animation3DSystem::Animation3DSystem() : System(SystemIndex::Animation3D)
-{
-}
+Animation3DSystem::Animation3DSystem() : System(SystemIndex::Animation3D) {}
 
 void Animation3DSystem::Init()
 {

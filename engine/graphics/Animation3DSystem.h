@@ -2,15 +2,15 @@
 // Skeletal and node animation: the Animation3D pool, the clip library that the FBX import fills,
 // and the pool of AnimationInstance players, shared by id between components.
 
+#include "engine/core/System.h"
+#include "engine/graphics/Animation3D.h"
+#include "engine/graphics/AnimationClip.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
-
-#include "engine/core/System.h"
-#include "engine/graphics/Animation3D.h"
-#include "engine/graphics/AnimationClip.h"
 
 class Animation3DSystem : public System<Animation3DSystem, Animation3D>
 {
@@ -52,7 +52,7 @@ public:
 
     bool ClipCreated = false;
     int32_t CurrentClip = -1;
-    int32_t NewestClip = -1;  // the slot CreateClip filled last, -1 once that clip is deleted
+    int32_t NewestClip = -1; // the slot CreateClip filled last, -1 once that clip is deleted
 
     // Instances.
     int32_t AllocInstance();

@@ -1,12 +1,12 @@
 #include "engine/graphics/AnimationClip.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/graphics/Animation3D.h"
 #include "engine/graphics/Animation3DSystem.h"
+
+#include <algorithm>
+#include <cmath>
 
 AnimationClip* AnimationClip::AddChild()
 {

@@ -1,15 +1,15 @@
 #pragma once
 // Animation clips (trees of nodes holding keys) and the players that keep time for them.
 
+#include "engine/core/math/Matrix4.h"
+#include "engine/core/math/Quaternion.h"
+#include "engine/core/math/Vec3.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "engine/core/math/Matrix4.h"
-#include "engine/core/math/Quaternion.h"
-#include "engine/core/math/Vec3.h"
 
 // The pose of one node at one key of a node-animation clip.
 struct KeyTransform
@@ -37,8 +37,8 @@ class AnimationClip
 public:
     static constexpr int32_t FlagHasMesh = 1;
 
-    int32_t Index = -1;  // library slot of the root, carried by every node of the tree
-    int32_t Kind = 0;    // 0, 1 skinned; 2, 3 node animation
+    int32_t Index = -1; // library slot of the root, carried by every node of the tree
+    int32_t Kind = 0;   // 0, 1 skinned; 2, 3 node animation
     int32_t Flags = 0;
     int32_t FrameRate = 0;
     float RestTranslation[4] = {0.0f, 0.0f, 0.0f, 0.0f};
@@ -46,12 +46,12 @@ public:
     float RestScale[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     int32_t BoneCount = 0;
     std::vector<AnimationKey> Keys;
-    std::vector<std::unique_ptr<AnimationClip>> Children;  // kinds 2 and 3 only
+    std::vector<std::unique_ptr<AnimationClip>> Children; // kinds 2 and 3 only
     AnimationClip* Parent = nullptr;
     float Duration = 0.0f;
     float FrameTime = 0.0f;
     std::string Name;
-    uint64_t Serial = 0;  // unique per root made, so a node of a deleted clip is never taken for a new one
+    uint64_t Serial = 0; // unique per root made, so a node of a deleted clip is never taken for a new one
 
     // A new child carrying this node's Index, Kind and Serial.
     AnimationClip* AddChild();
@@ -83,7 +83,7 @@ public:
     float Duration = 0.0f;
     float FrameTime = 0.0f;
     uint32_t Flags = 0;
-    std::vector<int32_t> Users;  // game-object indices
+    std::vector<int32_t> Users; // game-object indices
 
     bool InUse() const { return (Flags & FlagInUse) != 0; }
 

@@ -1,5 +1,8 @@
 #include "engine/graphics/FbxImport.h"
 
+#include "engine/core/FieldText.h"
+#include "engine/graphics/Animation3DSystem.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -7,9 +10,6 @@
 #include <map>
 #include <tuple>
 #include <unordered_map>
-
-#include "engine/core/FieldText.h"
-#include "engine/graphics/Animation3DSystem.h"
 
 using platform::FbxKit;
 using platform::KitUvMapping;
@@ -42,7 +42,7 @@ struct SimpleMesh
     std::vector<uint32_t> Indices;
     std::string Name;
     std::string TextureName;
-    std::vector<std::vector<uint32_t>> VerticesOfPoint;  // per control point
+    std::vector<std::vector<uint32_t>> VerticesOfPoint; // per control point
 };
 
 std::string AfterLastSlash(const std::string& text)
@@ -65,8 +65,7 @@ struct TripleHash
 {
     size_t operator()(const std::tuple<int32_t, int32_t, int32_t>& t) const
     {
-        return std::hash<int64_t>()((int64_t(std::get<0>(t)) << 40) ^ (int64_t(std::get<1>(t)) << 20) ^
-                                    std::get<2>(t));
+        return std::hash<int64_t>()((int64_t(std::get<0>(t)) << 40) ^ (int64_t(std::get<1>(t)) << 20) ^ std::get<2>(t));
     }
 };
 
@@ -74,7 +73,8 @@ struct NormalHash
 {
     size_t operator()(const platform::KitNormal& n) const
     {
-        auto bits = [](float f) {
+        auto bits = [](float f)
+        {
             uint32_t u;
             std::memcpy(&u, &f, sizeof u);
             return u;
@@ -124,7 +124,7 @@ GeometryResult ReadGeometry(FbxKit& kit, int32_t node, FbxImportPath path, Simpl
 
     const std::vector<int32_t> uvIndex = kit.UvIndexArray(node);
     if (uvIndex.size() != corners.size() || normals.size() != corners.size())
-        return GeometryResult::Ok;  // no geometry, and still a success
+        return GeometryResult::Ok; // no geometry, and still a success
     for (int32_t u : uvIndex)
         if (u < 0 || static_cast<size_t>(u) >= uvs.size())
             return GeometryResult::Damaged;
@@ -258,6 +258,86 @@ bool ReadTakeSpan(FbxKit& kit, const std::string& path, TakeSpan& span)
     return true;
 }
 
+struct SkinWeights
+{
+    std::vector<int32_t> BoneIndices; // four per vertex
+    std::vector<float> BoneWeights;
+};
+
+// Up to four influences per vertex, in cluster order, weights as stored; bones past the drawn
+// palette get none.
+SkinWeights ReadSkinWeights(const std::vector<platform::KitCluster>& clusters, const SimpleMesh& mesh,
+                            const std::string& path)
+{
+    const size_t vertexCount = mesh.Positions.size();
+    SkinWeights skin{std::vector<int32_t>(vertexCount * kMaxInfluences, 0),
+                     std::vector<float>(vertexCount * kMaxInfluences, 0.0f)};
+    std::vector<uint8_t> influences(vertexCount, 0);
+    bool droppedBones = false;
+    for (size_t j = 0; j < clusters.size(); ++j)
+    {
+        const platform::KitCluster& cluster = clusters[j];
+        if (j >= size_t(kMaxDrawnBones))
+        {
+            droppedBones = droppedBones || !cluster.ControlPoints.empty();
+            continue; // no palette entry past the drawn ones may be named by a vertex
+        }
+        const size_t pairs = std::min(cluster.ControlPoints.size(), cluster.Weights.size());
+        for (size_t k = 0; k < pairs; ++k)
+        {
+            const int32_t point = cluster.ControlPoints[k];
+            if (point < 0 || static_cast<size_t>(point) >= mesh.VerticesOfPoint.size())
+                continue;
+            for (uint32_t v : mesh.VerticesOfPoint[static_cast<size_t>(point)])
+            {
+                if (influences[v] >= kMaxInfluences)
+                    continue;
+                skin.BoneIndices[v * kMaxInfluences + influences[v]] = static_cast<int32_t>(j);
+                skin.BoneWeights[v * kMaxInfluences + influences[v]] = static_cast<float>(cluster.Weights[k]);
+                ++influences[v];
+            }
+        }
+    }
+    if (droppedBones)
+        std::printf("FBX file %s: influences of bones past %d are dropped\n", path.c_str(), kMaxDrawnBones);
+    return skin;
+}
+
+// One key per frame: V = inverse(mesh global) x link global x bind offset, N = its inverse
+// transposed, both in the kit's element order.
+std::vector<AnimationKey> BonePalettes(FbxKit& kit, int32_t node, const std::vector<platform::KitCluster>& clusters,
+                                       const TakeSpan& span)
+{
+    std::vector<AnimationKey> keys(static_cast<size_t>(span.FrameCount()));
+    std::vector<Matrix4> offsets(clusters.size());
+    for (size_t j = 0; j < clusters.size(); ++j)
+    {
+        Matrix4 linkInverse;
+        Matrix4Inverse(clusters[j].LinkBind, linkInverse);
+        offsets[j] = linkInverse * clusters[j].ReferenceBind;
+    }
+    for (size_t i = 0; i < keys.size(); ++i)
+    {
+        AnimationKey& key = keys[i];
+        key.Time = static_cast<float>(i) / static_cast<float>(span.FrameRate);
+        key.Frame = static_cast<int32_t>(i);
+        const double time = double(span.Start + int32_t(i)) / span.FrameRate;
+        Matrix4 meshInverse;
+        Matrix4Inverse(kit.GlobalTransform(node, time), meshInverse);
+        key.VertexPalette.resize(clusters.size());
+        key.NormalPalette.resize(clusters.size());
+        for (size_t j = 0; j < clusters.size(); ++j)
+        {
+            const Matrix4 v = meshInverse * kit.GlobalTransform(clusters[j].LinkNode, time) * offsets[j];
+            Matrix4 inverse;
+            Matrix4Inverse(v, inverse);
+            key.VertexPalette[j] = FbxToKitOrder(v);
+            key.NormalPalette[j] = FbxToKitOrder(Matrix4Transpose(inverse));
+        }
+    }
+    return keys;
+}
+
 bool SkinnedPath(FbxKit& kit, const std::string& path, ModelData& model)
 {
     const int32_t node = FirstMeshNode(kit, kit.RootNode());
@@ -272,13 +352,9 @@ bool SkinnedPath(FbxKit& kit, const std::string& path, ModelData& model)
     const int32_t skins = kit.SkinCount(node);
     if (skins == 0)
         return false;
-    const size_t vertexCount = mesh.Positions.size();
-    std::vector<int32_t> boneIndices(vertexCount * kMaxInfluences, 0);
-    std::vector<float> boneWeights(vertexCount * kMaxInfluences, 0.0f);
-    std::vector<uint8_t> influences(vertexCount, 0);
     std::vector<platform::KitCluster> clusters;
     if (skins == 1)
-        clusters = kit.Clusters(node, 0);
+        clusters = kit.Clusters(node, 0); // several skins: no bone data
     const int32_t boneCount = static_cast<int32_t>(clusters.size());
     if (int64_t(boneCount) * span.FrameCount() > kMaxPaletteMatrices)
     {
@@ -286,72 +362,16 @@ bool SkinnedPath(FbxKit& kit, const std::string& path, ModelData& model)
                     span.FrameCount());
         return false;
     }
-    bool droppedBones = false;
-    for (int32_t j = 0; j < boneCount; ++j)
-    {
-        const platform::KitCluster& cluster = clusters[static_cast<size_t>(j)];
-        if (j >= kMaxDrawnBones)
-        {
-            droppedBones = droppedBones || !cluster.ControlPoints.empty();
-            continue;  // no palette entry past the drawn ones may be named by a vertex
-        }
-        const size_t pairs = std::min(cluster.ControlPoints.size(), cluster.Weights.size());
-        for (size_t k = 0; k < pairs; ++k)
-        {
-            const int32_t point = cluster.ControlPoints[k];
-            if (point < 0 || static_cast<size_t>(point) >= mesh.VerticesOfPoint.size())
-                continue;
-            for (uint32_t v : mesh.VerticesOfPoint[static_cast<size_t>(point)])
-            {
-                if (influences[v] >= kMaxInfluences)
-                    continue;
-                boneIndices[v * kMaxInfluences + influences[v]] = j;
-                boneWeights[v * kMaxInfluences + influences[v]] = static_cast<float>(cluster.Weights[k]);
-                ++influences[v];
-            }
-        }
-    }
-    if (droppedBones)
-        std::printf("FBX file %s: influences of bones past %d are dropped\n", path.c_str(), kMaxDrawnBones);
-
-    // Palettes per frame: V = inverse(mesh global) x link global x bind offset, N = its inverse
-    // transposed, both in the kit's element order.
-    const int32_t frameCount = span.FrameCount();
-    std::vector<AnimationKey> keys(static_cast<size_t>(frameCount));
-    std::vector<Matrix4> offsets(clusters.size());
-    for (size_t j = 0; j < clusters.size(); ++j)
-    {
-        Matrix4 linkInverse;
-        Matrix4Inverse(clusters[j].LinkBind, linkInverse);
-        offsets[j] = linkInverse * clusters[j].ReferenceBind;
-    }
-    for (int32_t i = 0; i < frameCount; ++i)
-    {
-        AnimationKey& key = keys[static_cast<size_t>(i)];
-        key.Time = static_cast<float>(i) / static_cast<float>(span.FrameRate);
-        key.Frame = i;
-        const double time = double(span.Start + i) / span.FrameRate;
-        Matrix4 meshInverse;
-        Matrix4Inverse(kit.GlobalTransform(node, time), meshInverse);
-        key.VertexPalette.resize(clusters.size());
-        key.NormalPalette.resize(clusters.size());
-        for (size_t j = 0; j < clusters.size(); ++j)
-        {
-            const Matrix4 v = meshInverse * kit.GlobalTransform(clusters[j].LinkNode, time) * offsets[j];
-            Matrix4 inverse;
-            Matrix4Inverse(v, inverse);
-            key.VertexPalette[j] = FbxToKitOrder(v);
-            key.NormalPalette[j] = FbxToKitOrder(Matrix4Transpose(inverse));
-        }
-    }
+    SkinWeights skin = ReadSkinWeights(clusters, mesh, path);
+    std::vector<AnimationKey> keys = BonePalettes(kit, node, clusters, span);
 
     MeshData& out = model.Meshes.emplace_back();
     const std::string nodeName = kit.NodeName(node);
     out.SetName(AfterLastSlash(nodeName));
-    out.Material = mesh.TextureName.empty() ? TextureName(kit, node) : mesh.TextureName;
+    out.Material = TextureName(kit, node);
     CopyGeometry(mesh, out);
-    out.BoneIndices = std::move(boneIndices);
-    out.BoneWeights = std::move(boneWeights);
+    out.BoneIndices = std::move(skin.BoneIndices);
+    out.BoneWeights = std::move(skin.BoneWeights);
 
     if (Animation3DSystem* system = Animation3DSystem::Instance())
     {
@@ -360,7 +380,7 @@ bool SkinnedPath(FbxKit& kit, const std::string& path, ModelData& model)
         clip->BoneCount = boneCount;
         clip->FrameRate = span.FrameRate;
         clip->Keys = std::move(keys);
-        clip->Duration = static_cast<float>(frameCount - 1) / static_cast<float>(span.FrameRate);
+        clip->Duration = static_cast<float>(span.FrameCount() - 1) / static_cast<float>(span.FrameRate);
         clip->FrameTime = 1.0f / static_cast<float>(span.FrameRate);
     }
     return true;
@@ -401,7 +421,7 @@ void ReadImportNode(FbxKit& kit, int32_t node, const TakeSpan& span, ImportNode&
     {
         const GeometryResult result = ReadGeometry(kit, node, FbxImportPath::NodeAnimation, out.Mesh);
         if (result == GeometryResult::Unsupported)
-            return;  // its transform and children are skipped with it
+            return; // its transform and children are skipped with it
         if (result == GeometryResult::Damaged)
             std::printf("FBX mesh %s has indices outside its data; it is left empty\n", out.Name.c_str());
         // A mesh without usable geometry stays a node without a mesh.
@@ -414,7 +434,8 @@ void ReadImportNode(FbxKit& kit, int32_t node, const TakeSpan& span, ImportNode&
                          out.RestRotation, out.RestScale);
 
     std::vector<int32_t> frames;
-    for (auto channel : {platform::KitChannel::Translation, platform::KitChannel::Rotation, platform::KitChannel::Scaling})
+    for (auto channel :
+         {platform::KitChannel::Translation, platform::KitChannel::Rotation, platform::KitChannel::Scaling})
         for (int32_t axis = 0; axis < 3; ++axis)
             for (int32_t f : kit.CurveKeyFrames(node, channel, axis))
                 frames.push_back(f);
@@ -504,7 +525,7 @@ bool NodeAnimationPath(FbxKit& kit, const std::string& path, ModelData& model)
         ReadImportNode(kit, tops[i], span, nodes[i]);
 
     Animation3DSystem* system = Animation3DSystem::Instance();
-    AnimationClip scratch;  // without a library the meshes are still read
+    AnimationClip scratch; // without a library the meshes are still read
     AnimationClip* clip = system ? system->CreateClip(2) : &scratch;
     clip->Name = AfterLastSlash(path);
     clip->FrameRate = span.FrameRate;
@@ -522,23 +543,34 @@ bool NodeAnimationPath(FbxKit& kit, const std::string& path, ModelData& model)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 int32_t FrameRateForTimeMode(int32_t timeMode)
 {
     switch (timeMode)
     {
-    case 1: return 120;
-    case 2: return 100;
-    case 3: return 60;
-    case 4: return 50;
-    case 5: return 48;
-    case 6: return 30;
-    case 11: return 24;
-    case 12: return 1000;
-    case 15: return 96;
-    case 16: return 72;
-    default: return -1;
+    case 1:
+        return 120;
+    case 2:
+        return 100;
+    case 3:
+        return 60;
+    case 4:
+        return 50;
+    case 5:
+        return 48;
+    case 6:
+        return 30;
+    case 11:
+        return 24;
+    case 12:
+        return 1000;
+    case 15:
+        return 96;
+    case 16:
+        return 72;
+    default:
+        return -1;
     }
 }
 
@@ -554,10 +586,12 @@ Vec3 FbxConvertAxes(FbxImportPath path, KitUvMapping mapping, const Vec3& v)
     switch (path)
     {
     case FbxImportPath::SingleMesh:
-    case FbxImportPath::NodeAnimation: return {-v.x, v.y, v.z};
+    case FbxImportPath::NodeAnimation:
+        return {-v.x, v.y, v.z};
     case FbxImportPath::MultiMesh:
         return mapping == KitUvMapping::ByPolygonVertex ? Vec3{-v.x, -v.y, v.z} : Vec3{-v.x, v.y, v.z};
-    case FbxImportPath::Skinned: return v;
+    case FbxImportPath::Skinned:
+        return v;
     }
     return v;
 }

@@ -4,13 +4,13 @@
 // a single mesh, several top-level meshes, a skinned mesh with per-frame bone palettes, or a
 // tree of node-animated objects.
 
-#include <cstdint>
-#include <string>
-
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vec3.h"
 #include "engine/graphics/ModelData.h"
 #include "engine/platform/FbxKit.h"
+
+#include <cstdint>
+#include <string>
 
 enum class FbxImportPath : int32_t
 {

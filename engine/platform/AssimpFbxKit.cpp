@@ -9,19 +9,18 @@
 // - "has a pose" means some mesh has bones, and transforms at a time are evaluated from the
 //   first animation's keys.
 
+#include "engine/platform/FbxKit.h"
+#include "engine/platform/FileSystem.h"
+
+#include <algorithm>
 #include <assimp/Importer.hpp>
 #include <assimp/config.h>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
-
-#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
 #include <unordered_map>
-
-#include "engine/platform/FbxKit.h"
-#include "engine/platform/FileSystem.h"
 
 namespace platform
 {
@@ -56,12 +55,12 @@ struct MergedMesh
     std::vector<Vec3> ControlPoints;
     std::vector<int32_t> PolygonVertices;
     std::vector<KitNormal> Normals;
-    std::vector<Vec2> UVs;  // distinct values
+    std::vector<Vec2> UVs; // distinct values
     std::vector<int32_t> UvIndex;
     std::vector<int32_t> VertexToPoint;
     bool HasNormals = true;
     bool HasUVs = true;
-    std::vector<std::pair<const aiMesh*, uint32_t>> Parts;  // mesh and its first vertex
+    std::vector<std::pair<const aiMesh*, uint32_t>> Parts; // mesh and its first vertex
 };
 
 class AssimpFbxKit final : public FbxKit
@@ -120,10 +119,7 @@ public:
     int32_t TimeMode() override { return int32_t(MetaNumber("FrameRate", 0)); }
 
     int32_t RootNode() override { return Nodes.empty() ? -1 : 0; }
-    int32_t ChildCount(int32_t node) override
-    {
-        return Valid(node) ? int32_t(Nodes[size_t(node)].Children.size()) : 0;
-    }
+    int32_t ChildCount(int32_t node) override { return Valid(node) ? int32_t(Nodes[size_t(node)].Children.size()) : 0; }
     int32_t Child(int32_t node, int32_t i) override
     {
         if (!Valid(node) || i < 0 || size_t(i) >= Nodes[size_t(node)].Children.size())
@@ -139,7 +135,7 @@ public:
         return Valid(node) && Nodes[size_t(node)].Node->mNumMeshes > 0 ? KitAttributeMesh : -1;
     }
 
-    void Triangulate(int32_t) override {}  // done at import
+    void Triangulate(int32_t) override {} // done at import
 
     std::vector<Vec3> ControlPoints(int32_t node) override
     {
@@ -309,8 +305,8 @@ public:
     std::vector<int32_t> CurveKeyFrames(int32_t node, KitChannel channel, int32_t axis) override
     {
         std::vector<int32_t> frames;
-        const aiNodeAnim* anim = Valid(node) && axis >= 0 && axis < 3 ? Channel(Nodes[size_t(node)].Node->mName.C_Str())
-                                                                      : nullptr;
+        const aiNodeAnim* anim =
+            Valid(node) && axis >= 0 && axis < 3 ? Channel(Nodes[size_t(node)].Node->mName.C_Str()) : nullptr;
         if (!anim)
             return frames;
         auto add = [&](double ticks) { frames.push_back(KitTimeToFrame(ticks / TicksPerSecond(), 30.0)); };
@@ -381,12 +377,18 @@ private:
             const void* data = meta.mValues[i].mData;
             switch (meta.mValues[i].mType)
             {
-            case AI_BOOL: return *static_cast<const bool*>(data) ? 1.0 : 0.0;
-            case AI_INT32: return *static_cast<const int32_t*>(data);
-            case AI_UINT64: return double(*static_cast<const uint64_t*>(data));
-            case AI_FLOAT: return *static_cast<const float*>(data);
-            case AI_DOUBLE: return *static_cast<const double*>(data);
-            default: return fallback;
+            case AI_BOOL:
+                return *static_cast<const bool*>(data) ? 1.0 : 0.0;
+            case AI_INT32:
+                return *static_cast<const int32_t*>(data);
+            case AI_UINT64:
+                return double(*static_cast<const uint64_t*>(data));
+            case AI_FLOAT:
+                return *static_cast<const float*>(data);
+            case AI_DOUBLE:
+                return *static_cast<const double*>(data);
+            default:
+                return fallback;
             }
         }
         return fallback;
@@ -435,7 +437,8 @@ private:
         aiVector3D position = Sample(channel.mPositionKeys, channel.mNumPositionKeys, ticks, aiVector3D(), lerp);
         aiVector3D scaling = Sample(channel.mScalingKeys, channel.mNumScalingKeys, ticks, aiVector3D(1, 1, 1), lerp);
         aiQuaternion rotation = Sample(channel.mRotationKeys, channel.mNumRotationKeys, ticks, aiQuaternion(),
-                                       [](const aiQuaternion& a, const aiQuaternion& b, float t) {
+                                       [](const aiQuaternion& a, const aiQuaternion& b, float t)
+                                       {
                                            aiQuaternion out;
                                            aiQuaternion::Interpolate(out, a, b, t);
                                            return out.Normalize();
@@ -456,7 +459,8 @@ private:
         const aiMaterial* material = Scene->mMaterials[materialIndex];
         aiString name;
         // The material Assimp makes for meshes that have none is no material of the file.
-        if (material->Get(AI_MATKEY_NAME, name) == AI_SUCCESS && std::strcmp(name.C_Str(), AI_DEFAULT_MATERIAL_NAME) == 0)
+        if (material->Get(AI_MATKEY_NAME, name) == AI_SUCCESS &&
+            std::strcmp(name.C_Str(), AI_DEFAULT_MATERIAL_NAME) == 0)
             return nullptr;
         return material;
     }
@@ -502,7 +506,7 @@ private:
             {
                 const aiFace& face = mesh->mFaces[f];
                 if (face.mNumIndices != 3)
-                    continue;  // points and lines are no triangles
+                    continue; // points and lines are no triangles
                 for (unsigned k = 0; k < 3; ++k)
                 {
                     const unsigned v = face.mIndices[k];
@@ -533,11 +537,11 @@ private:
     Matrix4 RootConversion;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<FbxKit> CreateFbxKit()
 {
     return std::make_unique<AssimpFbxKit>();
 }
 
-}  // namespace platform
+} // namespace platform

@@ -8,15 +8,15 @@
 // column); the importer turns them into the kit's element order where a palette needs it.
 // Times are seconds, KitTimeInfinite naming the node's own, unanimated values.
 
+#include "engine/core/math/Matrix4.h"
+#include "engine/core/math/Vec2.h"
+#include "engine/core/math/Vec3.h"
+
 #include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/core/math/Matrix4.h"
-#include "engine/core/math/Vec2.h"
-#include "engine/core/math/Vec3.h"
 
 namespace platform
 {
@@ -51,15 +51,15 @@ struct KitCluster
 {
     std::vector<int32_t> ControlPoints;
     std::vector<double> Weights;
-    Matrix4 ReferenceBind;  // the mesh's global transform at binding
-    Matrix4 LinkBind;       // the bone's global transform at binding
+    Matrix4 ReferenceBind; // the mesh's global transform at binding
+    Matrix4 LinkBind;      // the bone's global transform at binding
     int32_t LinkNode = -1;
 };
 
 struct KitDiffuseSources
 {
     int32_t LayeredTextureCount = 0;
-    std::vector<std::string> FileTextureNames;  // the file names as stored, first one first
+    std::vector<std::string> FileTextureNames; // the file names as stored, first one first
 };
 
 struct KitTimeSpan
@@ -152,4 +152,4 @@ Matrix4 KitCompose(const Vec3& translation, const Vec3& eulerDegrees, const Vec3
 // Frames of a time in a frame rate, rounded to the nearest frame.
 int32_t KitTimeToFrame(double seconds, double framesPerSecond);
 
-}  // namespace platform
+} // namespace platform

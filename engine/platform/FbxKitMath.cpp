@@ -1,6 +1,6 @@
-#include <cmath>
-
 #include "engine/platform/FbxKit.h"
+
+#include <cmath>
 
 namespace platform
 {
@@ -46,7 +46,7 @@ Matrix4 EulerRotation(const Vec3& degrees)
     return r;
 }
 
-}  // namespace
+} // namespace
 
 Vec3 KitTranslation(const Matrix4& m)
 {
@@ -142,4 +142,4 @@ int32_t KitTimeToFrame(double seconds, double framesPerSecond)
     return static_cast<int32_t>(std::lround(seconds * framesPerSecond));
 }
 
-}  // namespace platform
+} // namespace platform

@@ -1,18 +1,17 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Transform.h"
 #include "engine/graphics/FbxImport.h"
 #include "tests/support/EngineFixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
 
 namespace
 {
 
 using AnimationInEngine = qwtest::EngineFixture;
 
-}  // namespace
+} // namespace
 
 TEST_F(AnimationInEngine, NodeAnimationRunsInTheFramePausesWithTheGameAndGoesWithTheScene)
 {

@@ -1,15 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include "engine/core/HashName.h"
 #include "engine/core/PrefabCache.h"
 #include "engine/core/SystemTable.h"
 #include "engine/core/Transform.h"
 #include "tests/graphics/AnimationTestSupport.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
 
 namespace
 {
@@ -43,7 +42,7 @@ void SetField(Animation3D* c, const char* name, const std::string& text)
             c->SetFieldFromText(f, text, stream);
 }
 
-}  // namespace
+} // namespace
 
 TEST(AnimationInstanceTest, AdvanceLoopsOrStopsAtTheEnd)
 {
@@ -164,8 +163,8 @@ TEST_F(AnimationFixture, ComponentsWithTheSameIdShareOneInstance)
     Animation3D* a = Animated("A");
     Animation3D* b = Animated("B");
     // Factory defaults through the field table, in the table's order.
-    const char* names[] = {"Active", "AnimationName", "InstanceId", "Looping", "Playing", "AnimationTime",
-                           "AnimationFrame"};
+    const char* names[] = {"Active",  "AnimationName", "InstanceId",    "Looping",
+                           "Playing", "AnimationTime", "AnimationFrame"};
     ASSERT_EQ(a->GetFieldCount(), 7);
     for (int32_t f = 0; f < 7; ++f)
         EXPECT_STREQ(a->GetFieldName(f), names[f]);
@@ -183,7 +182,7 @@ TEST_F(AnimationFixture, ComponentsWithTheSameIdShareOneInstance)
     EXPECT_EQ(Animations.GetInstance(4)->Users.size(), 2u);
     EXPECT_EQ(Animations.GetInstance(3), nullptr);
 
-    AnimationClip* clip = NodeClip("m.fbx", 3, 7, {{0, 0.0f}, {6, 6.0f}});  // Duration 2
+    AnimationClip* clip = NodeClip("m.fbx", 3, 7, {{0, 0.0f}, {6, 6.0f}}); // Duration 2
     a->BindClip(clip->Children[0].get());
     b->BindClip(clip->Children[0].get());
     a->SetPlaying(true);
@@ -194,7 +193,7 @@ TEST_F(AnimationFixture, ComponentsWithTheSameIdShareOneInstance)
 
     a->SetAnimationInstance(-1);
     EXPECT_TRUE(b->IsPlaying());
-    b->SetAnimationInstance(-1);  // the last user: the instance is freed
+    b->SetAnimationInstance(-1); // the last user: the instance is freed
     EXPECT_EQ(Animations.GetInstance(4), nullptr);
     EXPECT_FALSE(b->IsPlaying());
     EXPECT_EQ(b->GetTime(), -1.0f);
@@ -270,7 +269,7 @@ TEST_F(AnimationFixture, TransformSamplerInterpolatesKeysAndStopsWhilePaused)
 {
     Animation3D* c = Animated("Mover");
     c->SetAnimationInstance(0);
-    AnimationClip* clip = NodeClip("move.fbx", 10, 11, {{0, 0.0f}, {10, 10.0f}});  // one second
+    AnimationClip* clip = NodeClip("move.fbx", 10, 11, {{0, 0.0f}, {10, 10.0f}}); // one second
     AnimationClip* node = clip->Children[0].get();
     node->Keys[1].Transform.Rotation = QuaternionFromAxisAngle({0, 1, 0}, 1.0f);
     c->BindClip(node);
@@ -288,7 +287,7 @@ TEST_F(AnimationFixture, TransformSamplerInterpolatesKeysAndStopsWhilePaused)
     Animations.Update(0.2f);
     EXPECT_NEAR(t->Position.x, 5.5f, 1e-4f);
     Animations.Paused = false;
-    Animations.Update(1.0f);  // past the end: the last key, and the instance stops
+    Animations.Update(1.0f); // past the end: the last key, and the instance stops
     EXPECT_NEAR(t->Position.x, 10.0f, 1e-4f);
     EXPECT_FALSE(c->IsPlaying());
 

@@ -2,12 +2,6 @@
 // Local object, transform, game-component and animation systems for each test, and a stand-in
 // for the renderer side of the animation link that records the bone data handed to it.
 
-#include <gtest/gtest.h>
-
-#include <map>
-#include <set>
-#include <string>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/CustomSystem.h"
 #include "engine/core/GameObject.h"
@@ -15,6 +9,11 @@
 #include "engine/core/TransformSystem.h"
 #include "engine/graphics/Animation3DSystem.h"
 #include "engine/graphics/AnimationRendererLink.h"
+
+#include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <string>
 
 struct FakeRenderData
 {
@@ -47,12 +46,14 @@ struct FakeRenderers
         link.SetBones = [](int32_t object, int32_t count, const Matrix4* normals, const Matrix4* vertices) {
             Data()[object] = {count, normals, vertices};
         };
-        link.ClearBones = [](int32_t object, const Matrix4* vertices) {
+        link.ClearBones = [](int32_t object, const Matrix4* vertices)
+        {
             auto found = Data().find(object);
             if (found != Data().end() && found->second.Vertices == vertices)
                 found->second = {};
         };
-        link.ModelFileName = [](int32_t object) {
+        link.ModelFileName = [](int32_t object)
+        {
             auto found = Models().find(object);
             return found == Models().end() ? std::string() : found->second;
         };

@@ -3,13 +3,13 @@
 // kit never produces (mapping by control point, unsupported mappings, several skins, five
 // influences, bad indices, any time mode).
 
+#include "engine/platform/FbxKit.h"
+
 #include <cmath>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
-
-#include "engine/platform/FbxKit.h"
 
 struct FakeFbxNode
 {
@@ -29,7 +29,7 @@ struct FakeFbxNode
     Matrix4 Local;
     // When set, the local transform at a time in seconds (the rest is Local).
     std::function<Matrix4(double)> Animated;
-    std::map<int32_t, std::vector<int32_t>> CurveFrames;  // channel * 3 + axis -> frames
+    std::map<int32_t, std::vector<int32_t>> CurveFrames; // channel * 3 + axis -> frames
     std::vector<std::string> Textures;
 };
 
@@ -118,7 +118,8 @@ public:
     Matrix4 GlobalTransform(int32_t node, double time) override
     {
         Matrix4 global;
-        for (int32_t n = node; n >= 0 && static_cast<size_t>(n) < Nodes.size(); n = Nodes[static_cast<size_t>(n)].Parent)
+        for (int32_t n = node; n >= 0 && static_cast<size_t>(n) < Nodes.size();
+             n = Nodes[static_cast<size_t>(n)].Parent)
             global = LocalTransform(n, time) * global;
         return global;
     }

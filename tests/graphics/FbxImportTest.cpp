@@ -1,14 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <fstream>
-
 #include "engine/graphics/FbxImport.h"
+
 #include "engine/graphics/ModelCache.h"
 #include "engine/platform/FileSystem.h"
 #include "tests/graphics/AnimationTestSupport.h"
 #include "tests/graphics/FakeFbxKit.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
 
 namespace
 {
@@ -53,7 +53,7 @@ protected:
     ModelData Model;
 };
 
-}  // namespace
+} // namespace
 
 TEST_F(FbxImport, StaticMeshByPolygonVertexNegatesXAndFlipsV)
 {
@@ -61,8 +61,8 @@ TEST_F(FbxImport, StaticMeshByPolygonVertexNegatesXAndFlipsV)
     ASSERT_EQ(Model.Meshes.size(), 1u);
     const MeshData& mesh = Model.Meshes[0];
     EXPECT_EQ(mesh.Name, "Board");
-    EXPECT_EQ(mesh.Material, "Board.png");  // the file's "textures\Board.png", never opened
-    ASSERT_EQ(mesh.Positions.size(), 4u);   // six corners welded to four vertices
+    EXPECT_EQ(mesh.Material, "Board.png"); // the file's "textures\Board.png", never opened
+    ASSERT_EQ(mesh.Positions.size(), 4u);  // six corners welded to four vertices
     ASSERT_EQ(mesh.Indices.size(), 6u);
     EXPECT_TRUE(MeshIndicesValid(mesh));
     EXPECT_TRUE(mesh.BoneIndices.empty());
@@ -142,8 +142,8 @@ TEST_F(FbxImport, TwoTopLevelMeshesAreReadButNotNestedOnes)
     EXPECT_EQ(Model.Meshes[1].Name, "Right");
     EXPECT_EQ(Model.NodeDepths, (std::vector<uint32_t>{1, 1}));
     const MeshData& left = Model.Meshes[0];
-    EXPECT_EQ(left.Position, (Vec3{-2.0f, 0.0f, 0.0f}));  // unconverted
-    EXPECT_EQ(left.Positions.size(), 24u);                // 36 corners, 24 distinct
+    EXPECT_EQ(left.Position, (Vec3{-2.0f, 0.0f, 0.0f})); // unconverted
+    EXPECT_EQ(left.Positions.size(), 24u);               // 36 corners, 24 distinct
     // By polygon vertex the sub-meshes are turned (-x, -y, z): file corner (0.5, -0.5, -0.5).
     EXPECT_TRUE(Has(left.Positions, {-0.5f, 0.5f, -0.5f}));
     // A 45 degree turn about y, kit (x, y, z, w) stored value by value into (w, x, y, z).
@@ -200,7 +200,7 @@ TEST_F(FbxImport, NodeTransformsAreConvertedAndKeysKeptInsideTheTake)
 {
     Kit.Stacks = 1;
     Kit.LayerSources = 1;
-    FakeFbxNode group = FakeFbxKit::Group("Pivot");  // no mesh: the y angle is offset by -180
+    FakeFbxNode group = FakeFbxKit::Group("Pivot"); // no mesh: the y angle is offset by -180
     group.Local = platform::KitCompose({1, 2, 3}, {10, 20, 30}, {2, 2, 2});
     group.CurveFrames[3 * 1 + 2] = {40, 5, -3, 5};
     const int32_t pivot = Kit.Add(group);
@@ -244,7 +244,7 @@ TEST_F(FbxImport, SkinnedBarHasBonesAndBindPosePalettes)
     ASSERT_GT(vertices, 0u);
     ASSERT_EQ(mesh.BoneIndices.size(), vertices * 4);
     ASSERT_EQ(mesh.BoneWeights.size(), vertices * 4);
-    EXPECT_TRUE(Has(mesh.Positions, {0.0f, -0.2f, -0.2f}));  // unconverted
+    EXPECT_TRUE(Has(mesh.Positions, {0.0f, -0.2f, -0.2f})); // unconverted
     for (size_t v = 0; v < vertices; ++v)
     {
         float sum = 0;
@@ -299,7 +299,7 @@ TEST_F(FbxImport, SkinWeightsKeepFourInfluencesOnDrawnBones)
         }
         if (j == 256)
         {
-            cluster.ControlPoints = {1, 99};  // 99 names no control point
+            cluster.ControlPoints = {1, 99}; // 99 names no control point
             cluster.Weights = {1.0, 1.0};
         }
         mesh.Clusters.push_back(cluster);
@@ -350,7 +350,8 @@ TEST_F(FbxImport, ModelCacheReadsFbxFilesAndRefusesDamagedOnes)
     const std::string half(bytes.begin(), bytes.begin() + long(bytes.size() / 2));
     const std::string names[] = {"damaged_half.fbx", "damaged_noise.fbx"};
     std::ofstream("Assets/Models/" + names[0], std::ios::binary) << half;
-    std::ofstream("Assets/Models/" + names[1], std::ios::binary) << "; FBX 7.4.0 project file\nObjects: { Model: 1 {{{ \x01\xff";
+    std::ofstream("Assets/Models/" + names[1], std::ios::binary)
+        << "; FBX 7.4.0 project file\nObjects: { Model: 1 {{{ \x01\xff";
     for (const std::string& name : names)
         EXPECT_EQ(ModelCache::Load(name), nullptr) << name;
     const std::string out = testing::internal::GetCapturedStdout();
@@ -395,7 +396,7 @@ TEST_F(FbxImport, CachedModelGetsItsClipsAgainAfterTheSceneClearedThem)
     testing::internal::CaptureStdout();
     ASSERT_NE(ModelCache::Load("Windmill.fbx"), nullptr);
     ASSERT_NE(Animations.FindClip("Windmill.fbx"), nullptr);
-    ASSERT_NE(ModelCache::Load("Windmill.fbx"), nullptr);  // a hit with its clip present: nothing made
+    ASSERT_NE(ModelCache::Load("Windmill.fbx"), nullptr); // a hit with its clip present: nothing made
     EXPECT_EQ(Animations.ClipCount(), 1);
     Animations.Clear();
     ASSERT_NE(ModelCache::Load("Windmill.fbx"), nullptr);

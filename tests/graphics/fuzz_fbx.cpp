@@ -2,16 +2,15 @@
 // spliced into a small valid animated model, so the mutations reach deep into the parser and
 // every import path. An accepted model must hold consistent meshes and bone data.
 
-#include <unistd.h>
+#include "engine/graphics/Animation3DSystem.h"
+#include "engine/graphics/FbxImport.h"
 
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
-
-#include "engine/graphics/Animation3DSystem.h"
-#include "engine/graphics/FbxImport.h"
+#include <unistd.h>
 
 namespace
 {
@@ -130,7 +129,8 @@ void ImportBytes(Workspace& workspace, const std::string& bytes)
             const size_t vertices = mesh.Positions.size();
             if (!MeshIndicesValid(mesh) || mesh.UVs.size() != vertices || mesh.Normals.size() != vertices)
                 std::abort();
-            if (!mesh.BoneIndices.empty() && (mesh.BoneIndices.size() != vertices * 4 || mesh.BoneWeights.size() != vertices * 4))
+            if (!mesh.BoneIndices.empty() &&
+                (mesh.BoneIndices.size() != vertices * 4 || mesh.BoneWeights.size() != vertices * 4))
                 std::abort();
             for (int32_t bone : mesh.BoneIndices)
                 if (bone < 0 || bone >= 256)
@@ -140,7 +140,7 @@ void ImportBytes(Workspace& workspace, const std::string& bytes)
     workspace.Animations.Clear();
 }
 
-}  // namespace
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
