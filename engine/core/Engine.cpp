@@ -8,6 +8,7 @@
 #include "engine/core/Input.h"
 #include "engine/core/ProgramEntry.h"
 #include "engine/core/StartSettings.h"
+#include "engine/graphics/AnimationMeshClips.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ModelCache.h"
 #include "engine/platform/InputDevices.h"
@@ -64,6 +65,10 @@ bool Engine::Init(platform::WindowHost& window)
     Initialised = true;
     FrameTimer::Init();
     ModelCache::Create();
+    Animations.Init();
+    // The mesh table builds the meshes of animated models for their clips.
+    static AnimationMeshClips meshClips;
+    SetMeshClipLibrary(&meshClips);
     Cameras.Init();
     Audio.Init();
     Events.InitCounters();

@@ -3,6 +3,7 @@
 #include "engine/core/FieldText.h"
 #include "engine/core/HashName.h"
 #include "engine/core/SceneReader.h"
+#include "engine/graphics/Animation3DSystem.h"
 #include "engine/platform/FileSystem.h"
 
 namespace
@@ -76,7 +77,9 @@ bool PrefabCache::Preload(const std::string& name)
 GameObject* PrefabCache::Build(const Entry& entry)
 {
     // The text never changes once read, so each build reads its own view of it; a text without
-    // object records stays one entry and simply builds nothing.
+    // object records stays one entry and simply builds nothing. Animation instance ids count
+    // per instantiation.
+    AnimationPrefabScope animationInstances;
     return ReadGameObjects(entry.Text);
 }
 

@@ -6,23 +6,33 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/graphics/Animation3DSystem.h"
+#include "engine/graphics/FbxImport.h"
 #include "engine/graphics/ObjReader.h"
 #include "engine/graphics/ZelModel.h"
 
 namespace
 {
 
+// A model asked for again makes the clip named like it the animation library's current clip.
+void SelectCachedModelClip(const std::string& fileName)
+{
+    if (Animation3DSystem* animations = Animation3DSystem::Instance())
+        animations->SelectClip(fileName);
+}
+
 struct CacheEntry
 {
     std::unique_ptr<ModelData> Model;
     int32_t Users = 0;
+    std::vector<std::string> ClipNames;  // the animation clips its import made
 };
 
 struct CacheState
 {
     std::unordered_map<std::string, CacheEntry> Entries;
-    ModelCache::CacheHitHandler OnHit = nullptr;
-    ModelCache::FbxReader ReadFbx = nullptr;
+    ModelCache::CacheHitHandler OnHit = &SelectCachedModelClip;
+    ModelCache::FbxReader ReadFbx = &LoadFbxModel;
 };
 
 CacheState& State()
@@ -67,6 +77,20 @@ void AddFaceTangents(MeshData& mesh, std::vector<uint32_t>& users)
     }
 }
 
+// Clips belong to the scene, the model to the cache: a model still cached when its clips were
+// cleared with a scene is imported again for its clips alone (its meshes stay as they are).
+void RestoreClips(const std::string& fileName, const CacheEntry& entry)
+{
+    Animation3DSystem* animations = Animation3DSystem::Instance();
+    if (entry.ClipNames.empty() || !animations)
+        return;
+    for (const std::string& name : entry.ClipNames)
+        if (animations->FindClip(name))
+            return;
+    ModelData scratch;
+    LoadModelFile(fileName, scratch);
+}
+
 }  // namespace
 
 void ModelCache::Create()
@@ -81,11 +105,14 @@ ModelData* ModelCache::Load(const std::string& fileName)
     if (found != state.Entries.end())
     {
         ++found->second.Users;
+        RestoreClips(fileName, found->second);
         if (state.OnHit)
             state.OnHit(fileName);
         return found->second.Model.get();
     }
     auto model = std::make_unique<ModelData>();
+    Animation3DSystem* animations = Animation3DSystem::Instance();
+    const uint64_t firstClip = animations ? animations->NextClipSerial() : 0;
     if (!LoadModelFile(fileName, *model))
     {
         std::printf("Cannot Load 3D File %s into memory. \n", fileName.c_str());
@@ -93,7 +120,9 @@ ModelData* ModelCache::Load(const std::string& fileName)
     }
     model->FileName = fileName;
     ModelData* result = model.get();
-    state.Entries.emplace(fileName, CacheEntry{std::move(model), 1});
+    state.Entries.emplace(fileName, CacheEntry{std::move(model), 1,
+                                               animations ? animations->ClipNamesSince(firstClip)
+                                                          : std::vector<std::string>{}});
     std::printf("Loaded %s into memory.\n", fileName.c_str());
     return result;
 }

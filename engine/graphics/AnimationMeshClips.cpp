@@ -1,0 +1,31 @@
+#include "engine/graphics/AnimationMeshClips.h"
+
+#include "engine/graphics/Animation3DSystem.h"
+
+void AnimationMeshClips::SelectClip(const std::string& fileName)
+{
+    if (Animation3DSystem* animations = Animation3DSystem::Instance())
+        animations->SelectClip(fileName);
+}
+
+int32_t AnimationMeshClips::ClipKindForNewMesh(const std::string& fileName)
+{
+    Animation3DSystem* animations = Animation3DSystem::Instance();
+    if (!animations)
+        return -1;
+    const AnimationClip* clip = nullptr;
+    if (animations->ClipCreated)
+        clip = animations->GetClip(animations->NewestClip);
+    else
+    {
+        animations->SelectClip(fileName);
+        clip = animations->GetClip(animations->CurrentClip);
+    }
+    return clip ? clip->Kind : -1;
+}
+
+void AnimationMeshClips::DeleteClip(const std::string& fileName)
+{
+    if (Animation3DSystem* animations = Animation3DSystem::Instance())
+        animations->DeleteClip(fileName);
+}

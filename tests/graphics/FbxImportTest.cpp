@@ -1,0 +1,410 @@
+#include "engine/graphics/FbxImport.h"
+
+#include "engine/graphics/ModelCache.h"
+#include "engine/platform/FileSystem.h"
+#include "tests/graphics/AnimationTestSupport.h"
+#include "tests/graphics/FakeFbxKit.h"
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using platform::KitUvMapping;
+
+constexpr float kPi = 3.14159265f;
+
+class FbxImport : public AnimationFixture
+{
+protected:
+    // Reads a generated model of the run folder.
+    bool Load(const std::string& name, ModelData& model) { return LoadFbxModel("Assets\\Models\\" + name, model); }
+
+    static bool Has(const std::vector<Vec3>& list, const Vec3& v)
+    {
+        for (const Vec3& p : list)
+            if (std::fabs(p.x - v.x) < 1e-5f && std::fabs(p.y - v.y) < 1e-5f && std::fabs(p.z - v.z) < 1e-5f)
+                return true;
+        return false;
+    }
+
+    // The same rotation (either sign) within a tolerance.
+    static void ExpectRotation(const Quaternion& got, const Quaternion& want)
+    {
+        const float dot = std::fabs(QuaternionDot(got, want));
+        EXPECT_NEAR(dot, 1.0f, 1e-4f) << got.w << " " << got.x << " " << got.y << " " << got.z;
+    }
+
+    // Rotation about the kit's Euler angles (degrees, x applied first, then y, then z), built
+    // from axis turns rather than matrices.
+    static Quaternion KitEuler(float x, float y, float z)
+    {
+        const float r = kPi / 180.0f;
+        return QuaternionFromAxisAngle({0, 0, 1}, z * r) * QuaternionFromAxisAngle({0, 1, 0}, y * r) *
+               QuaternionFromAxisAngle({1, 0, 0}, x * r);
+    }
+
+    static Matrix4 Transpose(const Matrix4& m) { return Matrix4Transpose(m); }
+
+    FakeFbxKit Kit;
+    ModelData Model;
+};
+
+} // namespace
+
+TEST_F(FbxImport, StaticMeshByPolygonVertexNegatesXAndFlipsV)
+{
+    ASSERT_TRUE(Load("FbxStatic.fbx", Model));
+    ASSERT_EQ(Model.Meshes.size(), 1u);
+    const MeshData& mesh = Model.Meshes[0];
+    EXPECT_EQ(mesh.Name, "Board");
+    EXPECT_EQ(mesh.Material, "Board.png"); // the file's "textures\Board.png", never opened
+    ASSERT_EQ(mesh.Positions.size(), 4u);  // six corners welded to four vertices
+    ASSERT_EQ(mesh.Indices.size(), 6u);
+    EXPECT_TRUE(MeshIndicesValid(mesh));
+    EXPECT_TRUE(mesh.BoneIndices.empty());
+    // File corner (2, 1, 0) with UV (1, 0.25).
+    bool found = false;
+    for (size_t v = 0; v < mesh.Positions.size(); ++v)
+        if (mesh.Positions[v] == Vec3{-2.0f, 1.0f, 0.0f})
+        {
+            found = true;
+            EXPECT_FLOAT_EQ(mesh.UVs[v].x, 1.0f);
+            EXPECT_FLOAT_EQ(mesh.UVs[v].y, 0.75f);
+            EXPECT_EQ(mesh.Normals[v], (Vec3{-0.0f, 0.0f, 1.0f}));
+        }
+    EXPECT_TRUE(found);
+    EXPECT_TRUE(Model.NodeDepths.empty());
+}
+
+TEST_F(FbxImport, StaticMeshByControlPointKeepsV)
+{
+    Kit.Add(FakeFbxKit::Triangle("Tri", KitUvMapping::ByControlPoint));
+    ASSERT_TRUE(LoadFbxModelWith(Kit, "Assets\\Models\\tri.fbx", Model));
+    const MeshData& mesh = Model.Meshes.at(0);
+    ASSERT_EQ(mesh.Positions.size(), 3u);
+    EXPECT_EQ(mesh.Positions[0], (Vec3{-1, 2, 3}));
+    EXPECT_FLOAT_EQ(mesh.UVs[0].y, 0.25f);
+    EXPECT_EQ(mesh.Indices, (std::vector<uint32_t>{0, 1, 2}));
+}
+
+TEST_F(FbxImport, BadMeshesFailOrStayEmpty)
+{
+    struct Case
+    {
+        const char* Name;
+        std::function<void(FakeFbxNode&)> Damage;
+        bool Loads;
+    } cases[] = {
+        {"no uv layer", [](FakeFbxNode& n) { n.HasUv = false; }, false},
+        {"unsupported mapping", [](FakeFbxNode& n) { n.Mapping = KitUvMapping::Other; }, false},
+        {"corner past the control points", [](FakeFbxNode& n) { n.Corners[2] = 7; }, false},
+        {"uv index past the uvs", [](FakeFbxNode& n) { n.UvIndex[1] = 9; }, false},
+        {"short uv index list: no geometry", [](FakeFbxNode& n) { n.UvIndex.pop_back(); }, true},
+    };
+    for (const Case& c : cases)
+    {
+        FakeFbxKit kit;
+        FakeFbxNode node = FakeFbxKit::Triangle("Tri");
+        c.Damage(node);
+        kit.Add(node);
+        ModelData model;
+        EXPECT_EQ(LoadFbxModelWith(kit, "Assets\\Models\\bad.fbx", model), c.Loads) << c.Name;
+        for (const MeshData& mesh : model.Meshes)
+            EXPECT_TRUE(mesh.Positions.empty()) << c.Name;
+    }
+    // No mesh node at all.
+    FakeFbxKit empty;
+    empty.Add(FakeFbxKit::Group("Group"));
+    EXPECT_FALSE(LoadFbxModelWith(empty, "Assets\\Models\\empty.fbx", Model));
+}
+
+TEST_F(FbxImport, OnlyFilesUnderTheModelFolderAreOpened)
+{
+    Kit.Add(FakeFbxKit::Triangle("Tri"));
+    for (const char* path : {"Assets\\Models\\..\\Scenes\\x.fbx", "Assets\\Textures\\x.fbx", "x.fbx",
+                             "Assets\\Models\\", "Assets\\Models\\C:\\x.fbx"})
+    {
+        EXPECT_FALSE(LoadFbxModelWith(Kit, path, Model)) << path;
+        EXPECT_EQ(Kit.ImportedPath, "") << path;
+    }
+    EXPECT_TRUE(LoadFbxModelWith(Kit, "Assets\\Models\\sub\\x.fbx", Model));
+}
+
+TEST_F(FbxImport, TwoTopLevelMeshesAreReadButNotNestedOnes)
+{
+    ASSERT_TRUE(Load("StaticPair.fbx", Model));
+    ASSERT_EQ(Model.Meshes.size(), 2u);
+    EXPECT_EQ(Model.Meshes[0].Name, "Left");
+    EXPECT_EQ(Model.Meshes[1].Name, "Right");
+    EXPECT_EQ(Model.NodeDepths, (std::vector<uint32_t>{1, 1}));
+    const MeshData& left = Model.Meshes[0];
+    EXPECT_EQ(left.Position, (Vec3{-2.0f, 0.0f, 0.0f})); // unconverted
+    EXPECT_EQ(left.Positions.size(), 24u);               // 36 corners, 24 distinct
+    // By polygon vertex the sub-meshes are turned (-x, -y, z): file corner (0.5, -0.5, -0.5).
+    EXPECT_TRUE(Has(left.Positions, {-0.5f, 0.5f, -0.5f}));
+    // A 45 degree turn about y, kit (x, y, z, w) stored value by value into (w, x, y, z).
+    const MeshData& right = Model.Meshes[1];
+    const float s = std::sin(kPi / 8), c = std::cos(kPi / 8);
+    EXPECT_NEAR(right.Rotation.w, 0.0f, 1e-5f);
+    EXPECT_NEAR(right.Rotation.x, s, 1e-5f);
+    EXPECT_NEAR(right.Rotation.y, 0.0f, 1e-5f);
+    EXPECT_NEAR(right.Rotation.z, c, 1e-5f);
+    EXPECT_NEAR(right.Position.y, 0.5f, 1e-6f);
+
+    // A group node holding both meshes gives one record without vertices.
+    const int32_t group = Kit.Add(FakeFbxKit::Group("Group"));
+    Kit.Add(FakeFbxKit::Triangle("A"), group);
+    Kit.Add(FakeFbxKit::Triangle("B"), group);
+    ModelData grouped;
+    ASSERT_TRUE(LoadFbxModelWith(Kit, "Assets\\Models\\group.fbx", grouped));
+    ASSERT_EQ(grouped.Meshes.size(), 1u);
+    EXPECT_EQ(grouped.Meshes[0].Name, "Group");
+    EXPECT_TRUE(grouped.Meshes[0].Positions.empty());
+}
+
+TEST_F(FbxImport, NodeAnimationKeysFramesFiveAndTwentyOfThirty)
+{
+    ASSERT_TRUE(Load("Windmill.fbx", Model));
+    ASSERT_EQ(Model.Meshes.size(), 2u);
+    EXPECT_EQ(Model.Meshes[0].Name, "Hub");
+    EXPECT_EQ(Model.Meshes[1].Name, "Blades");
+    AnimationClip* root = Animations.FindClip("Windmill.fbx");
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->Kind, 2);
+    EXPECT_EQ(root->FrameRate, 30);
+    EXPECT_EQ(root->Keys.size(), 30u);
+    EXPECT_NEAR(root->Duration, 29.0f / 30.0f, 1e-6f);
+    ASSERT_EQ(root->Children.size(), 2u);
+    const AnimationClip& hub = *root->Children[0];
+    const AnimationClip& blades = *root->Children[1];
+    EXPECT_EQ(hub.Name, "Hub");
+    EXPECT_TRUE(hub.Keys.empty());
+    EXPECT_EQ(hub.Flags & AnimationClip::FlagHasMesh, AnimationClip::FlagHasMesh);
+    EXPECT_EQ(blades.Index, root->Index);
+    std::vector<int32_t> frames;
+    for (const AnimationKey& key : blades.Keys)
+        frames.push_back(key.Frame);
+    EXPECT_EQ(frames, (std::vector<int32_t>{0, 5, 20, 29}));
+    // Frame 5: no turn, kit (0, 0, 0, 1) stored as (w 0, x 0, y 0, z 1). Frame 20: 180 degrees
+    // about z in the file, which the conversion makes a turn about x: kit (1, 0, 0, 0).
+    ExpectRotation(blades.Keys[1].Transform.Rotation, Quaternion(0, 0, 0, 1));
+    ExpectRotation(blades.Keys[2].Transform.Rotation, Quaternion(1, 0, 0, 0));
+    EXPECT_NEAR(blades.Keys[2].Transform.Translation.z, 0.6f, 1e-5f);
+}
+
+TEST_F(FbxImport, NodeTransformsAreConvertedAndKeysKeptInsideTheTake)
+{
+    Kit.Stacks = 1;
+    Kit.LayerSources = 1;
+    FakeFbxNode group = FakeFbxKit::Group("Pivot"); // no mesh: the y angle is offset by -180
+    group.Local = platform::KitCompose({1, 2, 3}, {10, 20, 30}, {2, 2, 2});
+    group.CurveFrames[3 * 1 + 2] = {40, 5, -3, 5};
+    const int32_t pivot = Kit.Add(group);
+    Kit.Add(FakeFbxKit::Triangle("Leaf"), pivot);
+    ASSERT_TRUE(LoadFbxModelWith(Kit, "Assets\\Models\\sub\\pivot.fbx", Model));
+    AnimationClip* root = Animations.FindClip("pivot.fbx");
+    ASSERT_NE(root, nullptr);
+    const AnimationClip& node = *root->Children.at(0);
+    EXPECT_EQ(node.RestTranslation[0], 1.0f);
+    EXPECT_NEAR(node.RestTranslation[1], -2.0f, 1e-6f);
+    EXPECT_EQ(node.RestTranslation[3], 1.0f);
+    EXPECT_NEAR(node.RestScale[1], 2.0f, 1e-5f);
+    // Euler (10, 20, 30) becomes (30, 20 - 180, 10); its kit quaternion is stored value by value.
+    const Quaternion q = KitEuler(30, -160, 10);
+    ExpectRotation(node.RestRotation, Quaternion(q.x, q.y, q.z, q.w));
+    std::vector<int32_t> frames;
+    for (const AnimationKey& key : node.Keys)
+        frames.push_back(key.Frame);
+    EXPECT_EQ(frames, (std::vector<int32_t>{0, 5, 29}));
+    // The child has a mesh: no offset, and it became a mesh of the model.
+    ASSERT_EQ(node.Children.size(), 1u);
+    EXPECT_EQ(node.Children[0]->Flags, AnimationClip::FlagHasMesh);
+    EXPECT_EQ(Model.Meshes.at(0).Name, "Leaf");
+
+    // A time mode without a frame rate is refused.
+    FakeFbxKit unknown = Kit;
+    unknown.Mode = 0;
+    ModelData other;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(LoadFbxModelWith(unknown, "Assets\\Models\\pivot.fbx", other));
+    EXPECT_NE(testing::internal::GetCapturedStdout().find("no take with a known frame rate"), std::string::npos);
+}
+
+TEST_F(FbxImport, SkinnedBarHasBonesAndBindPosePalettes)
+{
+    ASSERT_TRUE(Load("Eel.fbx", Model));
+    ASSERT_EQ(Model.Meshes.size(), 1u);
+    const MeshData& mesh = Model.Meshes[0];
+    EXPECT_EQ(mesh.Name, "EelBody");
+    const size_t vertices = mesh.Positions.size();
+    ASSERT_GT(vertices, 0u);
+    ASSERT_EQ(mesh.BoneIndices.size(), vertices * 4);
+    ASSERT_EQ(mesh.BoneWeights.size(), vertices * 4);
+    EXPECT_TRUE(Has(mesh.Positions, {0.0f, -0.2f, -0.2f})); // unconverted
+    for (size_t v = 0; v < vertices; ++v)
+    {
+        float sum = 0;
+        for (int k = 0; k < 4; ++k)
+        {
+            EXPECT_GE(mesh.BoneIndices[v * 4 + k], 0);
+            EXPECT_LT(mesh.BoneIndices[v * 4 + k], 3);
+            sum += mesh.BoneWeights[v * 4 + k];
+        }
+        EXPECT_NEAR(sum, 1.0f, 1e-5f);
+    }
+    AnimationClip* clip = Animations.FindClip("EelBody");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(clip->Kind, 1);
+    EXPECT_EQ(clip->BoneCount, 3);
+    ASSERT_EQ(clip->Keys.size(), 30u);
+    EXPECT_NEAR(clip->Keys[3].Time, 0.1f, 1e-6f);
+    EXPECT_NEAR(clip->Duration, 29.0f / 30.0f, 1e-6f);
+    // Frame 0 is the bind pose: every palette entry the identity.
+    for (int b = 0; b < 3; ++b)
+        for (int e = 0; e < 16; ++e)
+        {
+            EXPECT_NEAR(clip->Keys[0].VertexPalette[size_t(b)].m[e], Matrix4Identity().m[e], 1e-5f);
+            EXPECT_NEAR(clip->Keys[0].NormalPalette[size_t(b)].m[e], Matrix4Identity().m[e], 1e-5f);
+        }
+    // Frame 10: Bone1 turned 25 degrees about z around its joint at x = 1; stored in the kit's
+    // element order (translation in elements 12 to 14).
+    const float a = 25.0f * kPi / 180.0f;
+    const Vec3 moved = QuaternionRotate(QuaternionFromAxisAngle({0, 0, 1}, a), {1, 0, 0}) + Vec3{1, 0, 0};
+    const Matrix4& v1 = clip->Keys[10].VertexPalette[1];
+    EXPECT_NEAR(v1.m[0], std::cos(a), 1e-4f);
+    EXPECT_NEAR(v1.m[1], std::sin(a), 1e-4f);
+    // The bone's bind point x = 2 goes where the turned joint takes it.
+    EXPECT_NEAR(2.0f * v1.m[0] + v1.m[12], moved.x, 1e-4f);
+    EXPECT_NEAR(2.0f * v1.m[1] + v1.m[13], moved.y, 1e-4f);
+}
+
+TEST_F(FbxImport, SkinWeightsKeepFourInfluencesOnDrawnBones)
+{
+    Kit.Stacks = 1;
+    Kit.LayerSources = 1;
+    Kit.Poses = 1;
+    FakeFbxNode mesh = FakeFbxKit::Triangle("Skin");
+    mesh.Skins = 1;
+    for (int j = 0; j < 257; ++j)
+    {
+        platform::KitCluster cluster;
+        if (j < 5)
+        {
+            cluster.ControlPoints = {0};
+            cluster.Weights = {0.1 * (j + 1)};
+        }
+        if (j == 256)
+        {
+            cluster.ControlPoints = {1, 99}; // 99 names no control point
+            cluster.Weights = {1.0, 1.0};
+        }
+        mesh.Clusters.push_back(cluster);
+    }
+    Kit.Add(mesh);
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(LoadFbxModelWith(Kit, "Assets\\Models\\skin.fbx", Model));
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("bones past 256 are dropped"), std::string::npos) << out;
+    const MeshData& m = Model.Meshes.at(0);
+    // Vertex 0: clusters 0 to 4; the first four in cluster order are kept, unnormalised.
+    EXPECT_EQ(std::vector<int32_t>(m.BoneIndices.begin(), m.BoneIndices.begin() + 4),
+              (std::vector<int32_t>{0, 1, 2, 3}));
+    EXPECT_FLOAT_EQ(m.BoneWeights[3], 0.4f);
+    // Vertex 1 was only on cluster 256, past the drawn palette: no influence at all.
+    for (int k = 4; k < 8; ++k)
+    {
+        EXPECT_EQ(m.BoneIndices[size_t(k)], 0);
+        EXPECT_EQ(m.BoneWeights[size_t(k)], 0.0f);
+    }
+    EXPECT_EQ(Animations.FindClip("Skin")->BoneCount, 257);
+
+    // Without a skin deformer the load fails; with two, no bone data and success.
+    FakeFbxKit noSkin = Kit;
+    noSkin.Nodes[1].Skins = 0;
+    ModelData a;
+    EXPECT_FALSE(LoadFbxModelWith(noSkin, "Assets\\Models\\skin.fbx", a));
+    FakeFbxKit twoSkins = Kit;
+    twoSkins.Nodes[1].Skins = 2;
+    ModelData b;
+    ASSERT_TRUE(LoadFbxModelWith(twoSkins, "Assets\\Models\\skin.fbx", b));
+    for (float w : b.Meshes.at(0).BoneWeights)
+        EXPECT_EQ(w, 0.0f);
+}
+
+TEST_F(FbxImport, ModelCacheReadsFbxFilesAndRefusesDamagedOnes)
+{
+    ModelCache::Create();
+    testing::internal::CaptureStdout();
+    ModelData* model = ModelCache::Load("FbxStatic.fbx");
+    ASSERT_NE(model, nullptr);
+    EXPECT_EQ(model->Meshes.at(0).Tangents.size(), model->Meshes[0].Positions.size());
+    EXPECT_EQ(ModelCache::Load("FbxStatic.FBX"), nullptr);
+
+    // Damaged bytes: cut in half, and noise with the ASCII header.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(platform::ReadBinaryFile("Assets\\Models\\Eel.fbx", bytes));
+    const std::string half(bytes.begin(), bytes.begin() + long(bytes.size() / 2));
+    const std::string names[] = {"damaged_half.fbx", "damaged_noise.fbx"};
+    std::ofstream("Assets/Models/" + names[0], std::ios::binary) << half;
+    std::ofstream("Assets/Models/" + names[1], std::ios::binary)
+        << "; FBX 7.4.0 project file\nObjects: { Model: 1 {{{ \x01\xff";
+    for (const std::string& name : names)
+        EXPECT_EQ(ModelCache::Load(name), nullptr) << name;
+    const std::string out = testing::internal::GetCapturedStdout();
+    for (const std::string& name : names)
+        std::filesystem::remove("Assets/Models/" + name);
+    EXPECT_NE(out.find("Cannot Load 3D File damaged_half.fbx into memory. \n"), std::string::npos) << out;
+    ModelCache::Release("FbxStatic.fbx");
+    ModelCache::Create();
+}
+
+TEST_F(FbxImport, ImportedClipsAnimateComponents)
+{
+    ASSERT_TRUE(Load("Windmill.fbx", Model));
+    AnimationClip* root = Animations.FindClip("Windmill.fbx");
+    ASSERT_NE(root, nullptr);
+    Animation3D* blades = Animated("Blades");
+    blades->SetAnimationInstance(0);
+    blades->BindClip(root->FindNode("Blades"));
+    blades->SetLooping(true);
+    blades->SetPlaying(true);
+    Transform* t = blades->GetOwner()->GetTransform();
+    Animations.Update(10.0f / 30.0f);
+    const Quaternion early = t->Rotation;
+    Animations.Update(5.0f / 30.0f);
+    EXPECT_LT(std::fabs(QuaternionDot(early, t->Rotation)), 0.999f);
+
+    ModelData eel;
+    ASSERT_TRUE(Load("Eel.fbx", eel));
+    Animation3D* body = Animated("Eel", true);
+    body->SetAnimationInstance(1);
+    body->BindClip(Animations.FindClip("EelBody"));
+    body->SetPlaying(true);
+    Animations.Update(0.3f);
+    const Matrix4* palette = FakeRenderers::Data()[body->OwnerIndex].Vertices;
+    ASSERT_EQ(palette, body->GetVertexPalette());
+    EXPECT_FALSE(palette[1] == Matrix4Identity());
+}
+
+TEST_F(FbxImport, CachedModelGetsItsClipsAgainAfterTheSceneClearedThem)
+{
+    ModelCache::Create();
+    testing::internal::CaptureStdout();
+    ASSERT_NE(ModelCache::Load("Windmill.fbx"), nullptr);
+    ASSERT_NE(Animations.FindClip("Windmill.fbx"), nullptr);
+    ASSERT_NE(ModelCache::Load("Windmill.fbx"), nullptr); // a hit with its clip present: nothing made
+    EXPECT_EQ(Animations.ClipCount(), 1);
+    Animations.Clear();
+    ASSERT_NE(ModelCache::Load("Windmill.fbx"), nullptr);
+    const AnimationClip* clip = Animations.FindClip("Windmill.fbx");
+    ASSERT_NE(clip, nullptr);
+    EXPECT_EQ(Animations.CurrentClip, clip->Index);
+    EXPECT_EQ(ModelCache::UserCount("Windmill.fbx"), 3);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out, "Loaded Windmill.fbx into memory.\n");
+    ModelCache::Create();
+}
