@@ -49,6 +49,17 @@ public:
         return true;
     }
 
+    // A leading minus wraps modulo 2^32, as an unsigned stream extraction takes it.
+    bool WrappedUnsigned(uint32_t& out)
+    {
+        bool negative = false;
+        uint64_t magnitude = 0;
+        if (!FieldText::ScanInteger(P, End, negative, magnitude) || magnitude > UINT32_MAX)
+            return false;
+        out = negative ? 0u - static_cast<uint32_t>(magnitude) : static_cast<uint32_t>(magnitude);
+        return true;
+    }
+
     bool Unsigned(uint32_t& out)
     {
         bool negative = false;
@@ -243,7 +254,7 @@ private:
     bool ReadComponent()
     {
         uint32_t typeId = 0, count = 0;
-        if (!In.Unsigned(typeId) || !In.Unsigned(count))
+        if (!In.WrappedUnsigned(typeId) || !In.Unsigned(count))
             return false;
         In.RestOfLine();
         GameObject* object = Current.Get();
@@ -307,12 +318,13 @@ SceneRenderSettings& CurrentRenderSettings()
 
 GameObject* ReadGameObjects(std::string_view text)
 {
-    ObjectReader reader(text);
+    ObjectReader reader(platform::SkipByteOrderMark(text));
     return reader.Run();
 }
 
 void ReadSceneText(std::string_view text)
 {
+    text = platform::SkipByteOrderMark(text);
     Cursor in(text);
     ReadSceneHeader(in);
     const std::string_view rest(in.Position(), static_cast<size_t>(text.data() + text.size() - in.Position()));

@@ -1,5 +1,7 @@
 #include "engine/graphics/ObjReader.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -17,12 +19,76 @@ bool IsSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
 }
 
+// The power of ten of the first non-zero digit of a valid decimal number, saturating.
+long long LeadingDigitPower(const char* p, const char* last)
+{
+    if (*p == '-')
+        ++p;
+    long long place = 0;
+    bool seenDigit = false;
+    bool afterPoint = false;
+    for (; p != last && *p != 'e' && *p != 'E'; ++p)
+    {
+        if (*p == '.')
+            afterPoint = true;
+        else if (!seenDigit && *p == '0')
+            place -= afterPoint ? 1 : 0;
+        else if (!seenDigit)
+        {
+            seenDigit = true;
+            place -= afterPoint ? 1 : 0;
+        }
+        else if (!afterPoint)
+            ++place;
+    }
+    long long exponent = 0;
+    if (p != last)
+    {
+        ++p;
+        const bool negative = p != last && *p == '-';
+        if (p != last && (*p == '-' || *p == '+'))
+            ++p;
+        for (; p != last && *p >= '0' && *p <= '9'; ++p)
+            exponent = std::min(exponent * 10 + (*p - '0'), 1000000000000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    return place + exponent;
+}
+
+// A number outside the float range is still a number: one too small reads as the nearest float
+// (0 at last), one too large as the largest float of its sign.
+bool ParseObjFloat(std::string_view word, float& value)
+{
+    const char* first = word.data();
+    const char* last = word.data() + word.size();
+    if (first != last && *first == '+')
+        ++first;
+    if (first == last)
+        return false;
+    auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc::result_out_of_range)
+        return error == std::errc() && end == last && std::isfinite(value);
+    if (end != last)
+        return false;
+    const bool negative = *first == '-';
+    double wide = 0.0;
+    auto [wideEnd, wideError] = std::from_chars(first, last, wide);
+    if (wideError == std::errc() && wideEnd == last)
+        value = std::fabs(wide) > FLT_MAX ? FLT_MAX : static_cast<float>(std::fabs(wide));
+    else
+        value = LeadingDigitPower(first, last) > 0 ? FLT_MAX : 0.0f;
+    if (negative)
+        value = -value;
+    return true;
+}
+
 // Whitespace-separated words over the whole text. Keywords take their arguments as the next
 // words, wherever they stand; only skipping the rest of a line looks at line breaks.
 class WordReader
 {
 public:
-    explicit WordReader(std::string_view text) : Text(text) {}
+    explicit WordReader(std::string_view text) : Text(platform::SkipByteOrderMark(text)) {}
 
     bool Next(std::string_view& word)
     {
@@ -44,7 +110,7 @@ public:
         int savedLine = Line;
         std::string_view word;
         float value = 0.0f;
-        if (Next(word) && ParseFloat(word, value))
+        if (Next(word) && ParseObjFloat(word, value))
             return value;
         Pos = saved;
         Line = savedLine;
@@ -72,15 +138,6 @@ public:
 
     int CurrentLine() const { return Line; }
 
-    static bool ParseFloat(std::string_view word, float& value)
-    {
-        const char* first = word.data();
-        const char* last = word.data() + word.size();
-        if (first != last && *first == '+')
-            ++first;
-        auto [end, error] = std::from_chars(first, last, value);
-        return error == std::errc() && end == last && first != last && std::isfinite(value);
-    }
 
 private:
     void SkipSpace()
