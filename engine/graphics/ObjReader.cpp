@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/FileSystem.h"
@@ -155,36 +154,24 @@ private:
     int Line = 1;
 };
 
-// One output vertex as the corner weld compares it: exact float equality, component by component.
-struct CornerKey
+// Hash of one output vertex as the corner weld compares it: exact float equality, component by
+// component, so -0 and +0 (which compare equal) must hash alike.
+uint64_t HashCorner(const Vec3& p, const Vec2& t, const Vec3& n)
 {
-    float v[8];
-
-    bool operator==(const CornerKey& o) const
+    const float values[8] = {p.x, p.y, p.z, t.x, t.y, n.x, n.y, n.z};
+    uint64_t h = 1469598103934665603ull;
+    for (float f : values)
     {
-        for (int i = 0; i < 8; ++i)
-            if (v[i] != o.v[i])
-                return false;
-        return true;
+        const float canonical = f + 0.0f;
+        uint32_t bits;
+        std::memcpy(&bits, &canonical, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
     }
-};
-
-struct CornerKeyHash
-{
-    size_t operator()(const CornerKey& k) const
-    {
-        uint64_t h = 1469598103934665603ull;
-        for (float f : k.v)
-        {
-            // -0 and +0 compare equal, so they must hash alike.
-            float canonical = f + 0.0f;
-            uint32_t bits;
-            std::memcpy(&bits, &canonical, sizeof bits);
-            h = (h ^ bits) * 1099511628211ull;
-        }
-        return static_cast<size_t>(h ^ (h >> 29));
-    }
-};
+    // The multiply above carries low bits upward only; the table indexes by the low bits.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 33);
+}
 
 class ObjParser
 {
@@ -321,22 +308,81 @@ private:
     }
 
     // Welds a corner with an equal output vertex. The table gives the same vertex as a search of
-    // the output list would, since equal vertices are never added twice, without its quadratic cost.
+    // the output list would, since equal vertices are never added twice, without its quadratic
+    // cost: an open-addressed table of output indices, compared against the output lists.
     void Emit(const Corner& corner)
+    {
+        // The same raw corner again is the same vertex: found without hashing its values.
+        if (corner.TexCoord >= EmptySlot || corner.Normal >= EmptySlot)
+        {
+            OutIndices.push_back(WeldByValue(corner));
+            return;
+        }
+        if (LastUse.size() < RawPositions.size())
+            LastUse.resize(RawPositions.size());
+        CornerUse& use = LastUse[corner.Position];
+        if (use.Output != EmptySlot && use.TexCoord == corner.TexCoord && use.Normal == corner.Normal)
+        {
+            OutIndices.push_back(use.Output);
+            return;
+        }
+        use = {static_cast<uint32_t>(corner.TexCoord), static_cast<uint32_t>(corner.Normal), WeldByValue(corner)};
+        OutIndices.push_back(use.Output);
+    }
+
+    uint32_t WeldByValue(const Corner& corner)
     {
         const Vec3& p = RawPositions[corner.Position];
         const Vec2& t = RawUVs[corner.TexCoord];
-        Vec3 n = HasNormals ? RawNormals[corner.Normal] : Vec3{};
-        CornerKey key{{p.x, p.y, p.z, t.x, t.y, n.x, n.y, n.z}};
-        auto [it, added] = Weld.try_emplace(key, static_cast<uint32_t>(OutPositions.size()));
-        if (added)
+        const Vec3 n = HasNormals ? RawNormals[corner.Normal] : Vec3{};
+        if ((OutPositions.size() + 1) * 2 > Slots.size())
+            GrowSlots();
+        const size_t mask = Slots.size() - 1;
+        for (size_t slot = HashCorner(p, t, n) & mask;; slot = (slot + 1) & mask)
         {
-            OutPositions.push_back(p);
-            OutUVs.push_back(t);
-            if (HasNormals)
-                OutNormals.push_back(n);
+            const uint32_t index = Slots[slot];
+            if (index == EmptySlot)
+            {
+                Slots[slot] = static_cast<uint32_t>(OutPositions.size());
+                OutPositions.push_back(p);
+                OutUVs.push_back(t);
+                if (HasNormals)
+                    OutNormals.push_back(n);
+                return Slots[slot];
+            }
+            if (SameVertex(index, p, t, n))
+                return index;
         }
-        OutIndices.push_back(it->second);
+    }
+
+    bool SameVertex(uint32_t index, const Vec3& p, const Vec2& t, const Vec3& n) const
+    {
+        const Vec3& q = OutPositions[index];
+        const Vec2& u = OutUVs[index];
+        if (!(q.x == p.x && q.y == p.y && q.z == p.z && u.x == t.x && u.y == t.y))
+            return false;
+        if (!HasNormals)
+            return true;
+        const Vec3& m = OutNormals[index];
+        return m.x == n.x && m.y == n.y && m.z == n.z;
+    }
+
+    void GrowSlots()
+    {
+        // Most sections give about one vertex per position: start at that size.
+        size_t size = std::max<size_t>(Slots.size() * 2, 1024);
+        while (Slots.empty() && size < RawPositions.size() * 2)
+            size *= 2;
+        Slots.assign(size, EmptySlot);
+        const size_t mask = Slots.size() - 1;
+        for (uint32_t i = 0; i < OutPositions.size(); ++i)
+        {
+            const Vec3 n = HasNormals ? OutNormals[i] : Vec3{};
+            size_t slot = HashCorner(OutPositions[i], OutUVs[i], n) & mask;
+            while (Slots[slot] != EmptySlot)
+                slot = (slot + 1) & mask;
+            Slots[slot] = i;
+        }
     }
 
     void CompleteMesh()
@@ -355,7 +401,8 @@ private:
         OutIndices.clear();
         Group.clear();
         Material.clear();
-        Weld.clear();
+        Slots.clear();
+        LastUse.clear();
 
         BasePositions += RawPositions.size();
         BaseUVs += RawUVs.size();
@@ -391,7 +438,16 @@ private:
     std::vector<Vec2> OutUVs;
     std::vector<Vec3> OutNormals;
     std::vector<uint32_t> OutIndices;
-    std::unordered_map<CornerKey, uint32_t, CornerKeyHash> Weld;
+    static constexpr uint32_t EmptySlot = UINT32_MAX;
+    // Per raw position: the texture and normal numbers it was last emitted with, and the vertex.
+    struct CornerUse
+    {
+        uint32_t TexCoord = 0;
+        uint32_t Normal = 0;
+        uint32_t Output = EmptySlot;
+    };
+    std::vector<CornerUse> LastUse;
+    std::vector<uint32_t> Slots;
 
     std::string Group;
     std::string Material;
