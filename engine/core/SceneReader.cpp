@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -29,12 +30,14 @@ public:
 
     std::string_view Word()
     {
-        while (P != End && IsSpace(*P))
-            ++P;
-        const char* start = P;
-        while (P != End && !IsSpace(*P))
-            ++P;
-        return std::string_view(start, static_cast<size_t>(P - start));
+        const char* p = P;
+        while (p != End && IsSpace(*p))
+            ++p;
+        const char* start = p;
+        while (p != End && !IsSpace(*p))
+            ++p;
+        P = p;
+        return std::string_view(start, static_cast<size_t>(p - start));
     }
 
     bool Float(float& out) { return FieldText::ScanFloat(P, End, out); }
@@ -81,11 +84,11 @@ public:
     std::string_view RestOfLine()
     {
         const char* start = P;
-        while (P != End && *P != '\n')
-            ++P;
-        const char* stop = P;
-        if (P != End)
-            ++P;
+        if (P == End)
+            return {};
+        const void* lineEnd = std::memchr(P, '\n', static_cast<size_t>(End - P));
+        const char* stop = lineEnd ? static_cast<const char*>(lineEnd) : End;
+        P = lineEnd ? stop + 1 : End;
         if (stop != start && stop[-1] == '\r')
             --stop;
         return std::string_view(start, static_cast<size_t>(stop - start));
@@ -291,16 +294,17 @@ private:
             auto it = std::find_if(Pending.begin(), Pending.end(), [hash](const FieldLine& l) { return l.Hash == hash; });
             if (it == Pending.end())
                 continue;
-            // Each field reads its own text only: one bad value never reaches the next field.
-            Stream.str(std::string());
-            Stream.clear();
-            fields->SetFieldFromText(i, std::string(it->Text), Stream);
+            // Each field reads its own text only (the converters take nothing from the stream),
+            // so one bad value never reaches the next field. The value buffer is reused.
+            Value.assign(it->Text.data(), it->Text.size());
+            fields->SetFieldFromText(i, Value, Stream);
         }
         return true;
     }
 
     Cursor In;
     std::stringstream Stream;
+    std::string Value;
     std::vector<GameObjectHandle> Stack;
     std::vector<FieldLine> Pending;
     GameObjectHandle Current;
