@@ -137,7 +137,6 @@ public:
 
     int CurrentLine() const { return Line; }
 
-
 private:
     void SkipSpace()
     {
