@@ -15,7 +15,7 @@ namespace
 
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
 // The power of ten of the first non-zero digit of a valid decimal number, saturating.
@@ -267,15 +267,16 @@ private:
                     return false;
                 ++p;
             }
-            long long number = 0;
-            auto [next, error] = std::from_chars(p, end, number);
-            if (error != std::errc() || next == p)
+            // Relative (negative) numbers are not read; more than 18 digits name nothing either.
+            const char* const digits = p;
+            uint64_t number = 0;
+            while (p != end && *p >= '0' && *p <= '9' && p - digits < 19)
+                number = number * 10 + static_cast<uint64_t>(*p++ - '0');
+            if (p == digits || p - digits > 18)
                 return false;
-            p = next;
-            long long local = number - 1 - static_cast<long long>(bases[i]);
-            if (local < 0 || static_cast<unsigned long long>(local) >= sizes[i])
+            if (number <= bases[i] || number - 1 - bases[i] >= sizes[i])
                 return false;
-            index[i] = static_cast<size_t>(local);
+            index[i] = static_cast<size_t>(number - 1 - bases[i]);
         }
         if (p != end)
             return false;
