@@ -1,19 +1,32 @@
-// Our OBJ reader against Assimp's on the same generated file of about one million triangles,
-// reported as a ratio of their times. Both weld equal corners and compute tangents, which is the
-// work a model load does.
+// Our OBJ reader on one generated file of about one million triangles, beside tinyobjloader (when
+// its package is installed), Assimp, and the floor of reading the file and counting its lines.
+// Prints each reader's time and peak memory and the ratios the reader is held to: faster than
+// tinyobjloader, within 6x of the floor, less peak memory than tinyobjloader. Ours and Assimp
+// weld equal corners; the runs with tangents add the work a model load does after the read.
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>
 #include <assimp/scene.h>
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
+
+#if QW_HAVE_TINYOBJLOADER
+#include <tiny_obj_loader.h>
+#endif
 
 #include "engine/graphics/ModelCache.h"
 #include "engine/graphics/ObjReader.h"
@@ -81,75 +94,186 @@ const BenchFile& File()
     return file;
 }
 
-void BM_ObjReaderOurs(benchmark::State& state)
+// Each reader once; the triangle count it read, 0 when it failed.
+size_t ReadFloor(const std::string& path)
 {
-    const std::string& path = File().Path;
-    size_t triangles = 0;
-    for (auto _ : state)
-    {
-        ModelData model;
-        std::string mtl;
-        if (!LoadObj(path, model, mtl))
-        {
-            state.SkipWithError("our reader could not open the file");
-            return;
-        }
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f)
+        return 0;
+    std::fseek(f, 0, SEEK_END);
+    const long size = std::ftell(f);
+    std::fseek(f, 0, SEEK_SET);
+    std::unique_ptr<char[]> bytes(new char[static_cast<size_t>(size)]);
+    const size_t read = std::fread(bytes.get(), 1, static_cast<size_t>(size), f);
+    std::fclose(f);
+    const size_t lines = static_cast<size_t>(std::count(bytes.get(), bytes.get() + read, '\n'));
+    benchmark::DoNotOptimize(lines);
+    return lines;
+}
+
+size_t ReadOurs(const std::string& path, bool tangents)
+{
+    ModelData model;
+    std::string mtl;
+    if (!LoadObj(path, model, mtl) || model.Meshes.empty())
+        return 0;
+    if (tangents)
         ComputeTangents(model);
-        triangles = model.Meshes.empty() ? 0 : model.Meshes[0].Indices.size() / 3;
-        benchmark::DoNotOptimize(model.Meshes.data());
-    }
-    state.counters["triangles"] = double(triangles);
+    benchmark::DoNotOptimize(model.Meshes.data());
+    return model.Meshes[0].Indices.size() / 3;
 }
 
-void BM_ObjReaderAssimp(benchmark::State& state)
+size_t ReadAssimp(const std::string& path)
+{
+    Assimp::Importer importer;
+    const aiScene* scene = importer.ReadFile(path, aiProcess_JoinIdenticalVertices | aiProcess_CalcTangentSpace);
+    if (!scene || scene->mNumMeshes == 0)
+        return 0;
+    benchmark::DoNotOptimize(scene);
+    return scene->mMeshes[0]->mNumFaces;
+}
+
+#if QW_HAVE_TINYOBJLOADER
+size_t ReadTinyObj(const std::string& path)
+{
+    tinyobj::attrib_t attrib;
+    std::vector<tinyobj::shape_t> shapes;
+    std::vector<tinyobj::material_t> materials;
+    std::string warn, err;
+    if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, path.c_str(), nullptr, true) || shapes.empty())
+        return 0;
+    benchmark::DoNotOptimize(attrib.vertices.data());
+    return shapes[0].mesh.indices.size() / 3;
+}
+#endif
+
+struct Reader
+{
+    const char* Name;
+    std::function<size_t(const std::string&)> Read;
+};
+
+const std::vector<Reader>& Readers()
+{
+    static const std::vector<Reader> readers = {
+        {"floor", ReadFloor},
+        {"ours", [](const std::string& p) { return ReadOurs(p, false); }},
+#if QW_HAVE_TINYOBJLOADER
+        {"tinyobjloader", ReadTinyObj},
+#endif
+        {"Assimp", ReadAssimp},
+        {"ours with tangents", [](const std::string& p) { return ReadOurs(p, true); }},
+    };
+    return readers;
+}
+
+void BM_ObjRead(benchmark::State& state, const Reader* reader)
 {
     const std::string& path = File().Path;
-    size_t triangles = 0;
+    // One untimed read first, so no reader pays for what the one before it left behind.
+    size_t count = reader->Read(path);
     for (auto _ : state)
     {
-        Assimp::Importer importer;
-        const aiScene* scene = importer.ReadFile(path, aiProcess_JoinIdenticalVertices | aiProcess_CalcTangentSpace);
-        if (!scene || scene->mNumMeshes == 0)
+        count = reader->Read(path);
+        if (count == 0)
         {
-            state.SkipWithError("Assimp could not read the file");
+            state.SkipWithError("the file could not be read");
             return;
         }
-        triangles = scene->mMeshes[0]->mNumFaces;
-        benchmark::DoNotOptimize(scene);
     }
-    state.counters["triangles"] = double(triangles);
+    state.counters[reader == &Readers()[0] ? "lines" : "triangles"] = double(count);
 }
 
-BENCHMARK(BM_ObjReaderOurs)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ObjReaderAssimp)->Unit(benchmark::kMillisecond)->Iterations(3);
+// The peak resident memory of a child process that runs the reader once, in MB; -1 on failure.
+double PeakMegabytes(const std::function<size_t(const std::string&)>& read)
+{
+    const std::string& path = File().Path;
+    std::fflush(stdout);
+    const pid_t child = ::fork();
+    if (child < 0)
+        return -1.0;
+    if (child == 0)
+    {
+        const bool ok = !read || read(path) > 0;
+        ::_exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    rusage usage{};
+    if (::wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1.0;
+    return double(usage.ru_maxrss) / 1024.0;
+}
 
-// The console report, plus the mean time of each benchmark for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter
+class TimeReporter : public benchmark::ConsoleReporter
 {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)
             if (!run.error_occurred && run.iterations > 0)
-                Times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
         ConsoleReporter::ReportRuns(runs);
     }
 
     std::map<std::string, double> Times;
 };
 
+std::string BenchmarkName(const Reader& reader)
+{
+    std::string name = std::string("BM_ObjRead/") + reader.Name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
+    File();
+    // Peaks first, while this process is still small: each child starts from its footprint.
+    std::map<std::string, double> peak;
+    const double base = PeakMegabytes(nullptr);
+    for (const Reader& reader : Readers())
+        peak[reader.Name] = PeakMegabytes(reader.Read);
+    for (const Reader& reader : Readers())
+        benchmark::RegisterBenchmark(BenchmarkName(reader).c_str(), BM_ObjRead, &reader)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3);
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ours = reporter.Times.find("BM_ObjReaderOurs");
-    auto theirs = reporter.Times.find("BM_ObjReaderAssimp");
-    if (ours != reporter.Times.end() && theirs != reporter.Times.end() && theirs->second > 0.0)
-        std::printf("OBJ reader time ratio, ours / Assimp: %.3f (below 1 means ours is faster)\n",
-                    ours->second / theirs->second);
+
+    std::map<std::string, double> time;
+    std::printf("\n%-20s %10s %12s\n", "reader", "time ms", "peak MB");
+    for (const Reader& reader : Readers())
+    {
+        auto it = reporter.Times.find(BenchmarkName(reader) + "/iterations:3");
+        if (it == reporter.Times.end())
+            continue;
+        time[reader.Name] = it->second;
+        std::printf("%-20s %10.1f %12.1f\n", reader.Name, it->second, peak[reader.Name]);
+    }
+    std::printf("%-20s %10s %12.1f\n", "(empty child)", "", base);
+
+    auto ratio = [&](const char* name, const std::map<std::string, double>& of, const char* over) {
+        auto a = of.find(name), b = of.find(over);
+        return a != of.end() && b != of.end() && b->second > 0.0 ? a->second / b->second : -1.0;
+    };
+    const double vsFloor = ratio("ours", time, "floor");
+    const double vsTiny = ratio("ours", time, "tinyobjloader");
+    const double memoryVsTiny = ratio("ours", peak, "tinyobjloader");
+    if (vsFloor > 0.0)
+        std::printf("time, ours / floor:          %6.2f  (goal at most 6: %s)\n", vsFloor, vsFloor <= 6.0 ? "met" : "NOT met");
+    if (vsTiny > 0.0)
+        std::printf("time, ours / tinyobjloader:  %6.2f  (goal below 1: %s)\n", vsTiny, vsTiny < 1.0 ? "met" : "NOT met");
+    else
+        std::printf("time, ours / tinyobjloader:  not measured (libtinyobjloader-dev is not installed)\n");
+    if (memoryVsTiny > 0.0)
+        std::printf("peak memory, ours / tinyobjloader: %6.2f  (goal below 1: %s)\n", memoryVsTiny,
+                    memoryVsTiny < 1.0 ? "met" : "NOT met");
+    const double vsAssimp = ratio("ours with tangents", time, "Assimp");
+    if (vsAssimp > 0.0)
+        std::printf("time with tangents, ours / Assimp (which welds and makes tangents too): %6.2f\n", vsAssimp);
     benchmark::Shutdown();
     return 0;
 }

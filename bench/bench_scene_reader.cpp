@@ -1,11 +1,18 @@
 // Reading a generated scene of 20 000 objects (a four-level hierarchy; every object with a
 // collider, every other one with a rigid body), and writing it back; throughput in bytes of
-// scene text per second.
+// scene text per second. Beside the read, the floor of splitting the same text into lines; the
+// ratio of the two is printed with its goal (at most 4).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/Collision3DSystem.h"
 #include "engine/core/ComponentRegistry.h"
@@ -80,7 +87,35 @@ void BM_ReadScene20000Objects(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * ObjectCount);
 }
-BENCHMARK(BM_ReadScene20000Objects)->Unit(benchmark::kMillisecond);
+// The machine is shared: the ratio takes the fastest of several repetitions of each.
+double Fastest(const std::vector<double>& v)
+{
+    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
+}
+BENCHMARK(BM_ReadScene20000Objects)->Unit(benchmark::kMillisecond)->Repetitions(7)->ComputeStatistics("min", Fastest);
+
+// The same text cut into its lines, each kept as a view: the least any line reader does.
+void BM_SplitSceneIntoLines(benchmark::State& state)
+{
+    const std::string text = GeneratedScene();
+    for (auto _ : state)
+    {
+        std::vector<std::string_view> lines;
+        const char* p = text.data();
+        const char* const end = p + text.size();
+        while (p != end)
+        {
+            const char* stop = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p)));
+            if (!stop)
+                stop = end;
+            lines.emplace_back(p, static_cast<size_t>(stop - p));
+            p = stop == end ? end : stop + 1;
+        }
+        benchmark::DoNotOptimize(lines.data());
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
+}
+BENCHMARK(BM_SplitSceneIntoLines)->Unit(benchmark::kMillisecond)->Repetitions(7)->ComputeStatistics("min", Fastest);
 
 void BM_WriteScene20000Objects(benchmark::State& state)
 {
@@ -98,6 +133,41 @@ void BM_WriteScene20000Objects(benchmark::State& state)
 }
 BENCHMARK(BM_WriteScene20000Objects)->Unit(benchmark::kMillisecond);
 
+class TimeReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs)
+            if (!run.error_occurred && run.iterations > 0)
+                Times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    // The "min" aggregate of the benchmark, or 0.
+    double Fastest(const std::string& name) const
+    {
+        for (const auto& [key, time] : Times)
+            if (key.rfind(name, 0) == 0 && key.size() >= 4 && key.compare(key.size() - 4, 4, "_min") == 0)
+                return time;
+        return 0.0;
+    }
+
+    std::map<std::string, double> Times;
+};
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    TimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double read = reporter.Fastest("BM_ReadScene20000Objects");
+    const double floor = reporter.Fastest("BM_SplitSceneIntoLines");
+    if (read > 0.0 && floor > 0.0)
+        std::printf("fastest scene read %.2f ms, splitting into lines %.2f ms: read / floor %.2f (goal at most 4: %s)\n",
+                    read, floor, read / floor, read / floor <= 4.0 ? "met" : "NOT met");
+    benchmark::Shutdown();
+    return 0;
+}

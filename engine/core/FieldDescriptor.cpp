@@ -1,5 +1,7 @@
 #include "engine/core/FieldDescriptor.h"
 
+#include "engine/core/FieldText.h"
+
 void FieldDescriptor::ToText(Component* component, std::string& out, std::stringstream& stream) const
 {
     out.clear();
@@ -14,4 +16,25 @@ void FieldDescriptor::FromText(Component* component, const std::string& text, st
     stream.clear();
     if (FromTextFn)
         FromTextFn(*this, component, text, stream);
+}
+
+int32_t FieldDescriptor::TextToInt(const std::string& text)
+{
+    int32_t value = 0;
+    FieldText::ParseSigned(text, value);
+    return value;
+}
+
+uint32_t FieldDescriptor::TextToUnsigned(const std::string& text)
+{
+    uint32_t value = 0;
+    FieldText::ParseUnsigned(text, value);
+    return value;
+}
+
+float FieldDescriptor::TextToFloat(const std::string& text)
+{
+    float value = 0.0f;
+    FieldText::ParseFloat(text, value);
+    return value;
 }

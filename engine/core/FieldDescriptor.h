@@ -62,6 +62,12 @@ struct FieldDescriptor
     // from-text function.
     void FromText(Component* component, const std::string& text, std::stringstream& stream) const;
 
+    // The text's leading integer, as a stream extraction reads it; 0 when there is none or it does
+    // not fit. Unsigned: a leading minus wraps modulo 2^32.
+    static int32_t TextToInt(const std::string& text);
+    static uint32_t TextToUnsigned(const std::string& text);
+    static float TextToFloat(const std::string& text);
+
     // Flags: written "0" or "1"; any other text reads as false. Getter bool() const, setter void(bool).
     template <typename C>
     static void BoolToText(const FieldDescriptor& d, Component* c, std::string& out, std::stringstream& s);
@@ -69,7 +75,7 @@ struct FieldDescriptor
     static void BoolFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream& s);
 
     // Numbers by value: getter V() const, setter void(V). Written with the stream's default
-    // insertion; a text that does not begin with a number sets 0.
+    // insertion; a text that does not begin with a number sets 0. Reading needs no stream.
     template <typename C, typename V>
     static void NumberToText(const FieldDescriptor& d, Component* c, std::string& out, std::stringstream& s);
     template <typename C, typename V>

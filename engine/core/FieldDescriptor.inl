@@ -13,14 +13,9 @@ template <typename C>
 void FieldDescriptor::BoolFromText(const FieldDescriptor& d, Component* c, const std::string& text,
                                    std::stringstream& s)
 {
-    s.seekp(0, std::ios::end);
-    s << text;
-    int value = 0;
-    s >> value;
-    if (s.fail())
-        value = 0;
+    (void)s;
     auto setter = d.Setter.As<void (C::*)(bool)>();
-    (static_cast<C*>(c)->*setter)(value == 1);
+    (static_cast<C*>(c)->*setter)(TextToInt(text) == 1);
 }
 
 template <typename C, typename V>
@@ -35,12 +30,15 @@ template <typename C, typename V>
 void FieldDescriptor::NumberByValueFromText(const FieldDescriptor& d, Component* c, const std::string& text,
                                             std::stringstream& s)
 {
-    s.seekp(0, std::ios::end);
-    s << text;
+    (void)s;
+    static_assert(std::is_arithmetic_v<V> && sizeof(V) <= 4, "numbers of at most 32 bits");
     V value{};
-    s >> value;
-    if (s.fail())
-        value = V{};
+    if constexpr (std::is_floating_point_v<V>)
+        value = static_cast<V>(TextToFloat(text));
+    else if constexpr (std::is_unsigned_v<V>)
+        value = static_cast<V>(TextToUnsigned(text));
+    else
+        value = static_cast<V>(TextToInt(text));
     auto setter = d.Setter.As<void (C::*)(V)>();
     (static_cast<C*>(c)->*setter)(value);
 }

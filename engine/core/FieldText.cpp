@@ -1,7 +1,9 @@
 #include "engine/core/FieldText.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <locale>
 
 #include "engine/core/HashName.h"
@@ -27,6 +29,37 @@ const char* SkipBlanks(const char* p, const char* end)
 
 }  // namespace
 
+namespace
+{
+
+// Decimals of at most seven significant digits and ten places, the form the writer gives, are
+// exact as float operands, so one float multiply or divide rounds them exactly as from_chars
+// does. Anything else (exponents, long digit runs) is left to from_chars.
+bool ScanShortDecimal(const char* q, const char* end, float& value, const char*& next)
+{
+    static constexpr float Powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    uint32_t mantissa = 0;
+    int digits = 0;
+    int places = 0;
+    const char* r = q;
+    for (; r != end && *r >= '0' && *r <= '9'; ++r, ++digits)
+        mantissa = mantissa * 10 + static_cast<uint32_t>(*r - '0');
+    if (r != end && *r == '.')
+    {
+        ++r;
+        for (; r != end && *r >= '0' && *r <= '9'; ++r, ++digits, ++places)
+            mantissa = mantissa * 10 + static_cast<uint32_t>(*r - '0');
+    }
+    if (digits == 0 || digits > 9 || places > 10 || mantissa > (1u << 24) ||
+        (r != end && (*r == 'e' || *r == 'E')))
+        return false;
+    value = places ? static_cast<float>(mantissa) / Powers[places] : static_cast<float>(mantissa);
+    next = r;
+    return true;
+}
+
+}  // namespace
+
 bool ScanFloat(const char*& p, const char* end, float& out)
 {
     const char* q = SkipBlanks(p, end);
@@ -43,9 +76,14 @@ bool ScanFloat(const char*& p, const char* end, float& out)
     if (q == end || !((*q >= '0' && *q <= '9') || *q == '.'))
         return false;
     float value = 0.0f;
-    auto [next, ec] = std::from_chars(q, end, value, std::chars_format::general);
-    if (ec != std::errc() || !std::isfinite(value))
-        return false;
+    const char* next = nullptr;
+    if (!ScanShortDecimal(q, end, value, next))
+    {
+        auto [last, ec] = std::from_chars(q, end, value, std::chars_format::general);
+        if (ec != std::errc() || !std::isfinite(value))
+            return false;
+        next = last;
+    }
     out = negative ? -value : value;
     p = next;
     return true;
@@ -62,14 +100,39 @@ bool ScanInteger(const char*& start, const char* end, bool& negative, uint64_t& 
     }
     if (p == end || *p < '0' || *p > '9')
         return false;
-    magnitude = 0;
+    // Leading zeros add nothing, and eighteen digits cannot overflow 64 bits: the cap applies
+    // once at the end.
+    while (p != end && *p == '0')
+        ++p;
+    uint64_t value = 0;
+    const char* const digits = p;
+    // Eight digits at a time where eight bytes are there (field hashes have about ten).
+    static_assert(std::endian::native == std::endian::little);
+    while (end - p >= 8 && p - digits <= 10)
+    {
+        uint64_t chunk;
+        std::memcpy(&chunk, p, sizeof chunk);
+        // Every byte a digit: high nibble 3, and adding 6 keeps it 3.
+        if ((((chunk & 0xF0F0F0F0F0F0F0F0ull) | (((chunk + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4))) !=
+            0x3333333333333333ull)
+            break;
+        // Little-endian: the first digit is the lowest byte; pairs, then fours, then all eight.
+        uint64_t v = ((chunk & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
+        v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+        v = (((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32) & 0xFFFFFFFFull;
+        value = value * 100000000ull + v;
+        p += 8;
+    }
+    while (p != end && *p >= '0' && *p <= '9' && p - digits < 18)
+        value = value * 10 + static_cast<uint64_t>(*p++ - '0');
+    bool longer = false;
     while (p != end && *p >= '0' && *p <= '9')
     {
-        magnitude = magnitude * 10 + static_cast<uint64_t>(*p - '0');
-        if (magnitude > (uint64_t{1} << 33))
-            magnitude = (uint64_t{1} << 33);
+        longer = true;
         ++p;
     }
+    constexpr uint64_t Cap = uint64_t{1} << 33;
+    magnitude = longer || value > Cap ? Cap : value;
     start = p;
     return true;
 }

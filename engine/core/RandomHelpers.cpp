@@ -72,9 +72,18 @@ Vec3 RandomPerpendicular(const Vec3& v)
     const float u2 = Draw();
     const float u3 = Draw();
     const Vec3 w(2.0f * u3 - 1.0f, 2.0f * u2 - 1.0f, 2.0f * u1 - 1.0f);
-    const Vec3 c = Vec3Cross(w, v);
+    // Only the direction of v matters; a tiny one is scaled up first, so its cross product with w
+    // keeps its precision instead of vanishing below the parallel test.
+    Vec3 along = v;
+    if (Vec3LengthSquared(v) < MathEpsilon)
+    {
+        const float largest = std::fmax(std::fabs(v.x), std::fmax(std::fabs(v.y), std::fabs(v.z)));
+        if (largest > 0.0f)
+            along = v / largest;
+    }
+    const Vec3 c = Vec3Cross(w, along);
     if (Vec3LengthSquared(c) < MathEpsilon * MathEpsilon)
-        return AnyPerpendicular(v);
+        return AnyPerpendicular(along);
     return Vec3Normalize(c);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <sstream>
 #include <vector>
 
@@ -31,12 +32,14 @@ public:
 
     std::string_view Word()
     {
-        while (P != End && IsSpace(*P))
-            ++P;
-        const char* start = P;
-        while (P != End && !IsSpace(*P))
-            ++P;
-        return std::string_view(start, static_cast<size_t>(P - start));
+        const char* p = P;
+        while (p != End && IsSpace(*p))
+            ++p;
+        const char* start = p;
+        while (p != End && !IsSpace(*p))
+            ++p;
+        P = p;
+        return std::string_view(start, static_cast<size_t>(p - start));
     }
 
     bool Float(float& out) { return FieldText::ScanFloat(P, End, out); }
@@ -48,6 +51,17 @@ public:
         if (!FieldText::ScanInteger(P, End, negative, magnitude) || magnitude > INT32_MAX)
             return false;
         out = negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
+        return true;
+    }
+
+    // A leading minus wraps modulo 2^32, as an unsigned stream extraction takes it.
+    bool WrappedUnsigned(uint32_t& out)
+    {
+        bool negative = false;
+        uint64_t magnitude = 0;
+        if (!FieldText::ScanInteger(P, End, negative, magnitude) || magnitude > UINT32_MAX)
+            return false;
+        out = negative ? 0u - static_cast<uint32_t>(magnitude) : static_cast<uint32_t>(magnitude);
         return true;
     }
 
@@ -72,11 +86,11 @@ public:
     std::string_view RestOfLine()
     {
         const char* start = P;
-        while (P != End && *P != '\n')
-            ++P;
-        const char* stop = P;
-        if (P != End)
-            ++P;
+        if (P == End)
+            return {};
+        const void* lineEnd = std::memchr(P, '\n', static_cast<size_t>(End - P));
+        const char* stop = lineEnd ? static_cast<const char*>(lineEnd) : End;
+        P = lineEnd ? stop + 1 : End;
         if (stop != start && stop[-1] == '\r')
             --stop;
         return std::string_view(start, static_cast<size_t>(stop - start));
@@ -249,7 +263,7 @@ private:
     bool ReadComponent()
     {
         uint32_t typeId = 0, count = 0;
-        if (!In.Unsigned(typeId) || !In.Unsigned(count))
+        if (!In.WrappedUnsigned(typeId) || !In.Unsigned(count))
             return false;
         In.RestOfLine();
         GameObject* object = Current.Get();
@@ -286,16 +300,17 @@ private:
             auto it = std::find_if(Pending.begin(), Pending.end(), [hash](const FieldLine& l) { return l.Hash == hash; });
             if (it == Pending.end())
                 continue;
-            // Each field reads its own text only: one bad value never reaches the next field.
-            Stream.str(std::string());
-            Stream.clear();
-            fields->SetFieldFromText(i, std::string(it->Text), Stream);
+            // Each field reads its own text only (the converters take nothing from the stream),
+            // so one bad value never reaches the next field. The value buffer is reused.
+            Value.assign(it->Text.data(), it->Text.size());
+            fields->SetFieldFromText(i, Value, Stream);
         }
         return true;
     }
 
     Cursor In;
     std::stringstream Stream;
+    std::string Value;
     std::vector<GameObjectHandle> Stack;
     std::vector<FieldLine> Pending;
     GameObjectHandle Current;
@@ -313,12 +328,13 @@ SceneRenderSettings& CurrentRenderSettings()
 
 GameObject* ReadGameObjects(std::string_view text)
 {
-    ObjectReader reader(text);
+    ObjectReader reader(platform::SkipByteOrderMark(text));
     return reader.Run();
 }
 
 void ReadSceneText(std::string_view text)
 {
+    text = platform::SkipByteOrderMark(text);
     Cursor in(text);
     ReadSceneHeader(in);
     const std::string_view rest(in.Position(), static_cast<size_t>(text.data() + text.size() - in.Position()));

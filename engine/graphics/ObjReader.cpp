@@ -1,10 +1,11 @@
 #include "engine/graphics/ObjReader.h"
 
+#include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/platform/FileSystem.h"
@@ -14,7 +15,71 @@ namespace
 
 bool IsSpace(char c)
 {
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// The power of ten of the first non-zero digit of a valid decimal number, saturating.
+long long LeadingDigitPower(const char* p, const char* last)
+{
+    if (*p == '-')
+        ++p;
+    long long place = 0;
+    bool seenDigit = false;
+    bool afterPoint = false;
+    for (; p != last && *p != 'e' && *p != 'E'; ++p)
+    {
+        if (*p == '.')
+            afterPoint = true;
+        else if (!seenDigit && *p == '0')
+            place -= afterPoint ? 1 : 0;
+        else if (!seenDigit)
+        {
+            seenDigit = true;
+            place -= afterPoint ? 1 : 0;
+        }
+        else if (!afterPoint)
+            ++place;
+    }
+    long long exponent = 0;
+    if (p != last)
+    {
+        ++p;
+        const bool negative = p != last && *p == '-';
+        if (p != last && (*p == '-' || *p == '+'))
+            ++p;
+        for (; p != last && *p >= '0' && *p <= '9'; ++p)
+            exponent = std::min(exponent * 10 + (*p - '0'), 1000000000000LL);
+        if (negative)
+            exponent = -exponent;
+    }
+    return place + exponent;
+}
+
+// A number outside the float range is still a number: one too small reads as the nearest float
+// (0 at last), one too large as the largest float of its sign.
+bool ParseObjFloat(std::string_view word, float& value)
+{
+    const char* first = word.data();
+    const char* last = word.data() + word.size();
+    if (first != last && *first == '+')
+        ++first;
+    if (first == last)
+        return false;
+    auto [end, error] = std::from_chars(first, last, value);
+    if (error != std::errc::result_out_of_range)
+        return error == std::errc() && end == last && std::isfinite(value);
+    if (end != last)
+        return false;
+    const bool negative = *first == '-';
+    double wide = 0.0;
+    auto [wideEnd, wideError] = std::from_chars(first, last, wide);
+    if (wideError == std::errc() && wideEnd == last)
+        value = std::fabs(wide) > FLT_MAX ? FLT_MAX : static_cast<float>(std::fabs(wide));
+    else
+        value = LeadingDigitPower(first, last) > 0 ? FLT_MAX : 0.0f;
+    if (negative)
+        value = -value;
+    return true;
 }
 
 // Whitespace-separated words over the whole text. Keywords take their arguments as the next
@@ -22,7 +87,7 @@ bool IsSpace(char c)
 class WordReader
 {
 public:
-    explicit WordReader(std::string_view text) : Text(text) {}
+    explicit WordReader(std::string_view text) : Text(platform::SkipByteOrderMark(text)) {}
 
     bool Next(std::string_view& word)
     {
@@ -44,7 +109,7 @@ public:
         int savedLine = Line;
         std::string_view word;
         float value = 0.0f;
-        if (Next(word) && ParseFloat(word, value))
+        if (Next(word) && ParseObjFloat(word, value))
             return value;
         Pos = saved;
         Line = savedLine;
@@ -72,16 +137,6 @@ public:
 
     int CurrentLine() const { return Line; }
 
-    static bool ParseFloat(std::string_view word, float& value)
-    {
-        const char* first = word.data();
-        const char* last = word.data() + word.size();
-        if (first != last && *first == '+')
-            ++first;
-        auto [end, error] = std::from_chars(first, last, value);
-        return error == std::errc() && end == last && first != last && std::isfinite(value);
-    }
-
 private:
     void SkipSpace()
     {
@@ -98,36 +153,24 @@ private:
     int Line = 1;
 };
 
-// One output vertex as the corner weld compares it: exact float equality, component by component.
-struct CornerKey
+// Hash of one output vertex as the corner weld compares it: exact float equality, component by
+// component, so -0 and +0 (which compare equal) must hash alike.
+uint64_t HashCorner(const Vec3& p, const Vec2& t, const Vec3& n)
 {
-    float v[8];
-
-    bool operator==(const CornerKey& o) const
+    const float values[8] = {p.x, p.y, p.z, t.x, t.y, n.x, n.y, n.z};
+    uint64_t h = 1469598103934665603ull;
+    for (float f : values)
     {
-        for (int i = 0; i < 8; ++i)
-            if (v[i] != o.v[i])
-                return false;
-        return true;
+        const float canonical = f + 0.0f;
+        uint32_t bits;
+        std::memcpy(&bits, &canonical, sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
     }
-};
-
-struct CornerKeyHash
-{
-    size_t operator()(const CornerKey& k) const
-    {
-        uint64_t h = 1469598103934665603ull;
-        for (float f : k.v)
-        {
-            // -0 and +0 compare equal, so they must hash alike.
-            float canonical = f + 0.0f;
-            uint32_t bits;
-            std::memcpy(&bits, &canonical, sizeof bits);
-            h = (h ^ bits) * 1099511628211ull;
-        }
-        return static_cast<size_t>(h ^ (h >> 29));
-    }
-};
+    // The multiply above carries low bits upward only; the table indexes by the low bits.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 33);
+}
 
 class ObjParser
 {
@@ -224,15 +267,16 @@ private:
                     return false;
                 ++p;
             }
-            long long number = 0;
-            auto [next, error] = std::from_chars(p, end, number);
-            if (error != std::errc() || next == p)
+            // Relative (negative) numbers are not read; more than 18 digits name nothing either.
+            const char* const digits = p;
+            uint64_t number = 0;
+            while (p != end && *p >= '0' && *p <= '9' && p - digits < 19)
+                number = number * 10 + static_cast<uint64_t>(*p++ - '0');
+            if (p == digits || p - digits > 18)
                 return false;
-            p = next;
-            long long local = number - 1 - static_cast<long long>(bases[i]);
-            if (local < 0 || static_cast<unsigned long long>(local) >= sizes[i])
+            if (number <= bases[i] || number - 1 - bases[i] >= sizes[i])
                 return false;
-            index[i] = static_cast<size_t>(local);
+            index[i] = static_cast<size_t>(number - 1 - bases[i]);
         }
         if (p != end)
             return false;
@@ -264,22 +308,81 @@ private:
     }
 
     // Welds a corner with an equal output vertex. The table gives the same vertex as a search of
-    // the output list would, since equal vertices are never added twice, without its quadratic cost.
+    // the output list would, since equal vertices are never added twice, without its quadratic
+    // cost: an open-addressed table of output indices, compared against the output lists.
     void Emit(const Corner& corner)
+    {
+        // The same raw corner again is the same vertex: found without hashing its values.
+        if (corner.TexCoord >= EmptySlot || corner.Normal >= EmptySlot)
+        {
+            OutIndices.push_back(WeldByValue(corner));
+            return;
+        }
+        if (LastUse.size() < RawPositions.size())
+            LastUse.resize(RawPositions.size());
+        CornerUse& use = LastUse[corner.Position];
+        if (use.Output != EmptySlot && use.TexCoord == corner.TexCoord && use.Normal == corner.Normal)
+        {
+            OutIndices.push_back(use.Output);
+            return;
+        }
+        use = {static_cast<uint32_t>(corner.TexCoord), static_cast<uint32_t>(corner.Normal), WeldByValue(corner)};
+        OutIndices.push_back(use.Output);
+    }
+
+    uint32_t WeldByValue(const Corner& corner)
     {
         const Vec3& p = RawPositions[corner.Position];
         const Vec2& t = RawUVs[corner.TexCoord];
-        Vec3 n = HasNormals ? RawNormals[corner.Normal] : Vec3{};
-        CornerKey key{{p.x, p.y, p.z, t.x, t.y, n.x, n.y, n.z}};
-        auto [it, added] = Weld.try_emplace(key, static_cast<uint32_t>(OutPositions.size()));
-        if (added)
+        const Vec3 n = HasNormals ? RawNormals[corner.Normal] : Vec3{};
+        if ((OutPositions.size() + 1) * 2 > Slots.size())
+            GrowSlots();
+        const size_t mask = Slots.size() - 1;
+        for (size_t slot = HashCorner(p, t, n) & mask;; slot = (slot + 1) & mask)
         {
-            OutPositions.push_back(p);
-            OutUVs.push_back(t);
-            if (HasNormals)
-                OutNormals.push_back(n);
+            const uint32_t index = Slots[slot];
+            if (index == EmptySlot)
+            {
+                Slots[slot] = static_cast<uint32_t>(OutPositions.size());
+                OutPositions.push_back(p);
+                OutUVs.push_back(t);
+                if (HasNormals)
+                    OutNormals.push_back(n);
+                return Slots[slot];
+            }
+            if (SameVertex(index, p, t, n))
+                return index;
         }
-        OutIndices.push_back(it->second);
+    }
+
+    bool SameVertex(uint32_t index, const Vec3& p, const Vec2& t, const Vec3& n) const
+    {
+        const Vec3& q = OutPositions[index];
+        const Vec2& u = OutUVs[index];
+        if (!(q.x == p.x && q.y == p.y && q.z == p.z && u.x == t.x && u.y == t.y))
+            return false;
+        if (!HasNormals)
+            return true;
+        const Vec3& m = OutNormals[index];
+        return m.x == n.x && m.y == n.y && m.z == n.z;
+    }
+
+    void GrowSlots()
+    {
+        // Most sections give about one vertex per position: start at that size.
+        size_t size = std::max<size_t>(Slots.size() * 2, 1024);
+        while (Slots.empty() && size < RawPositions.size() * 2)
+            size *= 2;
+        Slots.assign(size, EmptySlot);
+        const size_t mask = Slots.size() - 1;
+        for (uint32_t i = 0; i < OutPositions.size(); ++i)
+        {
+            const Vec3 n = HasNormals ? OutNormals[i] : Vec3{};
+            size_t slot = HashCorner(OutPositions[i], OutUVs[i], n) & mask;
+            while (Slots[slot] != EmptySlot)
+                slot = (slot + 1) & mask;
+            Slots[slot] = i;
+        }
     }
 
     void CompleteMesh()
@@ -298,7 +401,8 @@ private:
         OutIndices.clear();
         Group.clear();
         Material.clear();
-        Weld.clear();
+        Slots.clear();
+        LastUse.clear();
 
         BasePositions += RawPositions.size();
         BaseUVs += RawUVs.size();
@@ -334,7 +438,16 @@ private:
     std::vector<Vec2> OutUVs;
     std::vector<Vec3> OutNormals;
     std::vector<uint32_t> OutIndices;
-    std::unordered_map<CornerKey, uint32_t, CornerKeyHash> Weld;
+    static constexpr uint32_t EmptySlot = UINT32_MAX;
+    // Per raw position: the texture and normal numbers it was last emitted with, and the vertex.
+    struct CornerUse
+    {
+        uint32_t TexCoord = 0;
+        uint32_t Normal = 0;
+        uint32_t Output = EmptySlot;
+    };
+    std::vector<CornerUse> LastUse;
+    std::vector<uint32_t> Slots;
 
     std::string Group;
     std::string Material;

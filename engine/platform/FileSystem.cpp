@@ -1,10 +1,12 @@
 #include "engine/platform/FileSystem.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace platform
@@ -73,7 +75,7 @@ std::string ResolvePath(std::string_view path)
         {
             std::string match = FindCaseInsensitive(dir.empty() ? "." : dir, part);
             if (match.empty())
-                return p;
+                return pos > p.size() ? candidate : p;
             candidate = prefix + match;
         }
         built = candidate;
@@ -94,35 +96,90 @@ bool FileExists(std::string_view path)
     return Exists(ResolvePath(path));
 }
 
-bool ReadBinaryFile(std::string_view path, std::vector<uint8_t>& out)
+namespace
+{
+
+// The whole file into out, sized once from the file's length and filled by one read (more only
+// when the system returns it in parts); out ends at what was actually read.
+template <typename Buffer>
+bool ReadWhole(std::string_view path, Buffer& out)
 {
     out.clear();
-    std::FILE* f = OpenDataFile(path, "rb");
-    if (!f)
+    const std::string resolved = ResolvePath(path);
+    if (resolved.empty())
         return false;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        out.insert(out.end(), buffer, buffer + n);
-    bool ok = !std::ferror(f);
-    std::fclose(f);
+    const int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode))
+    {
+        ::close(fd);
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    bool ok = true;
+    while (done < out.size())
+    {
+        const ssize_t n = ::read(fd, reinterpret_cast<char*>(out.data()) + done, out.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        done += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out.resize(done);
+    if (!ok)
+        out.clear();
     return ok;
+}
+
+}  // namespace
+
+bool ReadBinaryFile(std::string_view path, std::vector<uint8_t>& out)
+{
+    return ReadWhole(path, out);
 }
 
 bool ReadTextFile(std::string_view path, std::string& out)
 {
-    out.clear();
-    std::vector<uint8_t> bytes;
-    if (!ReadBinaryFile(path, bytes))
+    if (!ReadWhole(path, out))
         return false;
-    out.reserve(bytes.size());
-    for (size_t i = 0; i < bytes.size(); ++i)
+    // CR LF pairs become LF in place; most files have none, and then nothing moves.
+    char* const begin = out.data();
+    char* const end = begin + out.size();
+    char* read = static_cast<char*>(std::memchr(begin, '\r', out.size()));
+    if (!read)
+        return true;
+    char* write = read;
+    while (read != end)
     {
-        if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')
-            continue;
-        out.push_back(static_cast<char>(bytes[i]));
+        char* cr = static_cast<char*>(std::memchr(read, '\r', static_cast<size_t>(end - read)));
+        char* const stop = cr ? cr : end;
+        const size_t run = static_cast<size_t>(stop - read);
+        std::memmove(write, read, run);
+        write += run;
+        read = stop;
+        if (read == end)
+            break;
+        // A CR that starts a CR LF pair is dropped; a lone one stays.
+        if (read + 1 == end || read[1] != '\n')
+            *write++ = '\r';
+        ++read;
     }
+    out.resize(static_cast<size_t>(write - begin));
     return true;
+}
+
+std::string_view SkipByteOrderMark(std::string_view text)
+{
+    if (text.size() >= 3 && text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    return text;
 }
 
 bool WriteFileAtomically(std::string_view path, const std::string& data)

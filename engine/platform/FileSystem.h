@@ -12,7 +12,8 @@
 namespace platform
 {
 
-// The path as it exists on disk, or the slash-converted path when nothing matches.
+// The path as it exists on disk, or the slash-converted path when nothing matches. A file that
+// does not exist yet keeps its name inside the folders found on disk, so it can be created there.
 std::string ResolvePath(std::string_view path);
 
 // fopen on the resolved path; null when it cannot be opened.
@@ -23,6 +24,9 @@ bool FileExists(std::string_view path);
 // Whole file; text files have every CR LF turned into LF.
 bool ReadBinaryFile(std::string_view path, std::vector<uint8_t>& out);
 bool ReadTextFile(std::string_view path, std::string& out);
+
+// The text without the UTF-8 byte-order mark some editors put at its start.
+std::string_view SkipByteOrderMark(std::string_view text);
 
 // Writes the data to a temporary file beside the path and renames it over the path only when
 // every byte was written, so a failed write never damages the old file.

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -57,6 +58,7 @@ TEST(RandomHelpers, EachHelperMakesItsFixedNumberOfDraws)
         {"RandomUnitVec3", [] { RandomUnitVec3(); }, 2},
         {"RandomPerpendicular", [] { RandomPerpendicular(Vec3(0, 1, 0)); }, 3},
         {"RandomPerpendicular of zero", [] { RandomPerpendicular(Vec3()); }, 3},
+        {"RandomPerpendicular of a tiny vector", [] { RandomPerpendicular(Vec3(1e-8f, 0, 0)); }, 3},
         {"RandomConeDirection", [] { RandomConeDirection(Vec3(0, 0, 1), 0.5f); }, 4},
     };
     for (const Case& c : cases)
@@ -142,15 +144,19 @@ TEST(RandomHelpers, ZeroSpreadKeepsTheDirectionAndDegenerateInputsStayFinite)
 
     const Vec3 zero = RandomPerpendicular(Vec3());
     EXPECT_EQ(zero, Vec3(1.0f, 0.0f, 0.0f));
-    for (const Vec3& along : {Vec3(0, 0, 2), Vec3(-1, 0, 0), Vec3(0.6f, 0.8f, 0)})
+    // Tiny but non-zero vectors too, down to the smallest floats.
+    for (const Vec3& along : {Vec3(0, 0, 2), Vec3(-1, 0, 0), Vec3(0.6f, 0.8f, 0), Vec3(1e-8f, 0, 0),
+                              Vec3(0, -3e-20f, 1e-20f), Vec3(1e-5f, 2e-5f, 0), Vec3(0, 0, -1e-40f)})
     {
+        const float largest = std::max({std::fabs(along.x), std::fabs(along.y), std::fabs(along.z)});
+        const Vec3 direction = Vec3Normalize(along / largest);
         // Whatever w is drawn, the result is a unit vector perpendicular to v.
         for (int i = 0; i < 200; ++i)
         {
             const Vec3 p = RandomPerpendicular(along);
             EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
             EXPECT_NEAR(Vec3Length(p), 1.0f, 1e-5f);
-            EXPECT_NEAR(Vec3Dot(p, along), 0.0f, 1e-5f);
+            EXPECT_NEAR(Vec3Dot(p, direction), 0.0f, 1e-5f) << along.x << " " << along.y << " " << along.z;
         }
     }
 }

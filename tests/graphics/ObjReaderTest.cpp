@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -181,6 +182,42 @@ TEST(ObjReader, ShortAndMalformedNumberLinesLeaveTheNextKeywordInPlace)
     for (const Vec3& p : mesh.Positions)
         EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z));
     EXPECT_EQ(mesh.Positions[1], Vec3(1, 0, -0.0f));
+}
+
+TEST(ObjReader, NumbersOutsideTheFloatRangeReadAsTheNearestFloat)
+{
+    ModelData model = ReadObj(
+        "v 1 1e-50 5\nv 0 1e39 7\nv -1e400 -1e-400 1e-40\n"
+        "vt 1e-50 2 0\nvt 1e39 1 0\nvt 0 -1e39 -1e39\n"
+        "f 1/1 2/2 3/3\n");
+    ASSERT_EQ(model.Meshes.size(), 1u);
+    const MeshData& mesh = model.Meshes[0];
+    ASSERT_EQ(mesh.Positions.size(), 3u);
+    // Corners come out third, second, first.
+    EXPECT_EQ(mesh.Positions[2], Vec3(1, 0, -5));
+    EXPECT_EQ(mesh.Positions[1], Vec3(0, FLT_MAX, -7));
+    EXPECT_EQ(mesh.Positions[0], Vec3(-FLT_MAX, -0.0f, -1e-40f));
+    EXPECT_TRUE(std::signbit(mesh.Positions[0].y));
+    EXPECT_EQ(mesh.UVs[2], Vec2(0, -1));
+    EXPECT_EQ(mesh.UVs[1], Vec2(FLT_MAX, 0));
+    EXPECT_EQ(mesh.UVs[0], Vec2(0, FLT_MAX));
+}
+
+TEST(ObjReader, AByteOrderMarkAtTheStartIsSkipped)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    ModelData model = ReadObj(mark + kTriangle);
+    ASSERT_EQ(model.Meshes.size(), 1u);
+    EXPECT_EQ(model.Meshes[0].Positions.size(), 3u);
+    EXPECT_EQ(model.Meshes[0].Positions[2], Vec3(0, 0, -2)) << "the first vertex is not lost";
+
+    std::string mtl;
+    ReadObj(mark + "mtllib crate.mtl\n", &mtl);
+    EXPECT_EQ(mtl, "Assets\\Models\\crate.mtl");
+
+    model.Meshes[0].Material = "Crate";
+    ReadMtlText(mark + "newmtl Crate\nmap_Ka Crate.png\n", model);
+    EXPECT_EQ(model.Meshes[0].Material, "Crate.png");
 }
 
 TEST(ObjReader, MtllibIsFoundBesideTheObj)

@@ -50,6 +50,15 @@ TEST_F(FileSystem, WindowsPathsResolveWithSlashesAndCaseInsensitiveFallback)
     EXPECT_EQ(platform::OpenDataFile("", "rb"), nullptr);
 }
 
+TEST_F(FileSystem, ANewFileResolvesInsideItsFoldersWhateverTheirCase)
+{
+    EXPECT_EQ(platform::ResolvePath("assets\\TEXTURES\\New File.png"), "Assets/Textures/New File.png");
+    EXPECT_EQ(platform::ResolvePath("assets\\nowhere\\new.png"), "assets/nowhere/new.png")
+        << "a missing folder is left as written";
+    ASSERT_TRUE(platform::WriteFileAtomically("ASSETS\\textures\\made.txt", "x"));
+    EXPECT_TRUE(fs::exists(root / "Assets" / "Textures" / "made.txt"));
+}
+
 TEST_F(FileSystem, TextFilesReadTheSameWithCrLfOrLf)
 {
     Write("crlf.txt", "GO Root\r\nCOM 1\r\n\r\nlast");
@@ -61,6 +70,10 @@ TEST_F(FileSystem, TextFilesReadTheSameWithCrLfOrLf)
     ASSERT_TRUE(platform::ReadTextFile("lone_cr.txt", c));
     EXPECT_EQ(a, b);
     EXPECT_EQ(c, "a\rb");  // only CR LF pairs are line ends
+    Write("mixed.txt", "\r\r\n\r\n\na\r");
+    std::string d;
+    ASSERT_TRUE(platform::ReadTextFile("mixed.txt", d));
+    EXPECT_EQ(d, "\r\n\n\na\r");
     std::string missing = "untouched";
     EXPECT_FALSE(platform::ReadTextFile("nope.txt", missing));
     EXPECT_TRUE(missing.empty());

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <locale>
+#include <random>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -183,6 +187,62 @@ TEST_F(FieldTextTable, PrefabReferencesPreloadByNameAndWriteOnlyCachedNames)
     probe.GetFieldText(probe.FieldIndex("Prefab"), out, stream);
     EXPECT_EQ(out, "") << "writing never loads";
     EXPECT_EQ(PrefabCache::EntryCount(), 0);
+}
+
+// The scanners take short decimals and long digit runs by quicker paths; whatever the digits,
+// they must read what from_chars reads (the same float bits, the same end) and cap integers alike.
+TEST(FieldTextScanning, NumbersReadAsTheGeneralConversionReadsThem)
+{
+    std::mt19937 random(12345);
+    auto digits = [&](int count) {
+        std::string out;
+        for (int i = 0; i < count; ++i)
+            out += static_cast<char>('0' + random() % 10);
+        return out;
+    };
+    for (int i = 0; i < 20000; ++i)
+    {
+        std::string text = digits(static_cast<int>(random() % 12));
+        if (random() % 3)
+            text.insert(random() % (text.size() + 1), ".");
+        if (random() % 5 == 0)
+            text += "e" + std::string(random() % 2 ? "-" : "") + digits(1 + static_cast<int>(random() % 2));
+        text += random() % 2 ? " 7" : "x";
+        // The scanner skips blanks first; from_chars does not.
+        const char* start = text.data();
+        while (*start == ' ')
+            ++start;
+        float reference = 0.0f;
+        auto [referenceEnd, error] = std::from_chars(start, text.data() + text.size(), reference);
+        const bool expected = error == std::errc();
+        const char* p = text.data();
+        float value = -1.0f;
+        const bool ok = FieldText::ScanFloat(p, text.data() + text.size(), value);
+        ASSERT_EQ(ok, expected) << text;
+        if (!ok)
+            continue;
+        uint32_t a, b;
+        std::memcpy(&a, &value, 4);
+        std::memcpy(&b, &reference, 4);
+        ASSERT_EQ(a, b) << text;
+        ASSERT_EQ(p, referenceEnd) << text;
+    }
+    for (int i = 0; i < 20000; ++i)
+    {
+        const std::string text = std::string(random() % 4, '0') + digits(1 + static_cast<int>(random() % 24)) +
+                                 (random() % 2 ? "\n" : "5x");
+        uint64_t reference = 0;
+        size_t length = 0;
+        for (; length < text.size() && text[length] >= '0' && text[length] <= '9'; ++length)
+            reference = std::min<uint64_t>(reference * 10 + static_cast<uint64_t>(text[length] - '0'), uint64_t{1} << 33);
+        const char* p = text.data();
+        bool negative = true;
+        uint64_t magnitude = 0;
+        ASSERT_TRUE(FieldText::ScanInteger(p, text.data() + text.size(), negative, magnitude)) << text;
+        EXPECT_FALSE(negative);
+        ASSERT_EQ(magnitude, reference) << text;
+        ASSERT_EQ(p, text.data() + length) << text;
+    }
 }
 
 TEST(AssetNames, OnlyNamesInsideTheAssetsFolderAreSafe)

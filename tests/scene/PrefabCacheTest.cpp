@@ -56,6 +56,25 @@ TEST_F(Prefabs, EachInstantiationBuildsItsOwnObjectsFromOneRead)
     EXPECT_EQ(Objects.Count(), 4);
 }
 
+TEST_F(Prefabs, ReleasingTheCacheResetsItsReadCount)
+{
+    ASSERT_NE(PrefabCache::Instantiate("DemoProjectile"), nullptr);
+    EXPECT_EQ(PrefabCache::FileReads(), 1);
+    PrefabCache::Release();
+    EXPECT_EQ(PrefabCache::FileReads(), 0);
+    EXPECT_EQ(PrefabCache::EntryCount(), 0);
+    ASSERT_NE(PrefabCache::Instantiate("DemoProjectile"), nullptr);
+    EXPECT_EQ(PrefabCache::FileReads(), 1) << "the released prefab is read again";
+}
+
+TEST_F(Prefabs, APrefabFileMayStartWithAByteOrderMark)
+{
+    const std::string name = Write("marked", "\xEF\xBB\xBFGO\r\n0 Marked\r\n0 0 0\r\n1 1 1\r\n1 0 0 0\r\n");
+    GameObject* first = PrefabCache::Instantiate(name);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), "Marked");
+}
+
 TEST_F(Prefabs, ByHashUsesOnlyTheCacheAndTheCacheOutlivesTheScene)
 {
     EXPECT_EQ(PrefabCache::InstantiateByHash(HashName("DemoProjectile")), nullptr);

@@ -199,6 +199,9 @@ TEST(SceneFile, BadInputAffectsOnlyWhatItTouches)
         {"a depth jump hangs under the previous object",
          "GO\n2 A\n0 0 0\n1 1 1\n1 0 0 0\nGO\n3 B\n0 0 0\n1 1 1\n1 0 0 0\nGO\n-4 C\n0 0 0\n1 1 1\n1 0 0 0\n",
          {"0:A", "1:B", "0:C"}, ""},
+        {"a negative type id wraps as unsigned and the read goes on",
+         go + "COM\n-5 2 Thing\n1 GO\n2 x\nGO\n0 B\n0 0 0\n1 1 1\n1 0 0 0\n", {"0:A", "0:B"},
+         "Unknown ComponentID: 4294967291 attached to A\n"},
         {"a block before any object", unknown + "COM\n" + ProbeId + " 1 P\nGO\n" + go, {"0:A"}, ""},
         {"a name past 255 characters ends the read", go + "GO\n0 " + std::string(300, 'n') + "\n0 0 0\n1 1 1\n1 0 0 0\n" + go,
          {"0:A"}, ""},
@@ -220,6 +223,51 @@ TEST(SceneFile, BadInputAffectsOnlyWhatItTouches)
         EXPECT_EQ(testing::internal::GetCapturedStdout(), c.Printed) << c.What;
         EXPECT_EQ(Names(), c.Tree) << c.What;
     }
+}
+
+TEST(SceneFile, AChildHangsUnderTheLatestObjectOfTheDepthAboveIt)
+{
+    World world;
+    ReadGameObjects("GO\n0 R1\n0 0 0\n1 1 1\n1 0 0 0\nGO\n0 R2\n0 0 0\n1 1 1\n1 0 0 0\n"
+                    "GO\n1 C\n0 0 0\n1 1 1\n1 0 0 0\n");
+    ASSERT_NE(FindGameObject("C"), nullptr);
+    const Transform* parent = FindGameObject("C")->GetTransform()->GetParent();
+    ASSERT_NE(parent, nullptr);
+    EXPECT_EQ(parent->GetOwner()->GetName(), "R2");
+    EXPECT_EQ(FindGameObject("R2")->GetTransform()->GetParent(), nullptr);
+}
+
+TEST(SceneFile, ANameKeepsTheBlanksItBeginsWith)
+{
+    std::string saved;
+    {
+        World world;
+        ReadGameObjects("GO\n0  Lead\n0 0 0\n1 1 1\n1 0 0 0\nGO\n0 \t Tabbed\n0 0 0\n1 1 1\n1 0 0 0\n");
+        EXPECT_EQ(Names(), (std::vector<std::string>{"0: Lead", "0:\t Tabbed"}));
+        saved = WriteScene();
+    }
+    World world;
+    ReadSceneText(saved);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"0: Lead", "0:\t Tabbed"}));
+}
+
+TEST(SceneFile, AByteOrderMarkAtTheStartIsSkipped)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    {
+        World world;
+        CurrentRenderSettings().ShadowMapSize = 1;
+        ReadSceneText(mark + FixtureText());
+        EXPECT_EQ(CurrentRenderSettings().ShadowMapSize, 1024) << "the header is still the first word";
+        EXPECT_EQ(Names().size(), 5u);
+    }
+    World world;
+    GameObject* first = ReadGameObjects(mark + "GO\n0 A\n0 0 0\n1 1 1\n1 0 0 0\n");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->GetName(), "A");
+    // Only at the start: elsewhere the bytes are part of a word.
+    ReadGameObjects("GO\n0 B\n0 0 0\n1 1 1\n1 0 0 0\n" + mark + "GO\n0 C\n0 0 0\n1 1 1\n1 0 0 0\n");
+    EXPECT_EQ(FindGameObject("C"), nullptr);
 }
 
 TEST(SceneFile, AHashWithNothingAfterItGivesAnEmptyText)
@@ -297,6 +345,22 @@ TEST_F(SceneFiles, AFailedSaveSaysSoAndKeepsTheOldFile)
     testing::internal::CaptureStdout();
     EXPECT_FALSE(SaveScene("no_such_folder\\x.scn"));
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "Cannot save scene to no_such_folder\\x.scn\n");
+}
+
+TEST_F(SceneFiles, SavingANewFileFindsItsFoldersWhateverTheirCase)
+{
+    ASSERT_FALSE(fs::exists(Disk));
+    std::string saved;
+    {
+        World world;
+        world.Objects.Create("Saved");
+        ASSERT_TRUE(SaveScene("assets\\SCENES\\" + Stem + ".scn"));
+        saved = WriteScene();
+    }
+    EXPECT_TRUE(fs::exists(Disk)) << "the new file keeps its name in the folders that exist";
+    World world;
+    ASSERT_TRUE(ReadScene(Path));
+    EXPECT_EQ(WriteScene(), saved);
 }
 
 TEST_F(SceneFiles, ScenePathsThatLeaveTheGameFoldersAreNotRead)
