@@ -40,6 +40,13 @@ Vec3 WorldVelocity(const Collision3D& c)
         return {};
     return world * (speed / length);
 }
+
+// The motion of a relative to b in this step; none when it cannot be told.
+Vec3 SweepBetween(const Vec3& velocityA, const Vec3& velocityB)
+{
+    const Vec3 sweep = (velocityA - velocityB) * FrameTimer::DeltaTime;
+    return std::isfinite(sweep.x) && std::isfinite(sweep.y) && std::isfinite(sweep.z) ? sweep : Vec3();
+}
 } // namespace
 
 Collision3DSystem::Collision3DSystem() : System(SystemIndex::Collision3D)
@@ -78,6 +85,9 @@ void Collision3DSystem::Clear()
     }
     for (std::vector<Prepared>& scratch : LayerScratch)
         scratch.clear();
+    for (std::vector<BoundingSphere>& spheres : LayerSpheres)
+        spheres.clear();
+    Candidates.clear();
     PickedObject = nullptr;
     PickDistance = -1.0f;
     ClearPool();
@@ -149,8 +159,7 @@ void Collision3DSystem::Remove(int32_t index)
 
 Vec3 Collision3DSystem::RelativeSweep(const Collision3D& a, const Collision3D& b) const
 {
-    const Vec3 sweep = (WorldVelocity(a) - WorldVelocity(b)) * FrameTimer::DeltaTime;
-    return std::isfinite(sweep.x) && std::isfinite(sweep.y) && std::isfinite(sweep.z) ? sweep : Vec3();
+    return SweepBetween(WorldVelocity(a), WorldVelocity(b));
 }
 
 bool Collision3DSystem::TestPair(const Collision3D& a, const Collision3D& b, Vec3& point)
@@ -210,13 +219,15 @@ void Collision3DSystem::MousePick()
     }
 }
 
-// Each collider's placement and bounds are worked out once per step, however many pairs it
-// is in; nothing moves between the tests and the reports. Free slots and colliders that are
-// dead or inactive are left out here, which keeps the list order of the rest.
+// Each collider's placement, bounds and motion are worked out once per step, however many
+// pairs it is in; nothing moves between the tests and the reports. Free slots and colliders
+// that are dead or inactive are left out here, which keeps the list order of the rest.
 void Collision3DSystem::PrepareLayer(int32_t layer)
 {
     std::vector<Prepared>& out = LayerScratch[layer];
+    std::vector<BoundingSphere>& spheres = LayerSpheres[layer];
     out.clear();
+    spheres.clear();
     for (int32_t index : LayerLists[layer])
     {
         const Collision3D* c = GetAt(index);
@@ -227,6 +238,8 @@ void Collision3DSystem::PrepareLayer(int32_t layer)
         p.Geometry = c->Geometry();
         p.Centre = p.Geometry.Centre();
         p.Bound = std::sqrt(BoundingRadiusSquared(p.Geometry, c->Offset));
+        p.Velocity = WorldVelocity(*c);
+        spheres.push_back({p.Centre, p.Bound, p.Velocity * FrameTimer::DeltaTime});
     }
 }
 
@@ -238,13 +251,13 @@ void Collision3DSystem::TestPrepared(const Prepared& pa, const Prepared& pb)
     Collision3D& a = Pool[static_cast<size_t>(pa.Index)];
     Collision3D& b = Pool[static_cast<size_t>(pb.Index)];
     Vec3 point;
-    if (!ShapesTouch(pa.Geometry, pb.Geometry, RelativeSweep(a, b), point))
+    if (!ShapesTouch(pa.Geometry, pb.Geometry, SweepBetween(pa.Velocity, pb.Velocity), point))
         return;
     a.AddContact(pb.Index, b.Generation, point);
     b.AddContact(pa.Index, a.Generation, point);
 }
 
-void Collision3DSystem::Update()
+void Collision3DSystem::BeginStep()
 {
     MouseRay = ComputeMouseRay();
     PickDistance = -1.0f;
@@ -260,9 +273,16 @@ void Collision3DSystem::Update()
     for (int32_t i = 0; i < CollisionLayerCount; ++i)
         anyMask |= LayerMasks[i];
     for (int32_t i = 0; i < CollisionLayerCount; ++i)
+    {
+        LayerScratch[i].clear();
+        LayerSpheres[i].clear();
         if (anyMask & (1u << i))
             PrepareLayer(i);
+    }
+}
 
+void Collision3DSystem::TestEveryPair()
+{
     for (int32_t i = 0; i < CollisionLayerCount; ++i)
     {
         if (LayerMasks[i] == 0)
@@ -279,9 +299,43 @@ void Collision3DSystem::Update()
                         TestPrepared(first[p], second[q]);
         }
     }
+}
 
+// The candidates come sorted the way TestEveryPair meets the pairs, and every pair left out
+// fails its bounding-sphere test there, so the contacts are recorded in the same order.
+void Collision3DSystem::TestBroadPhasePairs()
+{
+    for (const std::vector<Prepared>& list : LayerScratch)
+        if (list.size() > static_cast<size_t>(BroadPhase::MaxLayerEntries))
+            return TestEveryPair();
+    Pairs.FindPairs(LayerSpheres, LayerMasks, Candidates);
+    for (const LayerPairCandidate& pair : Candidates)
+    {
+        const Prepared& first = LayerScratch[pair.FirstLayer()][static_cast<size_t>(pair.First())];
+        const Prepared& second = LayerScratch[pair.SecondLayer()][static_cast<size_t>(pair.Second())];
+        if (first.Index != second.Index)
+            TestPrepared(first, second);
+    }
+}
+
+void Collision3DSystem::ReportStep()
+{
     // Handlers may add colliders, which grows the pool: the count is read afresh.
     for (int32_t i = 0; i < Count(); ++i)
         if (Pool[static_cast<size_t>(i)].IsAliveAndActive())
             Pool[static_cast<size_t>(i)].ReportContacts();
+}
+
+void Collision3DSystem::Update()
+{
+    BeginStep();
+    TestBroadPhasePairs();
+    ReportStep();
+}
+
+void Collision3DSystem::UpdateTestingEveryPair()
+{
+    BeginStep();
+    TestEveryPair();
+    ReportStep();
 }

@@ -7,6 +7,7 @@
 
 #include "engine/core/Collision3D.h"
 #include "engine/core/System.h"
+#include "engine/core/collision/BroadPhase.h"
 #include "engine/core/collision/RayTests.h"
 
 class GameObject;
@@ -61,8 +62,13 @@ public:
     // Leaves its layer, flags cleared, index freed. A free slot is left alone.
     void Remove(int32_t index);
 
-    // The frame's collision step (skipped by the engine while paused).
+    // The frame's collision step (skipped by the engine while paused). A broad phase picks the
+    // pairs whose bounding spheres meet; they are tested and recorded in the order the layer
+    // pairs and their lists give, so contacts and reports are those of testing every pair.
     void Update();
+    // Test seam: the same step testing every pair of the colliding layers in turn, the
+    // reference the broad phase is checked against.
+    void UpdateTestingEveryPair();
     // True when the two colliders touch, a swept by the frame's relative rigid-body motion;
     // point receives a contact point. A cheap bounding-sphere test comes first.
     bool TestPair(const Collision3D& a, const Collision3D& b, Vec3& point);
@@ -89,10 +95,18 @@ private:
         int32_t Index = -1;
         Vec3 Centre;
         float Bound = 0.0f;
+        Vec3 Velocity; // of the object's rigid body, in world space
         ColliderGeometry Geometry;
     };
+    void BeginStep();
     void PrepareLayer(int32_t layer);
     void TestPrepared(const Prepared& a, const Prepared& b);
+    void TestEveryPair();
+    void TestBroadPhasePairs();
+    void ReportStep();
     void MousePick();
     std::vector<Prepared> LayerScratch[CollisionLayerCount];
+    std::vector<BoundingSphere> LayerSpheres[CollisionLayerCount];
+    BroadPhase Pairs;
+    std::vector<LayerPairCandidate> Candidates;
 };

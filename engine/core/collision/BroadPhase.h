@@ -1,0 +1,81 @@
+#pragma once
+
+#include "engine/core/collision/ColliderShape.h"
+#include "engine/core/math/Vec3.h"
+
+#include <cstdint>
+#include <vector>
+
+// One collider of a layer as the broad phase sees it: its bounding sphere and how far its
+// object moves in this step (world units; a non-finite motion counts as none).
+struct BoundingSphere
+{
+    Vec3 Centre;
+    float Radius = 0.0f;
+    Vec3 Motion;
+};
+
+// A pair the layer-pair loop would test: the entry at First of layer FirstLayer against the
+// entry at Second of layer SecondLayer (positions in the lists given to FindPairs). The loop
+// meets the pairs in the order of Key: first layer, second layer, first position, second
+// position; within one layer First < Second.
+struct LayerPairCandidate
+{
+    uint64_t Key = 0;
+
+    int32_t FirstLayer() const { return static_cast<int32_t>(Key >> 60); }
+    int32_t SecondLayer() const { return static_cast<int32_t>((Key >> 56) & 0xf); }
+    int32_t First() const { return static_cast<int32_t>((Key >> 28) & 0xfffffff); }
+    int32_t Second() const { return static_cast<int32_t>(Key & 0xfffffff); }
+};
+
+// Finds, in time about linear in the count, the pairs of colliders whose bounding spheres may
+// meet: a uniform grid of cells twice the common bounding radius, each sphere in the cell of
+// its centre, compared with the spheres of its own and the neighbouring cells. A sphere much
+// larger than the rest (a ground or a wall), or one too far out for the grid, is compared with
+// every other. Each sphere is grown to hold its whole motion of the step, and a little more
+// for rounding, so no pair whose spheres meet anywhere along the step is left out; the caller
+// makes the exact test on each candidate.
+//
+// The structure is rebuilt by every call; its buffers are kept for the next one.
+class BroadPhase
+{
+public:
+    // At most this many entries per layer list (positions must fit the key).
+    static constexpr int32_t MaxLayerEntries = 1 << 28;
+
+    // The candidates among the given layer lists whose layers collide (bit k of masks[i] with
+    // i <= k, as the loop reads the masks), sorted by Key, each pair once. Lists longer than
+    // MaxLayerEntries are not handled: the caller tests those by the plain loop.
+    void FindPairs(const std::vector<BoundingSphere> (&layers)[CollisionLayerCount],
+                   const uint32_t (&masks)[CollisionLayerCount], std::vector<LayerPairCandidate>& out);
+
+private:
+    struct Item
+    {
+        double X = 0.0, Y = 0.0, Z = 0.0; // grown sphere
+        double Radius = 0.0;
+        int32_t CellX = 0, CellY = 0, CellZ = 0;
+        int32_t Layer = 0;
+        int32_t Position = 0;
+        uint32_t Partners = 0; // layers this one is tested against
+    };
+
+    void GatherItems(const std::vector<BoundingSphere> (&layers)[CollisionLayerCount],
+                     const uint32_t (&masks)[CollisionLayerCount]);
+    double ChooseLimit();
+    void BuildGrid(double limit);
+    void PairsInGrid(std::vector<LayerPairCandidate>& out) const;
+    void PairsWithLarge(std::vector<LayerPairCandidate>& out) const;
+    void Consider(const Item& a, const Item& b, std::vector<LayerPairCandidate>& out) const;
+    uint32_t Bucket(int32_t x, int32_t y, int32_t z) const;
+
+    std::vector<Item> Items;
+    std::vector<int32_t> Small; // indices into Items placed in the grid
+    std::vector<int32_t> Large; // indices into Items compared with every other
+    std::vector<double> RadiusScratch;
+    std::vector<uint32_t> BucketStart; // per bucket, its first entry in CellEntries
+    std::vector<int32_t> CellEntries;  // indices into Items, by bucket, ascending within one
+    std::vector<uint32_t> Cursors;
+    uint32_t BucketMask = 0;
+};
