@@ -11,6 +11,7 @@
 #include "engine/core/RigidBody.h"
 #include "engine/core/Transform.h"
 #include "engine/core/collision/ContactTest.h"
+#include "engine/core/collision/SortByKey.h"
 #include "engine/core/math/MathUtil.h"
 
 namespace
@@ -83,11 +84,14 @@ void Collision3DSystem::Clear()
         LayerLists[i].clear();
         FreeSlots[i].clear();
     }
-    for (std::vector<Prepared>& scratch : LayerScratch)
+    for (std::vector<int32_t>& scratch : LayerScratch)
         scratch.clear();
+    PoolScratch.clear();
+    Wanted.clear();
     for (std::vector<BoundingSphere>& spheres : LayerSpheres)
         spheres.clear();
     Candidates.clear();
+    Hits.clear();
     PickedObject = nullptr;
     PickDistance = -1.0f;
     ClearPool();
@@ -220,41 +224,66 @@ void Collision3DSystem::MousePick()
 }
 
 // Each collider's placement, bounds and motion are worked out once per step, however many
-// pairs it is in; nothing moves between the tests and the reports. Free slots and colliders
-// that are dead or inactive are left out here, which keeps the list order of the rest.
-void Collision3DSystem::PrepareLayer(int32_t layer)
+// pairs it is in, and in pool order, the order the colliders, their objects and transforms
+// lie in memory; nothing moves between the tests and the reports. The layer lists then name
+// the usable ones: free slots and colliders that are dead or inactive are left out, which
+// keeps the list order of the rest.
+void Collision3DSystem::PrepareLayers(uint32_t layers)
 {
-    std::vector<Prepared>& out = LayerScratch[layer];
-    std::vector<BoundingSphere>& spheres = LayerSpheres[layer];
-    out.clear();
-    spheres.clear();
-    for (int32_t index : LayerLists[layer])
+    const size_t count = static_cast<size_t>(Count());
+    Wanted.assign(count, 0);
+    for (int32_t i = 0; i < CollisionLayerCount; ++i)
+        if (layers & (1u << i))
+            for (int32_t index : LayerLists[i])
+                if (index >= 0 && static_cast<size_t>(index) < count)
+                    Wanted[static_cast<size_t>(index)] = 1;
+    if (PoolScratch.size() < count)
+        PoolScratch.resize(count);
+    for (size_t index = 0; index < count; ++index)
     {
-        const Collision3D* c = GetAt(index);
-        if (!c || !c->IsAliveAndActive())
+        const Collision3D& c = Pool[index];
+        if (!Wanted[index] || !c.IsAliveAndActive())
+        {
+            Wanted[index] = 0;
             continue;
-        Prepared& p = out.emplace_back();
-        p.Index = index;
-        p.Geometry = c->Geometry();
+        }
+        Prepared& p = PoolScratch[index];
+        p.Index = static_cast<int32_t>(index);
+        p.Geometry = c.Geometry();
         p.Centre = p.Geometry.Centre();
-        p.Bound = std::sqrt(BoundingRadiusSquared(p.Geometry, c->Offset));
-        p.Velocity = WorldVelocity(*c);
-        spheres.push_back({p.Centre, p.Bound, p.Velocity * FrameTimer::DeltaTime});
+        p.Bound = std::sqrt(BoundingRadiusSquared(p.Geometry, c.Offset));
+        p.Velocity = WorldVelocity(c);
+    }
+    for (int32_t i = 0; i < CollisionLayerCount; ++i)
+    {
+        LayerScratch[i].clear();
+        LayerSpheres[i].clear();
+        if (!(layers & (1u << i)))
+            continue;
+        for (int32_t index : LayerLists[i])
+            if (index >= 0 && static_cast<size_t>(index) < count && Wanted[static_cast<size_t>(index)])
+            {
+                const Prepared& p = PoolScratch[static_cast<size_t>(index)];
+                LayerScratch[i].push_back(index);
+                LayerSpheres[i].push_back({p.Centre, p.Bound, p.Velocity * FrameTimer::DeltaTime});
+            }
     }
 }
 
-void Collision3DSystem::TestPrepared(const Prepared& pa, const Prepared& pb)
+bool Collision3DSystem::PreparedTouch(const Prepared& a, const Prepared& b, Vec3& point) const
 {
-    const float reach = pa.Bound + pb.Bound;
-    if (!(DistanceSquared(pa.Centre, pb.Centre) <= reach * reach))
-        return;
-    Collision3D& a = Pool[static_cast<size_t>(pa.Index)];
-    Collision3D& b = Pool[static_cast<size_t>(pb.Index)];
-    Vec3 point;
-    if (!ShapesTouch(pa.Geometry, pb.Geometry, SweepBetween(pa.Velocity, pb.Velocity), point))
-        return;
-    a.AddContact(pb.Index, b.Generation, point);
-    b.AddContact(pa.Index, a.Generation, point);
+    const float reach = a.Bound + b.Bound;
+    if (!(DistanceSquared(a.Centre, b.Centre) <= reach * reach))
+        return false;
+    return ShapesTouch(a.Geometry, b.Geometry, SweepBetween(a.Velocity, b.Velocity), point);
+}
+
+void Collision3DSystem::RecordContact(int32_t first, int32_t second, const Vec3& point)
+{
+    Collision3D& a = Pool[static_cast<size_t>(first)];
+    Collision3D& b = Pool[static_cast<size_t>(second)];
+    a.AddContact(second, b.Generation, point);
+    b.AddContact(first, a.Generation, point);
 }
 
 void Collision3DSystem::BeginStep()
@@ -272,13 +301,7 @@ void Collision3DSystem::BeginStep()
     uint32_t anyMask = 0;
     for (int32_t i = 0; i < CollisionLayerCount; ++i)
         anyMask |= LayerMasks[i];
-    for (int32_t i = 0; i < CollisionLayerCount; ++i)
-    {
-        LayerScratch[i].clear();
-        LayerSpheres[i].clear();
-        if (anyMask & (1u << i))
-            PrepareLayer(i);
-    }
+    PrepareLayers(anyMask);
 }
 
 void Collision3DSystem::TestEveryPair()
@@ -287,35 +310,47 @@ void Collision3DSystem::TestEveryPair()
     {
         if (LayerMasks[i] == 0)
             continue;
-        const std::vector<Prepared>& first = LayerScratch[i];
+        const std::vector<int32_t>& first = LayerScratch[i];
         for (int32_t k = i; k < CollisionLayerCount; ++k)
         {
             if (!(LayerMasks[i] & (1u << k)))
                 continue;
-            const std::vector<Prepared>& second = LayerScratch[k];
+            const std::vector<int32_t>& second = LayerScratch[k];
             for (size_t p = 0; p < first.size(); ++p)
                 for (size_t q = (k == i ? p + 1 : 0); q < second.size(); ++q)
-                    if (first[p].Index != second[q].Index)
-                        TestPrepared(first[p], second[q]);
+                {
+                    Vec3 point;
+                    if (first[p] != second[q] && PreparedTouch(PoolScratch[static_cast<size_t>(first[p])],
+                                                               PoolScratch[static_cast<size_t>(second[q])], point))
+                        RecordContact(first[p], second[q], point);
+                }
         }
     }
 }
 
-// The candidates come sorted the way TestEveryPair meets the pairs, and every pair left out
-// fails its bounding-sphere test there, so the contacts are recorded in the same order.
+// The contact tests have no effect of their own, so they run in the broad phase's order,
+// neighbours in space together; only the contacts found are recorded, sorted the way
+// TestEveryPair meets the pairs. Every pair left out fails its bounding-sphere test there, so
+// the contacts are recorded in the same order.
 void Collision3DSystem::TestBroadPhasePairs()
 {
-    for (const std::vector<Prepared>& list : LayerScratch)
+    for (const std::vector<int32_t>& list : LayerScratch)
         if (list.size() > static_cast<size_t>(BroadPhase::MaxLayerEntries))
             return TestEveryPair();
     Pairs.FindPairs(LayerSpheres, LayerMasks, Candidates);
+    Hits.clear();
     for (const LayerPairCandidate& pair : Candidates)
     {
-        const Prepared& first = LayerScratch[pair.FirstLayer()][static_cast<size_t>(pair.First())];
-        const Prepared& second = LayerScratch[pair.SecondLayer()][static_cast<size_t>(pair.Second())];
-        if (first.Index != second.Index)
-            TestPrepared(first, second);
+        const int32_t first = LayerScratch[pair.FirstLayer()][static_cast<size_t>(pair.First())];
+        const int32_t second = LayerScratch[pair.SecondLayer()][static_cast<size_t>(pair.Second())];
+        Vec3 point;
+        if (first != second &&
+            PreparedTouch(PoolScratch[static_cast<size_t>(first)], PoolScratch[static_cast<size_t>(second)], point))
+            Hits.push_back({pair.Key, first, second, point});
     }
+    SortByKey(Hits, HitSpare, HitCounts);
+    for (const Hit& hit : Hits)
+        RecordContact(hit.First, hit.Second, hit.Point);
 }
 
 void Collision3DSystem::ReportStep()

@@ -89,7 +89,7 @@ private:
     // free slot without walking the list.
     std::vector<int32_t> FreeSlots[CollisionLayerCount];
 
-    // One usable collider of a layer list as the step sees it, in list order.
+    // One usable collider as the step sees it.
     struct Prepared
     {
         int32_t Index = -1;
@@ -99,14 +99,28 @@ private:
         ColliderGeometry Geometry;
     };
     void BeginStep();
-    void PrepareLayer(int32_t layer);
-    void TestPrepared(const Prepared& a, const Prepared& b);
+    void PrepareLayers(uint32_t layers);
+    // The pair loop's test: bounding spheres, then the contact test with a swept.
+    bool PreparedTouch(const Prepared& a, const Prepared& b, Vec3& point) const;
+    // The contact on both sides, first then second.
+    void RecordContact(int32_t first, int32_t second, const Vec3& point);
     void TestEveryPair();
     void TestBroadPhasePairs();
     void ReportStep();
     void MousePick();
-    std::vector<Prepared> LayerScratch[CollisionLayerCount];
+    std::vector<uint8_t> Wanted;        // by pool index: in a list this step, and usable
+    std::vector<Prepared> PoolScratch;  // by pool index, valid where Wanted
+    // Per layer, its usable colliders in list order, and their bounding spheres.
+    std::vector<int32_t> LayerScratch[CollisionLayerCount];
     std::vector<BoundingSphere> LayerSpheres[CollisionLayerCount];
     BroadPhase Pairs;
     std::vector<LayerPairCandidate> Candidates;
+    struct Hit
+    {
+        uint64_t Key = 0; // the pair's place in the loop's order
+        int32_t First = -1, Second = -1;
+        Vec3 Point;
+    };
+    std::vector<Hit> Hits, HitSpare;
+    std::vector<uint32_t> HitCounts;
 };

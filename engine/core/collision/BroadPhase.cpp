@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/collision/SortByKey.h"
+
 namespace
 {
 // The grown spheres are compared in double, the caller's exact test runs in float: the
@@ -10,14 +12,12 @@ namespace
 constexpr double RelativeSlack = 1e-5;
 constexpr double AbsoluteSlack = 1e-18;
 // Beyond this a float square overflows in the exact test, which then accepts any distance.
+// (A sum of two radii below it is far from overflow in double.)
 constexpr double HugeValue = 1e18;
-// Cell coordinates stay well inside int32, neighbours included.
-constexpr double MaxCell = 1073741824.0;
-
-// The 13 neighbouring cells after the own one in (x, y, z) order: each pair of neighbouring
-// cells is visited from exactly one side.
-constexpr int32_t Forward[13][3] = {{1, -1, -1}, {1, -1, 0}, {1, -1, 1}, {1, 0, -1}, {1, 0, 0}, {1, 0, 1}, {1, 1, -1},
-                                    {1, 1, 0},   {1, 1, 1},  {0, 1, -1}, {0, 1, 0},  {0, 1, 1}, {0, 0, 1}};
+// A cell's key packs its x, y and z, each offset to be positive, in 21 bits; a neighbour's
+// coordinates stay inside them.
+constexpr int64_t CellOffset = int64_t(1) << 20;
+constexpr double MaxCell = double(CellOffset - 2);
 
 bool IsFinite(const Vec3& v)
 {
@@ -35,6 +35,7 @@ uint32_t PartnersOf(int32_t layer, const uint32_t (&masks)[CollisionLayerCount])
     }
     return partners;
 }
+
 } // namespace
 
 void BroadPhase::FindPairs(const std::vector<BoundingSphere> (&layers)[CollisionLayerCount],
@@ -45,8 +46,11 @@ void BroadPhase::FindPairs(const std::vector<BoundingSphere> (&layers)[Collision
     BuildGrid(ChooseLimit());
     PairsInGrid(out);
     PairsWithLarge(out);
-    std::sort(out.begin(), out.end(),
-              [](const LayerPairCandidate& a, const LayerPairCandidate& b) { return a.Key < b.Key; });
+}
+
+void BroadPhase::SortByLoopOrder(std::vector<LayerPairCandidate>& pairs)
+{
+    SortByKey(pairs, CandidateSpare, Counts);
 }
 
 void BroadPhase::GatherItems(const std::vector<BoundingSphere> (&layers)[CollisionLayerCount],
@@ -73,6 +77,10 @@ void BroadPhase::GatherItems(const std::vector<BoundingSphere> (&layers)[Collisi
             // its magnitude at most.
             const double radius = std::fabs(double(s.Radius));
             item.Radius = (radius + std::sqrt(mx * mx + my * my + mz * mz)) * (1.0 + RelativeSlack) + AbsoluteSlack;
+            // A huge radius or place overflows the exact test's squares, which then may accept
+            // any distance: a pair with such a sphere (or one with NaN) is always a candidate.
+            item.Huge = !(item.Radius < HugeValue && std::fabs(item.X) < HugeValue && std::fabs(item.Y) < HugeValue &&
+                          std::fabs(item.Z) < HugeValue);
             item.Layer = layer;
             item.Position = static_cast<int32_t>(p);
             item.Partners = partners;
@@ -113,11 +121,11 @@ void BroadPhase::BuildGrid(double limit)
     // Two spheres within the limit that meet are less than a cell apart along each axis, so
     // their cells are the same or neighbours.
     const double cellSize = 2.0 * limit * 1.001;
-    Small.clear();
+    Sorting.clear();
     Large.clear();
     for (size_t i = 0; i < Items.size(); ++i)
     {
-        Item& item = Items[i];
+        const Item& item = Items[i];
         const double cx = std::floor(item.X / cellSize), cy = std::floor(item.Y / cellSize),
                      cz = std::floor(item.Z / cellSize);
         // NaN fails every comparison and so goes to the large ones too.
@@ -128,69 +136,44 @@ void BroadPhase::BuildGrid(double limit)
             Large.push_back(static_cast<int32_t>(i));
             continue;
         }
-        item.CellX = static_cast<int32_t>(cx);
-        item.CellY = static_cast<int32_t>(cy);
-        item.CellZ = static_cast<int32_t>(cz);
-        Small.push_back(static_cast<int32_t>(i));
+        const uint64_t key = uint64_t(int64_t(cx) + CellOffset) << 42 | uint64_t(int64_t(cy) + CellOffset) << 21 |
+                             uint64_t(int64_t(cz) + CellOffset);
+        Sorting.push_back({key, static_cast<uint32_t>(i)});
     }
-
-    uint32_t buckets = 16;
-    while (buckets < 2 * Small.size())
-        buckets *= 2;
-    BucketMask = buckets - 1;
-    BucketStart.assign(buckets + 1, 0);
-    for (int32_t i : Small)
+    SortByKey(Sorting, SortSpare, Counts);
+    Cells.resize(Sorting.size());
+    CellKeys.resize(Sorting.size());
+    for (size_t n = 0; n < Sorting.size(); ++n)
     {
-        const Item& item = Items[static_cast<size_t>(i)];
-        ++BucketStart[Bucket(item.CellX, item.CellY, item.CellZ) + 1];
-    }
-    for (uint32_t b = 0; b < buckets; ++b)
-        BucketStart[b + 1] += BucketStart[b];
-    CellEntries.resize(Small.size());
-    Cursors.assign(BucketStart.begin(), BucketStart.end() - 1);
-    for (int32_t i : Small)
-    {
-        const Item& item = Items[static_cast<size_t>(i)];
-        CellEntries[Cursors[Bucket(item.CellX, item.CellY, item.CellZ)]++] = i;
+        Cells[n] = Items[Sorting[n].Item];
+        CellKeys[n] = Sorting[n].Key;
     }
 }
 
-uint32_t BroadPhase::Bucket(int32_t x, int32_t y, int32_t z) const
-{
-    uint32_t h = static_cast<uint32_t>(x) * 73856093u ^ static_cast<uint32_t>(y) * 19349663u ^
-                 static_cast<uint32_t>(z) * 83492791u;
-    h ^= h >> 16;
-    h *= 0x45d9f3bu;
-    h ^= h >> 16;
-    return h & BucketMask;
-}
-
+// The cells sorted by (x, y, z): the neighbours after a cell are its next cell along z and
+// four runs of three cells each (y + 1, and x + 1 with y - 1, y, y + 1), whose starts only
+// grow as the walk goes on, so each run is found by a cursor that only moves forward.
 void BroadPhase::PairsInGrid(std::vector<LayerPairCandidate>& out) const
 {
-    for (int32_t ai : Small)
+    constexpr uint64_t X = uint64_t(1) << 42, Y = uint64_t(1) << 21, Z = 1;
+    constexpr uint64_t RunStart[4] = {Y - Z, X - Y - Z, X - Z, X + Y - Z};
+    const size_t count = CellKeys.size();
+    size_t cursor[4] = {0, 0, 0, 0};
+    for (size_t n = 0; n < count; ++n)
     {
-        const Item& a = Items[static_cast<size_t>(ai)];
-        // Own cell: the entries after this one (a bucket lists its items in ascending order).
+        const uint64_t key = CellKeys[n];
+        const Item& a = Cells[n];
+        // Own cell after this entry, and the next cell along z.
+        for (size_t f = n + 1; f < count && CellKeys[f] <= key + Z; ++f)
+            Consider(a, Cells[f], out);
+        for (int r = 0; r < 4; ++r)
         {
-            const uint32_t b = Bucket(a.CellX, a.CellY, a.CellZ);
-            for (uint32_t e = BucketStart[b]; e < BucketStart[b + 1]; ++e)
-            {
-                const int32_t bi = CellEntries[e];
-                const Item& other = Items[static_cast<size_t>(bi)];
-                if (bi > ai && other.CellX == a.CellX && other.CellY == a.CellY && other.CellZ == a.CellZ)
-                    Consider(a, other, out);
-            }
-        }
-        for (const auto& step : Forward)
-        {
-            const int32_t x = a.CellX + step[0], y = a.CellY + step[1], z = a.CellZ + step[2];
-            const uint32_t b = Bucket(x, y, z);
-            for (uint32_t e = BucketStart[b]; e < BucketStart[b + 1]; ++e)
-            {
-                const Item& other = Items[static_cast<size_t>(CellEntries[e])];
-                if (other.CellX == x && other.CellY == y && other.CellZ == z)
-                    Consider(a, other, out);
-            }
+            const uint64_t start = key + RunStart[r], end = start + 2 * Z;
+            size_t& f = cursor[r];
+            while (f < count && CellKeys[f] < start)
+                ++f;
+            for (size_t g = f; g < count && CellKeys[g] <= end; ++g)
+                Consider(a, Cells[g], out);
         }
     }
 }
@@ -200,8 +183,8 @@ void BroadPhase::PairsWithLarge(std::vector<LayerPairCandidate>& out) const
     for (size_t l = 0; l < Large.size(); ++l)
     {
         const Item& a = Items[static_cast<size_t>(Large[l])];
-        for (int32_t bi : Small)
-            Consider(a, Items[static_cast<size_t>(bi)], out);
+        for (const Item& small : Cells)
+            Consider(a, small, out);
         for (size_t m = l + 1; m < Large.size(); ++m)
             Consider(a, Items[static_cast<size_t>(Large[m])], out);
     }
@@ -211,14 +194,9 @@ void BroadPhase::Consider(const Item& a, const Item& b, std::vector<LayerPairCan
 {
     if (!((a.Partners >> b.Layer) & 1u))
         return;
-    const double reach = a.Radius + b.Radius;
-    // A huge radius or place overflows the exact test's squares, which then may accept any
-    // distance: such a pair (or one with NaN) is always a candidate.
-    const bool huge = !(reach < HugeValue) ||
-                      !(std::fabs(a.X) < HugeValue && std::fabs(a.Y) < HugeValue && std::fabs(a.Z) < HugeValue &&
-                        std::fabs(b.X) < HugeValue && std::fabs(b.Y) < HugeValue && std::fabs(b.Z) < HugeValue);
-    if (!huge)
+    if (!(a.Huge || b.Huge))
     {
+        const double reach = a.Radius + b.Radius;
         const double dx = a.X - b.X, dy = a.Y - b.Y, dz = a.Z - b.Z;
         if (!(dx * dx + dy * dy + dz * dz <= reach * reach))
             return;

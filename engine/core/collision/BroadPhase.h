@@ -45,20 +45,23 @@ public:
     static constexpr int32_t MaxLayerEntries = 1 << 28;
 
     // The candidates among the given layer lists whose layers collide (bit k of masks[i] with
-    // i <= k, as the loop reads the masks), sorted by Key, each pair once. Lists longer than
-    // MaxLayerEntries are not handled: the caller tests those by the plain loop.
+    // i <= k, as the loop reads the masks), each pair once, in the order of the grid walk
+    // (neighbours in space together). Lists longer than MaxLayerEntries are not handled: the
+    // caller tests those by the plain loop.
     void FindPairs(const std::vector<BoundingSphere> (&layers)[CollisionLayerCount],
                    const uint32_t (&masks)[CollisionLayerCount], std::vector<LayerPairCandidate>& out);
+    // Sorts pairs by Key, the order in which the loop meets them.
+    void SortByLoopOrder(std::vector<LayerPairCandidate>& pairs);
 
 private:
     struct Item
     {
         double X = 0.0, Y = 0.0, Z = 0.0; // grown sphere
         double Radius = 0.0;
-        int32_t CellX = 0, CellY = 0, CellZ = 0;
         int32_t Layer = 0;
         int32_t Position = 0;
         uint32_t Partners = 0; // layers this one is tested against
+        bool Huge = false;     // a candidate with every sphere of its partner layers
     };
 
     void GatherItems(const std::vector<BoundingSphere> (&layers)[CollisionLayerCount],
@@ -68,14 +71,19 @@ private:
     void PairsInGrid(std::vector<LayerPairCandidate>& out) const;
     void PairsWithLarge(std::vector<LayerPairCandidate>& out) const;
     void Consider(const Item& a, const Item& b, std::vector<LayerPairCandidate>& out) const;
-    uint32_t Bucket(int32_t x, int32_t y, int32_t z) const;
+
+    struct CellEntry
+    {
+        uint64_t Key = 0;
+        uint32_t Item = 0;
+    };
 
     std::vector<Item> Items;
-    std::vector<int32_t> Small; // indices into Items placed in the grid
     std::vector<int32_t> Large; // indices into Items compared with every other
     std::vector<double> RadiusScratch;
-    std::vector<uint32_t> BucketStart; // per bucket, its first entry in CellEntries
-    std::vector<int32_t> CellEntries;  // indices into Items, by bucket, ascending within one
-    std::vector<uint32_t> Cursors;
-    uint32_t BucketMask = 0;
+    std::vector<CellEntry> Sorting, SortSpare;
+    std::vector<LayerPairCandidate> CandidateSpare;
+    std::vector<uint32_t> Counts;
+    std::vector<Item> Cells;        // the items in the grid, by cell
+    std::vector<uint64_t> CellKeys; // their cells, ascending
 };

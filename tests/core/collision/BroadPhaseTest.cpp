@@ -1,7 +1,7 @@
 // The broad phase alone: on random sphere sets of every size mix (one size, two sizes at the
 // grid's limit, walls among specks, far-off and non-finite entries, moving ones), every pair
 // whose layers collide and whose spheres meet by the collision step's own test is among the
-// candidates, once, in the loop's order.
+// candidates, once, and sorted they come in the loop's order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -106,6 +106,7 @@ TEST(BroadPhase, CandidatesHoldEveryMeetingPairOnceInLoopOrder)
         uint32_t masks[CollisionLayerCount] = {};
         set.Fill(layers, masks);
         broad.FindPairs(layers, masks, found);
+        broad.SortByLoopOrder(found);
 
         for (size_t n = 1; n < found.size(); ++n)
             ASSERT_LT(found[n - 1].Key, found[n].Key) << "seed " << seed;
