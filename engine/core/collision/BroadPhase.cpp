@@ -18,6 +18,14 @@ constexpr double HugeValue = 1e18;
 // coordinates stay inside them.
 constexpr int64_t CellOffset = int64_t(1) << 20;
 constexpr double MaxCell = double(CellOffset - 2);
+constexpr uint64_t StepX = uint64_t(1) << 42, StepY = uint64_t(1) << 21, StepZ = 1;
+// Each level's spheres may be this many times larger than the level below's.
+constexpr double LevelGrowth = 4.0;
+
+uint64_t CellKey(int64_t x, int64_t y, int64_t z)
+{
+    return uint64_t(x + CellOffset) << 42 | uint64_t(y + CellOffset) << 21 | uint64_t(z + CellOffset);
+}
 
 bool IsFinite(const Vec3& v)
 {
@@ -43,9 +51,11 @@ void BroadPhase::FindPairs(const std::vector<BoundingSphere> (&layers)[Collision
 {
     out.clear();
     GatherItems(layers, masks);
-    BuildGrid(ChooseLimit());
-    PairsInGrid(out);
-    PairsWithLarge(out);
+    BuildLevels(ChooseBaseLimit());
+    for (const Level& level : Levels)
+        PairsWithinLevel(level, out);
+    PairsAcrossLevels(out);
+    PairsWithUnbounded(out);
 }
 
 void BroadPhase::SortByLoopOrder(std::vector<LayerPairCandidate>& pairs)
@@ -89,15 +99,14 @@ void BroadPhase::GatherItems(const std::vector<BoundingSphere> (&layers)[Collisi
     }
 }
 
-// The largest radius placed in the grid, whose cells are twice as wide, so that most spheres
-// fit and none is compared with more than its near neighbours: the 95th percentile of the
-// radii, held between two and eight times the median so a few walls or a crowd of specks
-// cannot spoil it.
-double BroadPhase::ChooseLimit()
+// The radius limit of the finest level, whose cells are twice as wide: the 95th percentile of
+// the radii, held between the median and four times it, so that nearly every sphere is in
+// that level and a few walls or a crowd of specks cannot spoil its cells.
+double BroadPhase::ChooseBaseLimit()
 {
     RadiusScratch.clear();
     for (const Item& item : Items)
-        if (item.Radius < HugeValue)
+        if (!item.Huge)
             RadiusScratch.push_back(item.Radius);
     if (RadiusScratch.empty())
         return 1.0;
@@ -110,83 +119,139 @@ double BroadPhase::ChooseLimit()
     };
     const double median = at(n / 2);
     const double upper = at(std::min(n - 1, n * 95 / 100));
-    double limit = median > 0.0 ? std::clamp(upper, 2.0 * median, 8.0 * median) : upper;
+    double limit = median > 0.0 ? std::clamp(upper, median, 4.0 * median) : upper;
     if (!(limit > 0.0))
         limit = 1.0;
     return limit;
 }
 
-void BroadPhase::BuildGrid(double limit)
+void BroadPhase::BuildLevels(double baseLimit)
 {
-    // Two spheres within the limit that meet are less than a cell apart along each axis, so
-    // their cells are the same or neighbours.
-    const double cellSize = 2.0 * limit * 1.001;
-    Sorting.clear();
-    Large.clear();
+    double limit = baseLimit;
+    for (Level& level : Levels)
+    {
+        level.Limit = limit;
+        // Two spheres within the limit that meet are less than a cell apart along each axis,
+        // so their cells are the same or neighbours.
+        level.CellSize = 2.0 * limit * 1.001;
+        level.Sorting.clear();
+        limit *= LevelGrowth;
+    }
+    Unbounded.clear();
     for (size_t i = 0; i < Items.size(); ++i)
     {
         const Item& item = Items[i];
-        const double cx = std::floor(item.X / cellSize), cy = std::floor(item.Y / cellSize),
-                     cz = std::floor(item.Z / cellSize);
-        // NaN fails every comparison and so goes to the large ones too.
-        const bool fits =
-            item.Radius <= limit && std::fabs(cx) < MaxCell && std::fabs(cy) < MaxCell && std::fabs(cz) < MaxCell;
-        if (!fits)
+        int l = 0;
+        while (l < LevelCount && !(item.Radius <= Levels[l].Limit))
+            ++l;
+        if (item.Huge || l == LevelCount)
         {
-            Large.push_back(static_cast<int32_t>(i));
+            Unbounded.push_back(static_cast<int32_t>(i));
             continue;
         }
-        const uint64_t key = uint64_t(int64_t(cx) + CellOffset) << 42 | uint64_t(int64_t(cy) + CellOffset) << 21 |
-                             uint64_t(int64_t(cz) + CellOffset);
-        Sorting.push_back({key, static_cast<uint32_t>(i)});
+        Level& level = Levels[l];
+        const double cx = std::floor(item.X / level.CellSize), cy = std::floor(item.Y / level.CellSize),
+                     cz = std::floor(item.Z / level.CellSize);
+        if (!(std::fabs(cx) < MaxCell && std::fabs(cy) < MaxCell && std::fabs(cz) < MaxCell))
+        {
+            Unbounded.push_back(static_cast<int32_t>(i));
+            continue;
+        }
+        level.Sorting.push_back({CellKey(int64_t(cx), int64_t(cy), int64_t(cz)), static_cast<uint32_t>(i)});
     }
-    SortByKey(Sorting, SortSpare, Counts);
-    Cells.resize(Sorting.size());
-    CellKeys.resize(Sorting.size());
-    for (size_t n = 0; n < Sorting.size(); ++n)
+    for (Level& level : Levels)
     {
-        Cells[n] = Items[Sorting[n].Item];
-        CellKeys[n] = Sorting[n].Key;
+        SortByKey(level.Sorting, SortSpare, Counts);
+        level.Cells.resize(level.Sorting.size());
+        level.Keys.resize(level.Sorting.size());
+        for (size_t n = 0; n < level.Sorting.size(); ++n)
+        {
+            level.Cells[n] = Items[level.Sorting[n].Item];
+            level.Keys[n] = level.Sorting[n].Key;
+        }
     }
 }
 
 // The cells sorted by (x, y, z): the neighbours after a cell are its next cell along z and
 // four runs of three cells each (y + 1, and x + 1 with y - 1, y, y + 1), whose starts only
 // grow as the walk goes on, so each run is found by a cursor that only moves forward.
-void BroadPhase::PairsInGrid(std::vector<LayerPairCandidate>& out) const
+void BroadPhase::PairsWithinLevel(const Level& level, std::vector<LayerPairCandidate>& out) const
 {
-    constexpr uint64_t X = uint64_t(1) << 42, Y = uint64_t(1) << 21, Z = 1;
-    constexpr uint64_t RunStart[4] = {Y - Z, X - Y - Z, X - Z, X + Y - Z};
-    const size_t count = CellKeys.size();
+    constexpr uint64_t RunStart[4] = {StepY - StepZ, StepX - StepY - StepZ, StepX - StepZ, StepX + StepY - StepZ};
+    const std::vector<uint64_t>& keys = level.Keys;
+    const size_t count = keys.size();
     size_t cursor[4] = {0, 0, 0, 0};
     for (size_t n = 0; n < count; ++n)
     {
-        const uint64_t key = CellKeys[n];
-        const Item& a = Cells[n];
+        const uint64_t key = keys[n];
+        const Item& a = level.Cells[n];
         // Own cell after this entry, and the next cell along z.
-        for (size_t f = n + 1; f < count && CellKeys[f] <= key + Z; ++f)
-            Consider(a, Cells[f], out);
+        for (size_t f = n + 1; f < count && keys[f] <= key + StepZ; ++f)
+            Consider(a, level.Cells[f], out);
         for (int r = 0; r < 4; ++r)
         {
-            const uint64_t start = key + RunStart[r], end = start + 2 * Z;
+            const uint64_t start = key + RunStart[r], end = start + 2 * StepZ;
             size_t& f = cursor[r];
-            while (f < count && CellKeys[f] < start)
+            while (f < count && keys[f] < start)
                 ++f;
-            for (size_t g = f; g < count && CellKeys[g] <= end; ++g)
-                Consider(a, Cells[g], out);
+            for (size_t g = f; g < count && keys[g] <= end; ++g)
+                Consider(a, level.Cells[g], out);
         }
     }
 }
 
-void BroadPhase::PairsWithLarge(std::vector<LayerPairCandidate>& out) const
+// Each sphere of a coarser level against the finer levels' spheres whose centres lie within
+// its radius plus theirs.
+void BroadPhase::PairsAcrossLevels(std::vector<LayerPairCandidate>& out) const
 {
-    for (size_t l = 0; l < Large.size(); ++l)
+    for (int m = 1; m < LevelCount; ++m)
+        for (const Item& b : Levels[m].Cells)
+            for (int l = 0; l < m; ++l)
+                if (!Levels[l].Cells.empty())
+                    PairsAround(Levels[l], b, out);
+}
+
+void BroadPhase::PairsAround(const Level& level, const Item& b, std::vector<LayerPairCandidate>& out) const
+{
+    const double reach = (b.Radius + level.Limit) * (1.0 + 1e-9);
+    const double centre[3] = {b.X, b.Y, b.Z};
+    int64_t low[3], high[3];
+    double columns = 1.0;
+    for (int axis = 0; axis < 3; ++axis)
     {
-        const Item& a = Items[static_cast<size_t>(Large[l])];
-        for (const Item& small : Cells)
-            Consider(a, small, out);
-        for (size_t m = l + 1; m < Large.size(); ++m)
-            Consider(a, Items[static_cast<size_t>(Large[m])], out);
+        low[axis] = int64_t(std::clamp(std::floor((centre[axis] - reach) / level.CellSize), -MaxCell, MaxCell));
+        high[axis] = int64_t(std::clamp(std::floor((centre[axis] + reach) / level.CellSize), -MaxCell, MaxCell));
+        if (axis < 2)
+            columns *= double(high[axis] - low[axis] + 1);
+    }
+    // A sphere spanning more columns than it would take to look at every entry does that.
+    if (columns * 8.0 > double(level.Cells.size()))
+    {
+        for (const Item& a : level.Cells)
+            Consider(a, b, out);
+        return;
+    }
+    const std::vector<uint64_t>& keys = level.Keys;
+    for (int64_t x = low[0]; x <= high[0]; ++x)
+        for (int64_t y = low[1]; y <= high[1]; ++y)
+        {
+            const uint64_t last = CellKey(x, y, high[2]);
+            auto f = std::lower_bound(keys.begin(), keys.end(), CellKey(x, y, low[2]));
+            for (; f != keys.end() && *f <= last; ++f)
+                Consider(level.Cells[static_cast<size_t>(f - keys.begin())], b, out);
+        }
+}
+
+void BroadPhase::PairsWithUnbounded(std::vector<LayerPairCandidate>& out) const
+{
+    for (size_t u = 0; u < Unbounded.size(); ++u)
+    {
+        const Item& a = Items[static_cast<size_t>(Unbounded[u])];
+        for (const Level& level : Levels)
+            for (const Item& b : level.Cells)
+                Consider(a, b, out);
+        for (size_t v = u + 1; v < Unbounded.size(); ++v)
+            Consider(a, Items[static_cast<size_t>(Unbounded[v])], out);
     }
 }
 

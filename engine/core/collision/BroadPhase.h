@@ -30,11 +30,13 @@ struct LayerPairCandidate
 };
 
 // Finds, in time about linear in the count, the pairs of colliders whose bounding spheres may
-// meet: a uniform grid of cells twice the common bounding radius, each sphere in the cell of
-// its centre, compared with the spheres of its own and the neighbouring cells. A sphere much
-// larger than the rest (a ground or a wall), or one too far out for the grid, is compared with
-// every other. Each sphere is grown to hold its whole motion of the step, and a little more
-// for rounding, so no pair whose spheres meet anywhere along the step is left out; the caller
+// meet: uniform grids, one per size level (each level's spheres up to four times larger than
+// the level below's), with cells twice as wide as the level's largest sphere. A sphere is in
+// the cell of its centre and compared with the spheres of its own and the neighbouring cells,
+// and with those of the finer levels near it; the finest level is sized so that nearly every
+// sphere is in it. A sphere too large or too far out for the grids is compared with every
+// other. Each sphere is grown to hold its whole motion of the step, and a little more for
+// rounding, so no pair whose spheres meet anywhere along the step is left out; the caller
 // makes the exact test on each candidate.
 //
 // The structure is rebuilt by every call; its buffers are kept for the next one.
@@ -64,26 +66,38 @@ private:
         bool Huge = false;     // a candidate with every sphere of its partner layers
     };
 
-    void GatherItems(const std::vector<BoundingSphere> (&layers)[CollisionLayerCount],
-                     const uint32_t (&masks)[CollisionLayerCount]);
-    double ChooseLimit();
-    void BuildGrid(double limit);
-    void PairsInGrid(std::vector<LayerPairCandidate>& out) const;
-    void PairsWithLarge(std::vector<LayerPairCandidate>& out) const;
-    void Consider(const Item& a, const Item& b, std::vector<LayerPairCandidate>& out) const;
-
     struct CellEntry
     {
         uint64_t Key = 0;
         uint32_t Item = 0;
     };
 
+    // The spheres of one size, by cell.
+    struct Level
+    {
+        double Limit = 0.0; // largest radius
+        double CellSize = 0.0;
+        std::vector<CellEntry> Sorting;
+        std::vector<Item> Cells;    // by cell
+        std::vector<uint64_t> Keys; // their cells, ascending
+    };
+    static constexpr int LevelCount = 8;
+
+    void GatherItems(const std::vector<BoundingSphere> (&layers)[CollisionLayerCount],
+                     const uint32_t (&masks)[CollisionLayerCount]);
+    double ChooseBaseLimit();
+    void BuildLevels(double baseLimit);
+    void PairsWithinLevel(const Level& level, std::vector<LayerPairCandidate>& out) const;
+    void PairsAcrossLevels(std::vector<LayerPairCandidate>& out) const;
+    void PairsAround(const Level& level, const Item& b, std::vector<LayerPairCandidate>& out) const;
+    void PairsWithUnbounded(std::vector<LayerPairCandidate>& out) const;
+    void Consider(const Item& a, const Item& b, std::vector<LayerPairCandidate>& out) const;
+
     std::vector<Item> Items;
-    std::vector<int32_t> Large; // indices into Items compared with every other
+    Level Levels[LevelCount];
+    std::vector<int32_t> Unbounded; // indices into Items compared with every other
     std::vector<double> RadiusScratch;
-    std::vector<CellEntry> Sorting, SortSpare;
+    std::vector<CellEntry> SortSpare;
     std::vector<LayerPairCandidate> CandidateSpare;
     std::vector<uint32_t> Counts;
-    std::vector<Item> Cells;        // the items in the grid, by cell
-    std::vector<uint64_t> CellKeys; // their cells, ascending
 };

@@ -1,7 +1,8 @@
 // The broad phase alone: on random sphere sets of every size mix (one size, two sizes at the
-// grid's limit, walls among specks, far-off and non-finite entries, moving ones), every pair
-// whose layers collide and whose spheres meet by the collision step's own test is among the
-// candidates, once, and sorted they come in the loop's order.
+// grid's limit, walls among specks, a crowd with a few larger ones, far-off and non-finite
+// entries, moving ones), every pair whose layers collide and whose spheres meet by the
+// collision step's own test is among the candidates, once, and sorted they come in the loop's
+// order.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -49,6 +50,8 @@ struct RandomSet
             return Chance(0.03f) ? Pick(10.0f, 40.0f) : Pick(0.05f, 0.3f);
         case 3:
             return Chance(0.5f) ? 0.0f : 0.2f;
+        case 5:
+            return Chance(0.03f) ? Pick(0.5f, 1.5f) : 0.2f;
         default:
             return Pick(0.1f, 2.0f);
         }
@@ -56,8 +59,10 @@ struct RandomSet
 
     void Fill(Layers& layers, uint32_t (&masks)[CollisionLayerCount])
     {
-        const int mode = Whole(0, 4);
-        const int count = Whole(1, 300);
+        // Mode 5 is a crowd with a few larger spheres, enough of them to be looked up by cell
+        // from their own, coarser level.
+        const int mode = Whole(0, 5);
+        const int count = mode == 5 ? Whole(500, 2000) : Whole(1, 300);
         const float side = 2.0f * std::cbrt(float(count));
         // Laid out in space, on a plane, or on a line, where pairs meet at every distance
         // along one axis and so across every cell boundary.
