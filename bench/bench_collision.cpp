@@ -297,6 +297,9 @@ void EvenSpreadBullet(benchmark::State& state)
 class SummaryReporter : public benchmark::ConsoleReporter
 {
 public:
+    // Plain text, so the figures read the same in a log file.
+    SummaryReporter() : ConsoleReporter(OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         for (const Run& run : runs)

@@ -7,6 +7,7 @@
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/RigidBody.h"
 #include "engine/core/Transform.h"
@@ -349,16 +350,56 @@ void Collision3DSystem::TestBroadPhasePairs()
             Hits.push_back({pair.Key, first, second, point});
     }
     SortByKey(Hits, HitSpare, HitCounts);
-    for (const Hit& hit : Hits)
-        RecordContact(hit.First, hit.Second, hit.Point);
+    // The two colliders of a contact lie anywhere in the pool: theirs and their lists'
+    // memory is fetched a few contacts ahead.
+    constexpr size_t Far = 8, Near = 4;
+    for (size_t h = 0; h < Hits.size(); ++h)
+    {
+        if (h + Far < Hits.size())
+        {
+            __builtin_prefetch(&Pool[static_cast<size_t>(Hits[h + Far].First)]);
+            __builtin_prefetch(&Pool[static_cast<size_t>(Hits[h + Far].Second)]);
+        }
+        if (h + Near < Hits.size())
+            for (int32_t index : {Hits[h + Near].First, Hits[h + Near].Second})
+                if (const std::vector<CollisionContact>& list = Pool[static_cast<size_t>(index)].Contacts; !list.empty())
+                    __builtin_prefetch(list.data());
+        RecordContact(Hits[h].First, Hits[h].Second, Hits[h].Point);
+    }
+}
+
+// A report reads, for each contact, the partner collider, its object and the object's
+// component table, three places scattered over memory. They are fetched a few colliders
+// ahead, each one once the one before it has arrived, so the reports do not wait on them.
+void Collision3DSystem::FetchPartnersAhead(int32_t i)
+{
+    constexpr int32_t Far = 12, Middle = 8, Near = 4;
+    GameObjectManager* objects = GameObjectManager::Active();
+    auto partners = [&](int32_t ahead, auto&& fetch) {
+        if (const Collision3D* c = GetAt(i + ahead))
+            for (const CollisionContact& e : c->Contacts)
+                if (const Collision3D* other = GetAt(e.OtherIndex))
+                    fetch(*other);
+    };
+    partners(Far, [](const Collision3D& other) { __builtin_prefetch(&other); });
+    if (!objects)
+        return;
+    partners(Middle, [&](const Collision3D& other) { __builtin_prefetch(objects->GetRecord(other.OwnerIndex)); });
+    partners(Near, [&](const Collision3D& other) {
+        if (const GameObject* o = objects->GetRecord(other.OwnerIndex); o && !o->Components.empty())
+            __builtin_prefetch(o->Components.data());
+    });
 }
 
 void Collision3DSystem::ReportStep()
 {
     // Handlers may add colliders, which grows the pool: the count is read afresh.
     for (int32_t i = 0; i < Count(); ++i)
+    {
+        FetchPartnersAhead(i);
         if (Pool[static_cast<size_t>(i)].IsAliveAndActive())
             Pool[static_cast<size_t>(i)].ReportContacts();
+    }
 }
 
 void Collision3DSystem::Update()

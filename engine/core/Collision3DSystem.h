@@ -107,6 +107,7 @@ private:
     void TestEveryPair();
     void TestBroadPhasePairs();
     void ReportStep();
+    void FetchPartnersAhead(int32_t i);
     void MousePick();
     std::vector<uint8_t> Wanted;        // by pool index: in a list this step, and usable
     std::vector<Prepared> PoolScratch;  // by pool index, valid where Wanted
