@@ -7,10 +7,12 @@
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/RigidBody.h"
 #include "engine/core/Transform.h"
 #include "engine/core/collision/ContactTest.h"
+#include "engine/core/collision/SortByKey.h"
 #include "engine/core/math/MathUtil.h"
 #include "engine/graphics/CameraSystem.h"
 
@@ -40,6 +42,13 @@ Vec3 WorldVelocity(const Collision3D& c)
     if (!(length > MathEpsilon) || !std::isfinite(length))
         return {};
     return world * (speed / length);
+}
+
+// The motion of a relative to b in this step; none when it cannot be told.
+Vec3 SweepBetween(const Vec3& velocityA, const Vec3& velocityB)
+{
+    const Vec3 sweep = (velocityA - velocityB) * FrameTimer::DeltaTime;
+    return std::isfinite(sweep.x) && std::isfinite(sweep.y) && std::isfinite(sweep.z) ? sweep : Vec3();
 }
 } // namespace
 
@@ -77,8 +86,14 @@ void Collision3DSystem::Clear()
         LayerLists[i].clear();
         FreeSlots[i].clear();
     }
-    for (std::vector<Prepared>& scratch : LayerScratch)
+    for (std::vector<int32_t>& scratch : LayerScratch)
         scratch.clear();
+    PoolScratch.clear();
+    Wanted.clear();
+    for (std::vector<BoundingSphere>& spheres : LayerSpheres)
+        spheres.clear();
+    Candidates.clear();
+    Hits.clear();
     PickedObject = nullptr;
     PickDistance = -1.0f;
     ClearPool();
@@ -150,8 +165,7 @@ void Collision3DSystem::Remove(int32_t index)
 
 Vec3 Collision3DSystem::RelativeSweep(const Collision3D& a, const Collision3D& b) const
 {
-    const Vec3 sweep = (WorldVelocity(a) - WorldVelocity(b)) * FrameTimer::DeltaTime;
-    return std::isfinite(sweep.x) && std::isfinite(sweep.y) && std::isfinite(sweep.z) ? sweep : Vec3();
+    return SweepBetween(WorldVelocity(a), WorldVelocity(b));
 }
 
 bool Collision3DSystem::TestPair(const Collision3D& a, const Collision3D& b, Vec3& point)
@@ -216,41 +230,70 @@ void Collision3DSystem::MousePick()
     }
 }
 
-// Each collider's placement and bounds are worked out once per step, however many pairs it
-// is in; nothing moves between the tests and the reports. Free slots and colliders that are
-// dead or inactive are left out here, which keeps the list order of the rest.
-void Collision3DSystem::PrepareLayer(int32_t layer)
+// Each collider's placement, bounds and motion are worked out once per step, however many
+// pairs it is in, and in pool order, the order the colliders, their objects and transforms
+// lie in memory; nothing moves between the tests and the reports. The layer lists then name
+// the usable ones: free slots and colliders that are dead or inactive are left out, which
+// keeps the list order of the rest.
+void Collision3DSystem::PrepareLayers(uint32_t layers)
 {
-    std::vector<Prepared>& out = LayerScratch[layer];
-    out.clear();
-    for (int32_t index : LayerLists[layer])
+    const size_t count = static_cast<size_t>(Count());
+    Wanted.assign(count, 0);
+    for (int32_t i = 0; i < CollisionLayerCount; ++i)
+        if (layers & (1u << i))
+            for (int32_t index : LayerLists[i])
+                if (index >= 0 && static_cast<size_t>(index) < count)
+                    Wanted[static_cast<size_t>(index)] = 1;
+    if (PoolScratch.size() < count)
+        PoolScratch.resize(count);
+    for (size_t index = 0; index < count; ++index)
     {
-        const Collision3D* c = GetAt(index);
-        if (!c || !c->IsAliveAndActive())
+        const Collision3D& c = Pool[index];
+        if (!Wanted[index] || !c.IsAliveAndActive())
+        {
+            Wanted[index] = 0;
             continue;
-        Prepared& p = out.emplace_back();
-        p.Index = index;
-        p.Geometry = c->Geometry();
+        }
+        Prepared& p = PoolScratch[index];
+        p.Index = static_cast<int32_t>(index);
+        p.Geometry = c.Geometry();
         p.Centre = p.Geometry.Centre();
-        p.Bound = std::sqrt(BoundingRadiusSquared(p.Geometry, c->Offset));
+        p.Bound = std::sqrt(BoundingRadiusSquared(p.Geometry, c.Offset));
+        p.Velocity = WorldVelocity(c);
+    }
+    for (int32_t i = 0; i < CollisionLayerCount; ++i)
+    {
+        LayerScratch[i].clear();
+        LayerSpheres[i].clear();
+        if (!(layers & (1u << i)))
+            continue;
+        for (int32_t index : LayerLists[i])
+            if (index >= 0 && static_cast<size_t>(index) < count && Wanted[static_cast<size_t>(index)])
+            {
+                const Prepared& p = PoolScratch[static_cast<size_t>(index)];
+                LayerScratch[i].push_back(index);
+                LayerSpheres[i].push_back({p.Centre, p.Bound, p.Velocity * FrameTimer::DeltaTime});
+            }
     }
 }
 
-void Collision3DSystem::TestPrepared(const Prepared& pa, const Prepared& pb)
+bool Collision3DSystem::PreparedTouch(const Prepared& a, const Prepared& b, Vec3& point) const
 {
-    const float reach = pa.Bound + pb.Bound;
-    if (!(DistanceSquared(pa.Centre, pb.Centre) <= reach * reach))
-        return;
-    Collision3D& a = Pool[static_cast<size_t>(pa.Index)];
-    Collision3D& b = Pool[static_cast<size_t>(pb.Index)];
-    Vec3 point;
-    if (!ShapesTouch(pa.Geometry, pb.Geometry, RelativeSweep(a, b), point))
-        return;
-    a.AddContact(pb.Index, b.Generation, point);
-    b.AddContact(pa.Index, a.Generation, point);
+    const float reach = a.Bound + b.Bound;
+    if (!(DistanceSquared(a.Centre, b.Centre) <= reach * reach))
+        return false;
+    return ShapesTouch(a.Geometry, b.Geometry, SweepBetween(a.Velocity, b.Velocity), point);
 }
 
-void Collision3DSystem::Update()
+void Collision3DSystem::RecordContact(int32_t first, int32_t second, const Vec3& point)
+{
+    Collision3D& a = Pool[static_cast<size_t>(first)];
+    Collision3D& b = Pool[static_cast<size_t>(second)];
+    a.AddContact(second, b.Generation, point);
+    b.AddContact(first, a.Generation, point);
+}
+
+void Collision3DSystem::BeginStep()
 {
     MouseRay = ComputeMouseRay();
     PickDistance = -1.0f;
@@ -265,29 +308,116 @@ void Collision3DSystem::Update()
     uint32_t anyMask = 0;
     for (int32_t i = 0; i < CollisionLayerCount; ++i)
         anyMask |= LayerMasks[i];
-    for (int32_t i = 0; i < CollisionLayerCount; ++i)
-        if (anyMask & (1u << i))
-            PrepareLayer(i);
+    PrepareLayers(anyMask);
+}
 
+void Collision3DSystem::TestEveryPair()
+{
     for (int32_t i = 0; i < CollisionLayerCount; ++i)
     {
         if (LayerMasks[i] == 0)
             continue;
-        const std::vector<Prepared>& first = LayerScratch[i];
+        const std::vector<int32_t>& first = LayerScratch[i];
         for (int32_t k = i; k < CollisionLayerCount; ++k)
         {
             if (!(LayerMasks[i] & (1u << k)))
                 continue;
-            const std::vector<Prepared>& second = LayerScratch[k];
+            const std::vector<int32_t>& second = LayerScratch[k];
             for (size_t p = 0; p < first.size(); ++p)
                 for (size_t q = (k == i ? p + 1 : 0); q < second.size(); ++q)
-                    if (first[p].Index != second[q].Index)
-                        TestPrepared(first[p], second[q]);
+                {
+                    Vec3 point;
+                    if (first[p] != second[q] && PreparedTouch(PoolScratch[static_cast<size_t>(first[p])],
+                                                               PoolScratch[static_cast<size_t>(second[q])], point))
+                        RecordContact(first[p], second[q], point);
+                }
         }
     }
+}
 
+// The contact tests have no effect of their own, so they run in the broad phase's order,
+// neighbours in space together; only the contacts found are recorded, sorted the way
+// TestEveryPair meets the pairs. Every pair left out fails its bounding-sphere test there, so
+// the contacts are recorded in the same order.
+void Collision3DSystem::TestBroadPhasePairs()
+{
+    for (const std::vector<int32_t>& list : LayerScratch)
+        if (list.size() > static_cast<size_t>(BroadPhase::MaxLayerEntries))
+            return TestEveryPair();
+    Pairs.FindPairs(LayerSpheres, LayerMasks, Candidates);
+    Hits.clear();
+    for (const LayerPairCandidate& pair : Candidates)
+    {
+        const int32_t first = LayerScratch[pair.FirstLayer()][static_cast<size_t>(pair.First())];
+        const int32_t second = LayerScratch[pair.SecondLayer()][static_cast<size_t>(pair.Second())];
+        Vec3 point;
+        if (first != second &&
+            PreparedTouch(PoolScratch[static_cast<size_t>(first)], PoolScratch[static_cast<size_t>(second)], point))
+            Hits.push_back({pair.Key, first, second, point});
+    }
+    SortByKey(Hits, HitSpare, HitCounts);
+    // The two colliders of a contact lie anywhere in the pool: theirs and their lists'
+    // memory is fetched a few contacts ahead.
+    constexpr size_t Far = 8, Near = 4;
+    for (size_t h = 0; h < Hits.size(); ++h)
+    {
+        if (h + Far < Hits.size())
+        {
+            __builtin_prefetch(&Pool[static_cast<size_t>(Hits[h + Far].First)]);
+            __builtin_prefetch(&Pool[static_cast<size_t>(Hits[h + Far].Second)]);
+        }
+        if (h + Near < Hits.size())
+            for (int32_t index : {Hits[h + Near].First, Hits[h + Near].Second})
+                if (const std::vector<CollisionContact>& list = Pool[static_cast<size_t>(index)].Contacts; !list.empty())
+                    __builtin_prefetch(list.data());
+        RecordContact(Hits[h].First, Hits[h].Second, Hits[h].Point);
+    }
+}
+
+// A report reads, for each contact, the partner collider, its object and the object's
+// component table, three places scattered over memory. They are fetched a few colliders
+// ahead, each one once the one before it has arrived, so the reports do not wait on them.
+void Collision3DSystem::FetchPartnersAhead(int32_t i)
+{
+    constexpr int32_t Far = 12, Middle = 8, Near = 4;
+    GameObjectManager* objects = GameObjectManager::Active();
+    auto partners = [&](int32_t ahead, auto&& fetch) {
+        if (const Collision3D* c = GetAt(i + ahead))
+            for (const CollisionContact& e : c->Contacts)
+                if (const Collision3D* other = GetAt(e.OtherIndex))
+                    fetch(*other);
+    };
+    partners(Far, [](const Collision3D& other) { __builtin_prefetch(&other); });
+    if (!objects)
+        return;
+    partners(Middle, [&](const Collision3D& other) { __builtin_prefetch(objects->GetRecord(other.OwnerIndex)); });
+    partners(Near, [&](const Collision3D& other) {
+        if (const GameObject* o = objects->GetRecord(other.OwnerIndex); o && !o->Components.empty())
+            __builtin_prefetch(o->Components.data());
+    });
+}
+
+void Collision3DSystem::ReportStep()
+{
     // Handlers may add colliders, which grows the pool: the count is read afresh.
     for (int32_t i = 0; i < Count(); ++i)
+    {
+        FetchPartnersAhead(i);
         if (Pool[static_cast<size_t>(i)].IsAliveAndActive())
             Pool[static_cast<size_t>(i)].ReportContacts();
+    }
+}
+
+void Collision3DSystem::Update()
+{
+    BeginStep();
+    TestBroadPhasePairs();
+    ReportStep();
+}
+
+void Collision3DSystem::UpdateTestingEveryPair()
+{
+    BeginStep();
+    TestEveryPair();
+    ReportStep();
 }

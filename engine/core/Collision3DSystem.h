@@ -7,6 +7,7 @@
 
 #include "engine/core/Collision3D.h"
 #include "engine/core/System.h"
+#include "engine/core/collision/BroadPhase.h"
 #include "engine/core/collision/RayTests.h"
 
 class GameObject;
@@ -56,8 +57,13 @@ public:
     // Leaves its layer, flags cleared, index freed. A free slot is left alone.
     void Remove(int32_t index);
 
-    // The frame's collision step (skipped by the engine while paused).
+    // The frame's collision step (skipped by the engine while paused). A broad phase picks the
+    // pairs whose bounding spheres meet; they are tested and recorded in the order the layer
+    // pairs and their lists give, so contacts and reports are those of testing every pair.
     void Update();
+    // Test seam: the same step testing every pair of the colliding layers in turn, the
+    // reference the broad phase is checked against.
+    void UpdateTestingEveryPair();
     // True when the two colliders touch, a swept by the frame's relative rigid-body motion;
     // point receives a contact point. A cheap bounding-sphere test comes first.
     bool TestPair(const Collision3D& a, const Collision3D& b, Vec3& point);
@@ -78,16 +84,39 @@ private:
     // free slot without walking the list.
     std::vector<int32_t> FreeSlots[CollisionLayerCount];
 
-    // One usable collider of a layer list as the step sees it, in list order.
+    // One usable collider as the step sees it.
     struct Prepared
     {
         int32_t Index = -1;
         Vec3 Centre;
         float Bound = 0.0f;
+        Vec3 Velocity; // of the object's rigid body, in world space
         ColliderGeometry Geometry;
     };
-    void PrepareLayer(int32_t layer);
-    void TestPrepared(const Prepared& a, const Prepared& b);
+    void BeginStep();
+    void PrepareLayers(uint32_t layers);
+    // The pair loop's test: bounding spheres, then the contact test with a swept.
+    bool PreparedTouch(const Prepared& a, const Prepared& b, Vec3& point) const;
+    // The contact on both sides, first then second.
+    void RecordContact(int32_t first, int32_t second, const Vec3& point);
+    void TestEveryPair();
+    void TestBroadPhasePairs();
+    void ReportStep();
+    void FetchPartnersAhead(int32_t i);
     void MousePick();
-    std::vector<Prepared> LayerScratch[CollisionLayerCount];
+    std::vector<uint8_t> Wanted;        // by pool index: in a list this step, and usable
+    std::vector<Prepared> PoolScratch;  // by pool index, valid where Wanted
+    // Per layer, its usable colliders in list order, and their bounding spheres.
+    std::vector<int32_t> LayerScratch[CollisionLayerCount];
+    std::vector<BoundingSphere> LayerSpheres[CollisionLayerCount];
+    BroadPhase Pairs;
+    std::vector<LayerPairCandidate> Candidates;
+    struct Hit
+    {
+        uint64_t Key = 0; // the pair's place in the loop's order
+        int32_t First = -1, Second = -1;
+        Vec3 Point;
+    };
+    std::vector<Hit> Hits, HitSpare;
+    std::vector<uint32_t> HitCounts;
 };

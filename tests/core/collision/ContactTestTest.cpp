@@ -138,6 +138,17 @@ TEST(ContactTest, BoxContactPointLiesOnTheOtherBox)
     EXPECT_NEAR(point.x, 0.15f, 1e-6f);
 }
 
+TEST(ContactTest, SphereContactPointLiesOnTheSecondSphereWhateverTheRadii)
+{
+    // Unequal radii, so a point placed with the wrong sphere's radius shows.
+    Vec3 point;
+    ASSERT_TRUE(ShapesTouch(Sphere({0, 0, 0}, 1), Sphere({1.1f, 0, 0}, 0.25f), {}, point));
+    EXPECT_NEAR(point.x, 0.85f, 1e-6f);
+    EXPECT_NEAR(point.y, 0.0f, 1e-6f);
+    ASSERT_TRUE(ShapesTouch(Sphere({1.1f, 0, 0}, 0.25f), Sphere({0, 0, 0}, 1), {}, point));
+    EXPECT_NEAR(point.x, 1.0f, 1e-6f);
+}
+
 TEST(ContactTest, StartPointSupportAndBoundsFollowTheCorners)
 {
     ColliderGeometry box = Box({1, 0, 0}, {1, 2, 3});
