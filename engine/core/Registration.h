@@ -43,7 +43,8 @@ struct PreparedEventKeys
 {
     static constexpr const char* TypeName = Name;
     static constexpr uint32_t TypeId = HashName(std::string_view(Name));
-    static constexpr EventKey Keys[] = {EventKey{TypeId, Codes}...};
+    // Sized explicitly: clang cannot index an array of deduced size in a constant expression.
+    static constexpr EventKey Keys[sizeof...(Codes)] = {EventKey{TypeId, Codes}...};
     static constexpr int32_t Count = sizeof...(Codes);
 };
 
