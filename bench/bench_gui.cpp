@@ -3,20 +3,19 @@
 // with a display, on the OpenGL device (driver calls as well). The draws counter is the number
 // of draw calls per frame: one per glyph that is not a space.
 
-#include <benchmark/benchmark.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <memory>
-#include <string>
-#include <vector>
-
 #include "engine/core/DisplaySettings.h"
 #include "engine/graphics/FontLibrary.h"
 #include "engine/graphics/GUIText.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/platform/NullWindowHost.h"
 #include "engine/platform/WindowHost.h"
+
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -30,7 +29,7 @@ std::string TextBlock()
             text += char(33 + (line * 7 + i * 13) % 94);
         text += '\n';
     }
-    return text;  // 40 x 50 = 2 000 characters
+    return text; // 40 x 50 = 2 000 characters
 }
 
 // Graphics on one kind of window at a time, with the font loaded.
@@ -48,10 +47,10 @@ struct GuiBench
             return true;
         Stop();
         Gl = gl;
-        Window = gl ? platform::CreateSdlWindowHost("GameWindow") : std::unique_ptr<platform::WindowHost>(
-                                                                        new platform::NullWindowHost());
-        if (!Window || !Window->CreateMainWindow("GameWindow", "GUI bench", DisplaySettings::Width,
-                                                 DisplaySettings::Height) ||
+        Window = gl ? platform::CreateSdlWindowHost("GameWindow")
+                    : std::unique_ptr<platform::WindowHost>(new platform::NullWindowHost());
+        if (!Window ||
+            !Window->CreateMainWindow("GameWindow", "GUI bench", DisplaySettings::Width, DisplaySettings::Height) ||
             !Graphics::Init(*Window))
             return false;
         Graphics::LoadPrimitives();
@@ -142,7 +141,7 @@ void BM_TextDraw2000_OpenGL(benchmark::State& state)
     DrawText(state, true);
 }
 
-}  // namespace
+} // namespace
 
 BENCHMARK(BM_TextLayout2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TextDraw2000_NullDevice)->Unit(benchmark::kMicrosecond);

@@ -1,10 +1,10 @@
 #include "engine/graphics/FontLibrary.h"
 
-#include <cstdio>
-
 #include "engine/core/DisplaySettings.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/platform/FontRasterizer.h"
+
+#include <cstdio>
 
 FontLibrary::FontLibrary() = default;
 FontLibrary::~FontLibrary()
@@ -37,7 +37,7 @@ int32_t FontLibrary::LoadFont(const std::string& path)
     if (!face)
     {
         std::printf(result == platform::FontOpenResult::UnknownFormat ? "Font file format error!\n"
-                                                                       : "Font loading failed!\n");
+                                                                      : "Font loading failed!\n");
         std::printf("Cannot load %s\n", path.c_str());
         return NoFont;
     }

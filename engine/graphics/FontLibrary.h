@@ -14,16 +14,16 @@ namespace platform
 {
 class FontFace;
 class FontRasterizer;
-}  // namespace platform
+} // namespace platform
 
 struct GlyphInfo
 {
-    int32_t Texture = -1;  // index in the device's glyph-texture table; -1 for none
-    float Left = 0.0f;     // pixels from the pen to the bitmap's left edge
-    float Top = 0.0f;      // pixels from the baseline up to the bitmap's top
+    int32_t Texture = -1; // index in the device's glyph-texture table; -1 for none
+    float Left = 0.0f;    // pixels from the pen to the bitmap's left edge
+    float Top = 0.0f;     // pixels from the baseline up to the bitmap's top
     float Width = 0.0f;
     float Rows = 0.0f;
-    float AdvanceX = 0.0f;  // whole pixels
+    float AdvanceX = 0.0f; // whole pixels
     float AdvanceY = 0.0f;
 };
 

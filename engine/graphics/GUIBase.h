@@ -5,12 +5,12 @@
 // raw pointers, valid until the manager deletes the element (on a removal request, at the
 // latest when the scene unloads).
 
+#include "engine/core/math/Color.h"
+#include "engine/core/math/Vec2.h"
+
 #include <cstdint>
 #include <ostream>
 #include <string>
-
-#include "engine/core/math/Color.h"
-#include "engine/core/math/Vec2.h"
 
 enum class GUIKind : int32_t
 {
@@ -43,13 +43,13 @@ public:
     void SetName(const std::string& name) { Name = name; }
     std::string GetName() const { return Name; }
 
-    int32_t Index = 0;  // the slot in the GUIManager, set when added
+    int32_t Index = 0; // the slot in the GUIManager, set when added
     GUIKind Kind = GUIKind::Base;
     std::string Name = "GUIElement";
     Vec2 Position;
-    bool Active = true;   // only active elements are updated and drawn
-    bool Visible = true;  // active, invisible elements are updated but not drawn
-    bool RemovalQueued = false;  // set by code that has queued the element's removal, so it queues once
-    int32_t ZOrder = 0;          // drawn in increasing z-order
-    Color Colour{1.0f, 1.0f, 1.0f, 1.0f};  // multiplies the texture; alpha is the opacity
+    bool Active = true;                   // only active elements are updated and drawn
+    bool Visible = true;                  // active, invisible elements are updated but not drawn
+    bool RemovalQueued = false;           // set by code that has queued the element's removal, so it queues once
+    int32_t ZOrder = 0;                   // drawn in increasing z-order
+    Color Colour{1.0f, 1.0f, 1.0f, 1.0f}; // multiplies the texture; alpha is the opacity
 };

@@ -1,8 +1,8 @@
 #include "engine/graphics/GUIButton.h"
 
-#include <cmath>
-
 #include "engine/core/Input.h"
+
+#include <cmath>
 
 ::ButtonState GUIButton::NextState(::ButtonState state, bool inside)
 {

@@ -1,10 +1,10 @@
 #include "engine/graphics/GUIImage.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/core/DisplaySettings.h"
 #include "engine/graphics/Graphics.h"
+
+#include <algorithm>
+#include <cmath>
 
 GUIImage::GUIImage()
 {

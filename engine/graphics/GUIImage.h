@@ -2,18 +2,18 @@
 // A textured quad with an optional sprite-sheet animation. The sheet's first frame is column 0
 // of its bottom row; frames run left to right, then one row up.
 
-#include <cstdint>
-#include <string>
-
 #include "engine/core/math/Matrix4.h"
 #include "engine/graphics/GUIBase.h"
 
+#include <cstdint>
+#include <string>
+
 enum class SpriteMode : int32_t
 {
-    Once = 0,  // plays to the last frame, then becomes Stopped
+    Once = 0, // plays to the last frame, then becomes Stopped
     Loop = 1,
     Stopped = 3,
-    Static = 4,  // frames are stepped by hand only
+    Static = 4, // frames are stepped by hand only
 };
 
 class GUIImage : public GUIBase
@@ -47,10 +47,10 @@ public:
     void RebuildMatrix();
 
     std::string TextureName;
-    int32_t Texture = 0;  // texture-table index; entry 0 holds the default texture
+    int32_t Texture = 0; // texture-table index; entry 0 holds the default texture
     Vec2 Size{100.0f, 100.0f};
     Matrix4 Matrix;
-    float Rotation = 0.0f;  // radians; set Dirty after writing it directly
+    float Rotation = 0.0f; // radians; set Dirty after writing it directly
     bool Dirty = false;
     bool Animated = false;
     ::SpriteMode SpriteMode = ::SpriteMode::Static;

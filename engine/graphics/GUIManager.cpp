@@ -1,12 +1,12 @@
 #include "engine/graphics/GUIManager.h"
 
-#include <algorithm>
-#include <string>
-
 #include "engine/core/Input.h"
 #include "engine/graphics/GUIButton.h"
 #include "engine/graphics/GUIImage.h"
 #include "engine/graphics/GUIText.h"
+
+#include <algorithm>
+#include <string>
 
 namespace
 {
@@ -14,7 +14,7 @@ constexpr const char* kDefaultCursorTexture = "UI_Default_Cursor.png";
 constexpr float kDefaultCursorSize = 34.0f;
 constexpr float kDefaultHotspot = 17.0f;
 constexpr int32_t kCursorZOrder = 128;
-}  // namespace
+} // namespace
 
 GUIManager::~GUIManager()
 {
@@ -160,11 +160,13 @@ void GUIManager::Delete(int32_t index)
 void GUIManager::Draw()
 {
     std::vector<GUIBase*> order = ElementSlots;
-    std::stable_sort(order.begin(), order.end(), [](const GUIBase* a, const GUIBase* b) {
-        if (!a || !b)
-            return !a && b;
-        return a->ZOrder < b->ZOrder;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [](const GUIBase* a, const GUIBase* b)
+                     {
+                         if (!a || !b)
+                             return !a && b;
+                         return a->ZOrder < b->ZOrder;
+                     });
     for (GUIBase* element : order)
         if (element && element->Active && element->Visible)
             element->Draw();

@@ -5,11 +5,11 @@
 // entry follows the mouse, with the default cursor made at every scene load. The manager lasts
 // for the whole run; its elements go at every scene unload.
 
+#include "engine/graphics/GUIBase.h"
+
 #include <cstdint>
 #include <deque>
 #include <vector>
-
-#include "engine/graphics/GUIBase.h"
 
 class GUIImage;
 class GUIButton;

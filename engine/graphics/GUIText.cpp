@@ -57,5 +57,8 @@ int GUIText::DrawWith(const FontLibrary& fonts)
 void GUIText::Dump(std::ostream& out)
 {
     GUIBase::Dump(out);
-    out << "Text: \n" << Text << "\n" << "Font Library ID: \n" << FontId << "\n";
+    out << "Text: \n"
+        << Text << "\n"
+        << "Font Library ID: \n"
+        << FontId << "\n";
 }

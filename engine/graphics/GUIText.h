@@ -3,12 +3,12 @@
 // first line on the baseline, in half pixels (twice the pixel coordinates). Made only through
 // GUIManager::CreateText.
 
+#include "engine/core/math/Matrix4.h"
+#include "engine/graphics/GUIBase.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-#include "engine/core/math/Matrix4.h"
-#include "engine/graphics/GUIBase.h"
 
 class FontLibrary;
 

@@ -29,7 +29,7 @@ platform::GpuShader GUIPixelShader(ShaderType type)
     return Graphics::Device.PixelPrograms[size_t(index)].Shader;
 }
 
-}  // namespace
+} // namespace
 
 void Graphics::BeginGUIPass()
 {
@@ -89,8 +89,8 @@ void Graphics::DrawQuad(const Matrix4& matrix, Vec2 uvMin, Vec2 uvMax, const Col
     platform::GpuDevice* gpu = Device.Gpu();
     if (!gpu)
         return;
-    const GUIQuadInstance instance{{colour.r, colour.g, colour.b, colour.a}, matrix, {uvMin.x, uvMin.y},
-                                   {uvMax.x, uvMax.y}};
+    const GUIQuadInstance instance{
+        {colour.r, colour.g, colour.b, colour.a}, matrix, {uvMin.x, uvMin.y}, {uvMax.x, uvMax.y}};
     Device.UploadInstanceData(&instance, sizeof instance);
     gpu->Draw(4, 0);
     ++DrawCount;

@@ -1,10 +1,10 @@
 #include "engine/graphics/MenuManager.h"
 
-#include <algorithm>
-
 #include "engine/core/Input.h"
 #include "engine/graphics/GUIImage.h"
 #include "engine/graphics/GUIManager.h"
+
+#include <algorithm>
 
 namespace
 {

@@ -8,6 +8,8 @@
 // Item functions and listeners may open, close, create and remove menus, replace functions and
 // listeners and add items while the manager calls them.
 
+#include "engine/core/Callback.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -15,17 +17,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Callback.h"
-
 class GUIBase;
 class GUIManager;
 
 enum class MenuFlag : uint64_t
 {
-    EscapeEnabled = 1,  // Escape presses go to the escape listeners
-    MenusOpen = 2,      // menus may be pushed; none created or removed
-    Pushed = 4,         // a menu was pushed this frame
-    Popped = 8,         // a menu was popped this frame
+    EscapeEnabled = 1, // Escape presses go to the escape listeners
+    MenusOpen = 2,     // menus may be pushed; none created or removed
+    Pushed = 4,        // a menu was pushed this frame
+    Popped = 8,        // a menu was popped this frame
 };
 
 using MenuItemFunction = std::function<void(GUIBase*)>;
@@ -33,8 +33,8 @@ using EscapeListener = Callback<void, int>;
 
 struct MenuItem
 {
-    GUIBase* Element = nullptr;  // not owned
-    MenuItemFunction Function;   // may be empty
+    GUIBase* Element = nullptr; // not owned
+    MenuItemFunction Function;  // may be empty
 };
 
 struct Menu
@@ -42,7 +42,7 @@ struct Menu
     std::string Name;
     std::vector<MenuItem> Items;
     bool InUse = false;
-    uint64_t Serial = 0;  // tells a menu from a later one in the same slot
+    uint64_t Serial = 0; // tells a menu from a later one in the same slot
 
     // Every item's element queued for removal, the items and the name dropped.
     void Clear(GUIManager& gui);

@@ -3,11 +3,11 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
+#include "engine/platform/FileSystem.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
-
-#include "engine/platform/FileSystem.h"
 
 namespace platform
 {
@@ -47,8 +47,8 @@ public:
         for (int row = 0; row < glyph.Rows; ++row)
         {
             const int source = pitch >= 0 ? row : glyph.Rows - 1 - row;
-            std::memcpy(&glyph.Pixels[size_t(row) * size_t(glyph.Width)], bitmap.buffer + size_t(source) * size_t(stride),
-                        size_t(glyph.Width));
+            std::memcpy(&glyph.Pixels[size_t(row) * size_t(glyph.Width)],
+                        bitmap.buffer + size_t(source) * size_t(stride), size_t(glyph.Width));
         }
         return true;
     }
@@ -92,7 +92,7 @@ private:
     FT_Library Library;
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<FontRasterizer> CreateFontRasterizer()
 {
@@ -102,4 +102,4 @@ std::unique_ptr<FontRasterizer> CreateFontRasterizer()
     return std::make_unique<FreeTypeRasterizer>(library);
 }
 
-}  // namespace platform
+} // namespace platform

@@ -26,8 +26,8 @@ struct GlyphBitmap
 enum class FontOpenResult : uint8_t
 {
     Ok,
-    UnknownFormat,  // the file is read but is not a font format FreeType knows
-    Failed,         // missing, unreadable or damaged
+    UnknownFormat, // the file is read but is not a font format FreeType knows
+    Failed,        // missing, unreadable or damaged
 };
 
 class FontFace
@@ -56,4 +56,4 @@ public:
 // The FreeType library; null when it cannot be initialised.
 std::unique_ptr<FontRasterizer> CreateFontRasterizer();
 
-}  // namespace platform
+} // namespace platform

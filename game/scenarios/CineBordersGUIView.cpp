@@ -10,7 +10,7 @@ namespace
 CineBordersGUIView gView;
 // The manager drives the GUI from the start of the run.
 [[maybe_unused]] const bool gInstalled = (CineMgr::Instance().SetView(&gView), true);
-}  // namespace
+} // namespace
 
 void CineBordersGUIView::CreateBorders(const std::string& texture, Vec2 size, Vec2 centre, int32_t zOrder)
 {

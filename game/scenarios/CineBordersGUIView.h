@@ -2,9 +2,9 @@
 // The cinematic borders drawn as a GUI image of the engine's GUI manager, with the software
 // cursor shown and hidden through its cursor stack. Installed as CineMgr's view at start-up.
 
-#include <cstdint>
-
 #include "game/scenarios/CineMgr.h"
+
+#include <cstdint>
 
 class GUIImage;
 

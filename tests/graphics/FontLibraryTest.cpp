@@ -1,20 +1,20 @@
 // The font library with the real FreeType on the null device, and text layout from its glyphs:
 // ids per scene, the glyph lookup table, failures, and the pen rules of a text.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <filesystem>
-#include <string>
-#include <vector>
+#include "engine/graphics/FontLibrary.h"
 
 #include "engine/core/DisplaySettings.h"
-#include "engine/graphics/FontLibrary.h"
 #include "engine/graphics/GUIManager.h"
 #include "engine/graphics/GUIText.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/platform/FileSystem.h"
 #include "tests/support/EngineFixture.h"
+
+#include <cmath>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -163,8 +163,7 @@ TEST_F(FontLibraryTest, LayoutAdvancesSpacesBreaksLinesAndStartsAtTheHalfPixelPo
     const GlyphInfo& la = *fonts->GetGlyph(id, 'a');
     const GlyphInfo& c = *fonts->GetGlyph(id, 'c');
     const float L = la.AdvanceX;
-    EXPECT_FLOAT_EQ(quads[2].Matrix.At(0, 3),
-                    2 * float(fonts->GetKerning(id, '\n', 'c')) + 2 * c.Left + c.Width);
+    EXPECT_FLOAT_EQ(quads[2].Matrix.At(0, 3), 2 * float(fonts->GetKerning(id, '\n', 'c')) + 2 * c.Left + c.Width);
     EXPECT_FLOAT_EQ(quads[2].Matrix.At(1, 3), 2 * H - 1.5f * L - 2 * (0.5f * c.Rows - c.Top));
 
     // Half pixels: (421, 241) starts the pen at pixel (210.5, 120.5).
@@ -192,4 +191,4 @@ TEST(FontLibraryStandalone, WithoutFreeTypeNothingLoadsAndClearIsSafe)
     fonts.Clear();
 }
 
-}  // namespace
+} // namespace

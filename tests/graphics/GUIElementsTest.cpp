@@ -1,19 +1,18 @@
 // GUI elements without a device: sprite sheets, fades, the button's hover states under scripted
 // mouse positions, the image matrix, hit tests and the dumps.
 
-#include <gtest/gtest.h>
-
-#include <cmath>
-#include <sstream>
-#include <utility>
-#include <vector>
-
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/Input.h"
 #include "engine/graphics/GUIButton.h"
 #include "engine/graphics/GUIImage.h"
 #include "engine/graphics/GUIText.h"
 #include "engine/platform/InputDevices.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -205,8 +204,7 @@ TEST_F(GUIButtonTest, TransitionTableFromEveryState)
 {
     const ButtonState all[] = {ButtonState::Entered, ButtonState::Inside, ButtonState::Left, ButtonState::Outside};
     const ButtonState inside[] = {ButtonState::Inside, ButtonState::Inside, ButtonState::Inside, ButtonState::Entered};
-    const ButtonState outside[] = {ButtonState::Outside, ButtonState::Left, ButtonState::Outside,
-                                   ButtonState::Outside};
+    const ButtonState outside[] = {ButtonState::Outside, ButtonState::Left, ButtonState::Outside, ButtonState::Outside};
     for (int i = 0; i < 4; ++i)
     {
         EXPECT_EQ(GUIButton::NextState(all[i], true), inside[i]) << i;
@@ -269,4 +267,4 @@ TEST(GUIElements, DumpsWriteTheirFieldsLineByLine)
                               "Text: \nCoins\nFont Library ID: \n3\n");
 }
 
-}  // namespace
+} // namespace

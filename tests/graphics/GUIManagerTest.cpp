@@ -2,20 +2,20 @@
 // reuse, update and draw order, removals (twice, from inside an update, of cursor images), the
 // cursor stack following the scripted mouse, and the scene change.
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "engine/graphics/GUIManager.h"
 
 #include "engine/core/Input.h"
 #include "engine/graphics/GUIButton.h"
 #include "engine/graphics/GUIImage.h"
-#include "engine/graphics/GUIManager.h"
 #include "engine/graphics/GUIText.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/platform/InputDevices.h"
 #include "tests/support/EngineFixture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -157,8 +157,7 @@ TEST_F(GUIManagerTest, DrawsByZOrderThenIndexAndSkipsInactiveAndInvisible)
     inactive->Active = false;
     RunFrame();
     EXPECT_EQ(log.Drawn, (std::vector<std::string>{"z2", "z10 first", "z10 second", "z200"}));
-    EXPECT_EQ(log.Updated,
-              (std::vector<std::string>{"z10 first", "z2", "z10 second", "z200", "invisible"}));
+    EXPECT_EQ(log.Updated, (std::vector<std::string>{"z10 first", "z2", "z10 second", "z200", "invisible"}));
 }
 
 TEST_F(GUIManagerTest, RemovalsTwiceDirectlyQueuedOrFromTheirOwnUpdateDeleteOnce)
@@ -168,7 +167,7 @@ TEST_F(GUIManagerTest, RemovalsTwiceDirectlyQueuedOrFromTheirOwnUpdateDeleteOnce
     self->QueueSelf = gui;
     gui->QueueRemoval(twice);
     gui->QueueRemoval(twice);
-    gui->RemovalQueue.push_back(twice->Index);  // game code appends directly too
+    gui->RemovalQueue.push_back(twice->Index); // game code appends directly too
     gui->RemovalQueue.push_back(-3);
     gui->RemovalQueue.push_back(999);
     RunFrame();
@@ -241,7 +240,7 @@ TEST(GUIManagerStandalone, EmptyStackAndClearAreSafe)
     GUIManager gui;
     EXPECT_EQ(gui.GetCursor(), nullptr);
     gui.PopCursor();
-    gui.Update(0.016f);  // no cursor, no device: nothing to do
+    gui.Update(0.016f); // no cursor, no device: nothing to do
     gui.CreateImage();
     gui.QueueRemoval(nullptr);
     gui.Clear();
@@ -249,4 +248,4 @@ TEST(GUIManagerStandalone, EmptyStackAndClearAreSafe)
     EXPECT_TRUE(gui.Elements().empty());
 }
 
-}  // namespace
+} // namespace

@@ -3,14 +3,6 @@
 // and a menu opened and closed by Escape, each read back from the presented frame. Needs a
 // display (the test run uses Xvfb) and skips without one. Read-backs are saved under TestOutput/.
 
-#include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <filesystem>
-#include <functional>
-#include <memory>
-#include <string>
-
 #include "engine/core/AudioSystem.h"
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/Engine.h"
@@ -26,6 +18,13 @@
 #include "engine/platform/SoundLibrary.h"
 #include "engine/platform/WindowHost.h"
 #include "tests/support/TestEnvironment.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
 
 namespace
 {
@@ -46,7 +45,7 @@ bool Near(const Rgb& c, int r, int g, int b, int tolerance = 8)
     return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
 }
 
-constexpr Rgb kBackground{51, 76, 102};  // the clear colour below, as stored
+constexpr Rgb kBackground{51, 76, 102}; // the clear colour below, as stored
 constexpr int kEscape = 0x01;
 
 platform::NullInputDevices* gDevices = nullptr;
@@ -202,9 +201,10 @@ TEST_F(GlGUITest, ButtonShowsItsHighlightWhileTheMouseIsOverIt)
     button->SetTexture("Quadrants.png");
     button->SetSize(Vec2(100.0f, 60.0f));
     button->SetPosition(Vec2(300.0f, 300.0f));
-    button->SetSpriteSheet(2, 2, 1);  // the left half normal, the right half highlighted
+    button->SetSpriteSheet(2, 2, 1); // the left half normal, the right half highlighted
     // What a menu page does with a two-frame sheet: step it on entering and on leaving.
-    auto react = [&] {
+    auto react = [&]
+    {
         if (button->ButtonState == ButtonState::Entered || button->ButtonState == ButtonState::Left)
             button->NextFrame();
     };
@@ -212,11 +212,11 @@ TEST_F(GlGUITest, ButtonShowsItsHighlightWhileTheMouseIsOverIt)
     {
         int x, y;
         ButtonState state;
-        Rgb look;  // at the button's top left
+        Rgb look; // at the button's top left
     };
     const Rgb normal{255, 0, 0}, highlighted{0, 255, 0};
     const Step steps[] = {
-        {100, 100, ButtonState::Outside, normal}, {330, 320, ButtonState::Entered, normal},
+        {100, 100, ButtonState::Outside, normal},     {330, 320, ButtonState::Entered, normal},
         {340, 310, ButtonState::Inside, highlighted}, {500, 500, ButtonState::Left, highlighted},
         {500, 500, ButtonState::Outside, normal},
     };
@@ -241,7 +241,7 @@ TEST_F(GlGUITest, TextTStandsUprightOnItsBaseline)
     ASSERT_NE(font, FontLibrary::NoFont);
     GUIText* text = engine->GUI.CreateText(font);
     text->SetText("T");
-    text->SetPosition(Vec2(1200.0f, 800.0f));  // half pixels: pen at (600, 400)
+    text->SetPosition(Vec2(1200.0f, 800.0f)); // half pixels: pen at (600, 400)
     RunFrame();
     Save("GUITextT");
     int left = 10000, right = -1, top = 10000, bottom = -1;
@@ -262,7 +262,8 @@ TEST_F(GlGUITest, TextTStandsUprightOnItsBaseline)
     EXPECT_NEAR(left, 600 + int(t.Left), 1);
     EXPECT_NEAR(top, 400 - int(t.Top), 1);
     // The bar is at the top: the top row is lit across, the bottom row only at the stem.
-    auto lit = [&](int y) {
+    auto lit = [&](int y)
+    {
         int n = 0;
         for (int x = left; x <= right; ++x)
             n += Pixel(x, y).r > 170;
@@ -347,4 +348,4 @@ TEST_F(GlGUITest, EscapeOpensTheMenuItsItemRunsAndEscapeClosesIt)
     menus.RemoveEscapeListener("Test");
 }
 
-}  // namespace
+} // namespace

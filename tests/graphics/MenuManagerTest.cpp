@@ -2,17 +2,17 @@
 // the open stack, item functions and escape listeners, and functions that change the menus
 // while the manager runs them.
 
-#include <gtest/gtest.h>
-
-#include <memory>
-#include <string>
-#include <vector>
+#include "engine/graphics/MenuManager.h"
 
 #include "engine/core/Input.h"
 #include "engine/graphics/GUIImage.h"
 #include "engine/graphics/GUIManager.h"
-#include "engine/graphics/MenuManager.h"
 #include "engine/platform/InputDevices.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -212,13 +212,15 @@ TEST_F(MenuManagerTest, FunctionsMayCloseRemoveAndReplaceMenusWhileTheyRun)
     GUIImage* resume = Item(page, "Resume");
     const int32_t resumeIndex = resume->Index;
     GUIImage* after = Item(page, "After", [&](GUIBase*) { log.push_back("after"); });
-    menus.SetItemCallback(page, "Resume", [&, page](GUIBase*) {
-        log.push_back("resume");
-        menus.SetItemCallback(page, "Resume", [&](GUIBase*) { log.push_back("replaced"); });
-        menus.SetMenusOpen(false);
-        EXPECT_EQ(menus.RemoveMenu(page), page);
-        Item(menus.CreateMenu("New"), "Fresh", [&](GUIBase*) { log.push_back("fresh"); });
-    });
+    menus.SetItemCallback(page, "Resume",
+                          [&, page](GUIBase*)
+                          {
+                              log.push_back("resume");
+                              menus.SetItemCallback(page, "Resume", [&](GUIBase*) { log.push_back("replaced"); });
+                              menus.SetMenusOpen(false);
+                              EXPECT_EQ(menus.RemoveMenu(page), page);
+                              Item(menus.CreateMenu("New"), "Fresh", [&](GUIBase*) { log.push_back("fresh"); });
+                          });
     menus.SetMenusOpen(true);
     menus.PushMenu(page);
     Frame();
@@ -230,11 +232,13 @@ TEST_F(MenuManagerTest, FunctionsMayCloseRemoveAndReplaceMenusWhileTheyRun)
     // A listener that removes a later one and closes the menus: the later one is not called.
     log.clear();
     menus.SetFlag(MenuFlag::EscapeEnabled, true);
-    menus.SetEscapeListener("First", Listener(log, "first", [&] {
-                                menus.RemoveEscapeListener("First");
-                                menus.RemoveEscapeListener("Second");
-                                menus.SetEscapeListener("Third", Listener(log, "third"));
-                            }));
+    menus.SetEscapeListener("First", Listener(log, "first",
+                                              [&]
+                                              {
+                                                  menus.RemoveEscapeListener("First");
+                                                  menus.RemoveEscapeListener("Second");
+                                                  menus.SetEscapeListener("Third", Listener(log, "third"));
+                                              }));
     menus.SetEscapeListener("Second", Listener(log, "second"));
     Frame(true);
     EXPECT_EQ(log, (std::vector<std::string>{"first0"}));
@@ -265,4 +269,4 @@ TEST_F(MenuManagerTest, ClearQueuesEveryElementAndKeepsTheFlags)
     EXPECT_EQ(menus.CreateMenu("Next scene"), 0);
 }
 
-}  // namespace
+} // namespace

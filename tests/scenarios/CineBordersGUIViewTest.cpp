@@ -2,11 +2,11 @@
 // through the engine's frames on the null window.
 
 #include "game/scenarios/CineBordersGUIView.h"
+
 #include "engine/graphics/GUIImage.h"
 #include "engine/graphics/GUIManager.h"
 #include "engine/graphics/Graphics.h"
 #include "game/scenarios/CineMgr.h"
-
 #include "tests/scenarios/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
@@ -88,4 +88,4 @@ TEST_F(CineBordersGUIViewTest, BordersOfAnUnloadedSceneAreNeverTouched)
     EXPECT_EQ(engine->GUI.Elements().size(), 1u) << "only the new scene's cursor";
 }
 
-}  // namespace
+} // namespace
