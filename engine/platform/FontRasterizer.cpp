@@ -92,10 +92,19 @@ private:
     FT_Library Library;
 };
 
+std::unique_ptr<FontRasterizer> (*gFactory)() = nullptr;
+
 } // namespace
+
+void SetFontRasterizerFactory(std::unique_ptr<FontRasterizer> (*factory)())
+{
+    gFactory = factory;
+}
 
 std::unique_ptr<FontRasterizer> CreateFontRasterizer()
 {
+    if (gFactory)
+        return gFactory();
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0)
         return nullptr;

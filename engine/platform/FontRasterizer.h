@@ -56,4 +56,8 @@ public:
 // The FreeType library; null when it cannot be initialised.
 std::unique_ptr<FontRasterizer> CreateFontRasterizer();
 
+// Test seam: when set, CreateFontRasterizer returns what this makes instead (null: a failed
+// initialisation).
+void SetFontRasterizerFactory(std::unique_ptr<FontRasterizer> (*factory)());
+
 } // namespace platform

@@ -8,6 +8,7 @@
 #include "engine/graphics/GUIText.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/platform/FontRasterizer.h"
 #include "tests/support/EngineFixture.h"
 
 #include <cmath>
@@ -180,6 +181,94 @@ TEST_F(FontLibraryTest, LayoutAdvancesSpacesBreaksLinesAndStartsAtTheHalfPixelPo
     ASSERT_EQ(quads.size(), 2u);
     EXPECT_EQ(quads[0].Texture, bang.Texture);
     EXPECT_EQ(quads[1].Texture, fonts->GetGlyph(id, '~')->Texture);
+}
+
+// A face whose glyphs are 6 x 8 boxes advancing 10 pixels, with kerning between A and V and
+// between A and o, that cannot render X.
+struct FakeFace final : platform::FontFace
+{
+    bool SetCharSize(long width, long height, unsigned h, unsigned v) override
+    {
+        SizeArgs = {width, height, long(h), long(v)};
+        return !FailSize;
+    }
+    bool RenderChar(uint32_t c, platform::GlyphBitmap& glyph) override
+    {
+        glyph = {};
+        if (c == 'X')
+            return false;
+        glyph.Width = 6;
+        glyph.Rows = 8;
+        glyph.Left = 1;
+        glyph.Top = 7;
+        glyph.AdvanceX = 10 * 64 + 63; // fractions are dropped
+        glyph.Pixels.assign(48, 255);
+        return true;
+    }
+    bool HasKerning() const override { return true; }
+    long KerningX(uint32_t left, uint32_t right) override
+    {
+        if (left == 'A' && right == 'V')
+            return -2 * 64;
+        if (left == 'A' && right == 'o')
+            return -3 * 64;
+        return 0;
+    }
+    static inline std::vector<long> SizeArgs;
+    static inline bool FailSize = false;
+};
+
+struct FakeRasterizer final : platform::FontRasterizer
+{
+    std::unique_ptr<platform::FontFace> OpenFace(std::string_view, platform::FontOpenResult& result) override
+    {
+        result = platform::FontOpenResult::Ok;
+        return std::make_unique<FakeFace>();
+    }
+};
+
+TEST_F(FontLibraryTest, KerningIsDoubledAndAnUnrenderableCharacterKeepsAnEmptyGlyph)
+{
+    platform::SetFontRasterizerFactory([]() -> std::unique_ptr<platform::FontRasterizer>
+                                       { return std::make_unique<FakeRasterizer>(); });
+    FontLibrary fake;
+    ASSERT_TRUE(fake.Init());
+    const int32_t id = fake.LoadFont("fake.ttf");
+    ASSERT_EQ(id, 0);
+    EXPECT_EQ(FakeFace::SizeArgs, (std::vector<long>{80, 128, 1280, 720}));
+
+    const GlyphInfo& x = *fake.GetGlyph(id, 'X');
+    EXPECT_GE(x.Texture, 0) << "an empty glyph, still a texture";
+    EXPECT_EQ(x.Width, 0.0f);
+    EXPECT_EQ(x.AdvanceX, 0.0f);
+    EXPECT_EQ(fake.GetGlyph(id, 'A')->AdvanceX, 10.0f);
+
+    EXPECT_EQ(fake.GetKerning(id, 'A', 'V'), -2);
+    EXPECT_EQ(fake.GetKerning(id, 'A', ' '), -3) << "a space kerns as o";
+    GUIText text(id);
+    text.SetText("AV");
+    std::vector<GlyphQuad> quads;
+    text.Layout(fake, quads);
+    ASSERT_EQ(quads.size(), 2u);
+    // V: pen 2 x 10 - 2 x 2 = 16, plus 2 x left 1 plus width 6.
+    EXPECT_FLOAT_EQ(quads[1].Matrix.At(0, 3), 24.0f);
+    // A glyph 7 above the baseline and 8 rows tall: its centre half a pixel below the baseline.
+    EXPECT_FLOAT_EQ(quads[0].Matrix.At(1, 3), 2 * 720.0f - 2 * (4.0f - 7.0f));
+
+    FakeFace::FailSize = true;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(fake.LoadFont("other.ttf"), FontLibrary::NoFont);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Char size setting failed!\n");
+    FakeFace::FailSize = false;
+    EXPECT_EQ(fake.LoadFont("other.ttf"), 1) << "nothing was recorded for the failure";
+
+    platform::SetFontRasterizerFactory([]() -> std::unique_ptr<platform::FontRasterizer> { return nullptr; });
+    FontLibrary none;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(none.Init());
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "Font Lib Initialization failed!\n");
+    EXPECT_EQ(none.LoadFont("fake.ttf"), FontLibrary::NoFont);
+    platform::SetFontRasterizerFactory(nullptr);
 }
 
 TEST(FontLibraryStandalone, WithoutFreeTypeNothingLoadsAndClearIsSafe)
