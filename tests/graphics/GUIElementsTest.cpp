@@ -137,6 +137,8 @@ TEST(GUIElements, HitTestsUseTheImageSizeOrTheFixedSquare)
     EXPECT_TRUE(image.HitTest(Vec2(120.0f, 110.0f))) << "bounds included";
     EXPECT_FALSE(image.HitTest(Vec2(120.5f, 100.0f)));
     EXPECT_FALSE(image.HitTest(Vec2(100.0f, 111.0f)));
+    image.SetSize(Vec2(-40.0f, 20.0f));
+    EXPECT_TRUE(image.HitTest(Vec2(81.0f, 91.0f))) << "a mirrored image covers the same rectangle";
 
     GUIText text;
     text.SetText("a long text that is much wider than a hundred pixels");

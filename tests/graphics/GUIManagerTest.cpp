@@ -145,6 +145,20 @@ TEST_F(GUIManagerTest, FreedIndicesAreReusedLastFreedFirstAndRenamed)
     EXPECT_FALSE(hidden->Active);
 }
 
+TEST_F(GUIManagerTest, AnImageWhoseTextureFailsToLoadKeepsItsPreviousTexture)
+{
+    GUIImage* image = gui->CreateImage();
+    EXPECT_EQ(image->Texture, 0) << "the default texture's entry";
+    image->SetTexture("Quadrants.png");
+    const int32_t loaded = image->Texture;
+    EXPECT_EQ(Graphics::Textures.Entries()[size_t(loaded)].Name, "Quadrants.png");
+    image->SetTexture("NoSuchTexture.png");
+    EXPECT_EQ(image->TextureName, "NoSuchTexture.png");
+    EXPECT_EQ(image->Texture, loaded);
+    image->SetTexture("");
+    EXPECT_EQ(image->Texture, loaded) << "an empty name loads nothing";
+}
+
 TEST_F(GUIManagerTest, DrawsByZOrderThenIndexAndSkipsInactiveAndInvisible)
 {
     AddRecorder("z10 first", 10);
