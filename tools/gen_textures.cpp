@@ -4,7 +4,9 @@
 // "UI_Default_Cursor.png" (an arrow with its tip at the top left), and textures for the demo
 // scenes: "Sand.png", "Rock.png", "Crate.png", "Quadrants.png" (red, green, blue and white
 // quarters from the top left, for orientation checks), "Bricks.dds" (BC1 with a full mip chain)
-// and "Glass.dds" (BC3, alpha from opaque at the top to clear at the bottom).
+// "Glass.dds" (BC3, alpha from opaque at the top to clear at the bottom) and the cinematic
+// borders "UI_CinematicBorders.png" (black bands over its top and bottom quarters, clear between,
+// so that the image stretched to twice the screen's height puts them just off screen).
 
 #include <cmath>
 #include <cstdint>
@@ -178,6 +180,12 @@ Texel Glass(int x, int y)
     return {int(120 + x), int(200 - x / 2), 255, int(255 - 4 * y)};
 }
 
+Texel CinematicBorders(int, int y)
+{
+    const bool band = y < 64 || y >= 192;
+    return band ? Texel{0, 0, 0, 255} : Texel{0, 0, 0, 0};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -198,6 +206,8 @@ int main(int argc, char** argv)
         faces.push_back(SkyFace(face, 128));
     report(WriteDdsFile(folder + "Sky_Cube.dds", MakeDds(128, true, faces)), "Sky_Cube.dds");
     report(platform::WritePngFile(folder + "UI_Default_Cursor.png", MakeImage(34, 34, Cursor)), "UI_Default_Cursor.png");
+    report(platform::WritePngFile(folder + "UI_CinematicBorders.png", MakeImage(16, 256, CinematicBorders)),
+           "UI_CinematicBorders.png");
     report(platform::WritePngFile(folder + "Sand.png", MakeImage(256, 256, Sand)), "Sand.png");
     report(platform::WritePngFile(folder + "Rock.png", MakeImage(256, 256, Rock)), "Rock.png");
     report(platform::WritePngFile(folder + "Crate.png", MakeImage(128, 128, Crate)), "Crate.png");

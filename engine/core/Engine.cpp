@@ -117,6 +117,8 @@ void Engine::PrepareLoad()
     Audio.ClearSoundCache();
     Collisions.Init();
     Lights.ResetScrollTexture();
+    GUI.InitCursor();
+    Fonts.Init();
 }
 
 void Engine::LoadState()

@@ -71,7 +71,7 @@ public:
     GUIManager GUI;
     OverlayPass Overlay;
     Skybox Sky;
-    MenuManager Menus;
+    MenuManager Menus{GUI};
     FontLibrary Fonts;
 
 private:

@@ -8,6 +8,7 @@ GraphicsDevice Graphics::Device;
 TextureCache Graphics::Textures{Graphics::Device};
 RenderResources Graphics::Resources;
 std::unique_ptr<uint8_t[]> Graphics::Scratch;
+uint32_t Graphics::DrawCount = 0;
 
 bool Graphics::Init(platform::WindowHost& window)
 {
@@ -47,6 +48,13 @@ void Graphics::ReleaseSceneResources()
     Textures.Clear();
     // The device has released every mesh buffer; the rows keep their models in the model cache.
     Resources.ModelRows.clear();
+}
+
+void Graphics::BeginFrame()
+{
+    DrawCount = 0;
+    Device.SetScreenMatrix(DisplaySettings::Width, DisplaySettings::Height);
+    Device.BeginFrame();
 }
 
 void Graphics::Present()

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/math/Color.h"
+#include "engine/core/math/Vec2.h"
 #include "engine/core/math/Vec3.h"
 #include "engine/graphics/GraphicsDevice.h"
 #include "engine/graphics/RenderResources.h"
@@ -28,10 +29,23 @@ public:
     static void LoadPrimitives();
     // TextureCache::Load for a non-empty name; false, with the index untouched, otherwise.
     static bool LoadTexture(const char* name, int32_t& outIndex, int32_t mode);
-    // Clears the frame and uploads the per-frame constants.
-    static void BeginFrame() { Device.BeginFrame(); }
-    static void BeginGUIPass() {}
-    static void EndGUIPass() {}
+    // Clears the frame and uploads the per-frame constants, the screen matrix of the game
+    // resolution among them; the draw count starts again.
+    static void BeginFrame();
+    // GUI pass (GraphicsGUI.cpp): the GUI quad strip with the GUIQuad vertex program, no depth,
+    // no culling and alpha blending; EndGUIPass sets triangle lists again.
+    static void BeginGUIPass();
+    static void EndGUIPass();
+    // An image quad with the GUIQuad pixel program and the texture-table entry's view.
+    static void DrawGUIQuad(const Matrix4& matrix, Vec2 uvMin, Vec2 uvMax, const Color& colour, int32_t texture);
+    // A glyph quad with the GUIFont pixel program; nothing for an unknown glyph texture.
+    static void DrawGlyphQuad(const Matrix4& matrix, const Color& colour, int32_t glyphTexture);
+    // One quad instance of the bound programs: a four-vertex draw, counted.
+    static void DrawQuad(const Matrix4& matrix, Vec2 uvMin, Vec2 uvMax, const Color& colour);
+    // A glyph texture in the free glyph-table place nearest the end, or a new one; -1 when it
+    // cannot be made.
+    static int32_t AddGlyphTexture(const GlyphImage& image);
+    static uint32_t DrawCount;  // draw calls since BeginFrame
     static void Present();
     // Scene unload: the light lists, the device's scene resources, the texture table and the
     // model rows.

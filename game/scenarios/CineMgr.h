@@ -71,6 +71,7 @@ public:
 
     // The binding to the interface; null to drive none. The manager does not own it.
     void SetView(CineBordersView* view) { View = view; }
+    CineBordersView* GetView() const { return View; }
 
     CineMgrState State = CineMgrState::None;
     Vec2 HiddenSize;

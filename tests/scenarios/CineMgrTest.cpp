@@ -53,13 +53,14 @@ protected:
         ScenarioHarness::SetUp();
         Step();
         Mgr.Reset();
+        Installed = Mgr.GetView();
         Mgr.SetView(&View);
         Mgr.CreateBorders();
     }
     void TearDown() override
     {
         Mgr.Reset();
-        Mgr.SetView(nullptr);
+        Mgr.SetView(Installed);
         ScenarioHarness::TearDown();
     }
 
@@ -78,6 +79,7 @@ protected:
 
     CineMgr& Mgr = CineMgr::Instance();
     RecordingView View;
+    CineBordersView* Installed = nullptr;  // the start-up binding, put back afterwards
 };
 
 TEST_F(CineMgrTest, CreatesTheHiddenBordersOnceAndPlaysThemInOverTheDuration)

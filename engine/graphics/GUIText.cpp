@@ -1,0 +1,64 @@
+#include "engine/graphics/GUIText.h"
+
+#include "engine/core/DisplaySettings.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/FontLibrary.h"
+#include "engine/graphics/Graphics.h"
+
+void GUIText::Draw()
+{
+    DrawWith(Engine::Instance()->Fonts);
+}
+
+void GUIText::Layout(const FontLibrary& fonts, std::vector<GlyphQuad>& quads) const
+{
+    quads.clear();
+    if (Text.empty() || !fonts.IsLoaded(FontId))
+        return;
+    const float height = float(DisplaySettings::Height);
+    const float lineUnit = fonts.GetGlyph(FontId, static_cast<unsigned char>(Text[0]))->AdvanceX;
+    float penX = 0.0f, penY = 0.0f;
+    for (size_t i = 0; i < Text.size(); ++i)
+    {
+        const auto c = static_cast<unsigned char>(Text[i]);
+        if (c == '\n')
+        {
+            penX = 0.0f;
+            penY += 1.5f * lineUnit;
+            continue;
+        }
+        if (i > 0)
+            penX += 2.0f * float(fonts.GetKerning(FontId, static_cast<unsigned char>(Text[i - 1]), c));
+        const GlyphInfo& g = *fonts.GetGlyph(FontId, c);
+        if (c != ' ')
+        {
+            GlyphQuad quad;
+            quad.Matrix.At(0, 0) = g.Width;
+            quad.Matrix.At(1, 1) = g.Rows;
+            quad.Matrix.At(0, 3) = Position.x + penX + 2.0f * g.Left + g.Width;
+            quad.Matrix.At(1, 3) = 2.0f * height - Position.y - penY - 2.0f * (0.5f * g.Rows - g.Top);
+            quad.Texture = g.Texture;
+            quads.push_back(quad);
+        }
+        penX += 2.0f * g.AdvanceX;
+    }
+}
+
+int GUIText::DrawWith(const FontLibrary& fonts)
+{
+    // Kept between draws: texts are laid out every frame. Main thread only.
+    static std::vector<GlyphQuad> quads;
+    Layout(fonts, quads);
+    for (const GlyphQuad& quad : quads)
+        Graphics::DrawGlyphQuad(quad.Matrix, Colour, quad.Texture);
+    return int(quads.size());
+}
+
+void GUIText::Dump(std::ostream& out)
+{
+    GUIBase::Dump(out);
+    out << "Text: \n"
+        << Text << "\n"
+        << "Font Library ID: \n"
+        << FontId << "\n";
+}

@@ -1,0 +1,42 @@
+#pragma once
+// A text drawn glyph by glyph with a font of the font library. Its position is the start of its
+// first line on the baseline, in half pixels (twice the pixel coordinates). Made only through
+// GUIManager::CreateText.
+
+#include "engine/core/math/Matrix4.h"
+#include "engine/graphics/GUIBase.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class FontLibrary;
+
+// One glyph of a laid-out text: its quad's matrix and glyph texture.
+struct GlyphQuad
+{
+    Matrix4 Matrix;
+    int32_t Texture = -1;
+};
+
+class GUIText : public GUIBase
+{
+public:
+    explicit GUIText(int32_t fontId = 255) : FontId(fontId) { Kind = GUIKind::Text; }
+
+    // With the engine's font library; nothing for an empty text or a font id that is not loaded.
+    void Draw() override;
+    void Dump(std::ostream& out) override;
+    // One quad per drawn glyph with the font library given: kerning between neighbours, a space
+    // advancing by the width of "!", a line break starting a line 1.5 line units lower (the line
+    // unit being the advance of the first character). Quads are scaled (width, -rows), so the
+    // glyph's top row lies at v = 1; the GUIFont program flips it.
+    void Layout(const FontLibrary& fonts, std::vector<GlyphQuad>& quads) const;
+    // The laid-out quads drawn; their number.
+    int DrawWith(const FontLibrary& fonts);
+
+    void SetText(const std::string& text) { Text = text; }
+
+    std::string Text;
+    int32_t FontId = 255;
+};
