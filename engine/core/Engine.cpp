@@ -40,6 +40,8 @@ void Engine::Shutdown()
         Input::ReleaseDevices();
         Graphics::Shutdown();
     }
+    if (Skybox::Current == &engine->Sky)
+        Skybox::Current = nullptr;
     delete engine;
     gEngine = nullptr;
 }
@@ -62,6 +64,7 @@ bool Engine::Init(platform::WindowHost& window)
         return false;
     }
     Initialised = true;
+    Skybox::Current = &Sky;
     FrameTimer::Init();
     ModelCache::Create();
     Cameras.Init();
@@ -108,10 +111,12 @@ void Engine::PrepareLoad()
     Input::ClearPrevious();
     FrameTimer::TimeScale = 1.0f;
     FrameTimer::DeltaTime = 0.016f;
-    Renderers.Init();
+    Renderers.Load();
     Audio.ClearSoundCache();
     Collisions.Init();
     Lights.ResetScrollTexture();
+    Sky.Load();
+    Overlay.Load();
 }
 
 void Engine::LoadState()
@@ -143,11 +148,13 @@ void Engine::UpdateState()
     Lights.Update(dt);
     Graphics::BeginFrame();
     Graphics::UploadLights();
+    Sky.Draw();
     Renderers.Update(dt);
     Particles.Update(dt);
     Graphics::BeginGUIPass();
     GUI.Update(dt);
     Graphics::EndGUIPass();
+    Overlay.Draw();
     Graphics::Present();
     Objects.EndFrame();
     if (Objects.LoadRequest)
@@ -166,6 +173,7 @@ void Engine::ClearScene()
     Fonts.Clear();
     Menus.Clear();
     Overlay.Clear();
+    Sky.Clear();
     GUI.Clear();
     Particles.Clear();
     Custom.Clear();
