@@ -92,14 +92,7 @@ bool Engine::Frame()
     FrameTimer::Tick();
     Input::Update();
     if (Input::WasKeyReleased(kKeyF2))
-    {
-        // Toggle from the mode in force, whoever set it last (a menu or the start settings).
-        bool full = !DisplaySettings::FullScreen;
-        SetDisplayMode(DisplaySettings::Width, DisplaySettings::Height, full);
-        Graphics::SetViewport(DisplaySettings::Width, DisplaySettings::Height, full);
-        Graphics::Letterbox = full;
-        FullScreenToggle = full ? 1 : 0;
-    }
+        ToggleFullScreen();
     (this->*State)();
     return Running != 0;
 }
@@ -187,6 +180,16 @@ void Engine::ClearScene()
     Cameras.Clear();
     Transforms.Clear();
     Graphics::ReleaseSceneResources();
+}
+
+void ToggleFullScreen()
+{
+    // Toggle from the mode in force, whoever set it last (a menu or the start settings).
+    bool full = !DisplaySettings::FullScreen;
+    SetDisplayMode(DisplaySettings::Width, DisplaySettings::Height, full);
+    Graphics::SetViewport(DisplaySettings::Width, DisplaySettings::Height, full);
+    Graphics::Letterbox = full;
+    FullScreenToggle = full ? 1 : 0;
 }
 
 void RequestSceneLoad(const char* path)
