@@ -354,3 +354,18 @@ TEST_F(RenderSystemFrame, ResizesAndTheStartSizeKeepTheShadowSamplerAndScrollTex
     RunFrame();
     EXPECT_EQ(Gpu->Bound.Resources[1][2], Graphics::Device.ShadowMap.Id);
 }
+
+TEST_F(RenderSystemFrame, TheStartSizeIsTriedTwiceAndThenCleared)
+{
+    Graphics::Letterbox = false;
+    Gpu->FailCall("ResizeSwapChain");
+    StartWindowSize() = {1024, 768};
+    RunFrame();
+    EXPECT_EQ(Gpu->SwapWidth, 1024);
+    EXPECT_EQ(Gpu->SwapHeight, 768);
+    EXPECT_EQ(Gpu->CallCount("ResizeSwapChain"), 2u);
+    EXPECT_FALSE(StartWindowSize().Requested());
+    RunFrame();
+    EXPECT_EQ(Gpu->CallCount("ResizeSwapChain"), 2u);
+    SetDisplayMode(1280, 720, false);
+}
