@@ -4,9 +4,11 @@
 // "UI_Default_Cursor.png" (an arrow with its tip at the top left), and textures for the demo
 // scenes: "Sand.png", "Rock.png", "Crate.png", "Quadrants.png" (red, green, blue and white
 // quarters from the top left, for orientation checks), "Bricks.dds" (BC1 with a full mip chain)
-// "Glass.dds" (BC3, alpha from opaque at the top to clear at the bottom) and the cinematic
-// borders "UI_CinematicBorders.png" (black bands over its top and bottom quarters, clear between,
-// so that the image stretched to twice the screen's height puts them just off screen).
+// "Glass.dds" (BC3, alpha from opaque at the top to clear at the bottom), the tangent-space
+// normal map "Bricks_N.png" of the bricks' mortar grooves, "Caustics.png", the scrolling light
+// texture of the demo scene, and the cinematic borders "UI_CinematicBorders.png" (black bands
+// over its top and bottom quarters, clear between, so that the image stretched to twice the
+// screen's height puts them just off screen).
 
 #include <cmath>
 #include <cstdint>
@@ -175,6 +177,32 @@ Texel Bricks(int x, int y)
     return {int(170 * n), int(70 * n), int(50 * n), 255};
 }
 
+// The mortar lines are grooves: their normals tilt away from the brick faces either side.
+Texel BricksNormal(int x, int y)
+{
+    auto depth = [](int px, int py)
+    {
+        px &= 127;
+        py &= 127;
+        const int row = py / 16, offset = (row % 2) * 16;
+        return py % 16 < 2 || (px + offset) % 32 < 2 ? 1.0f : 0.0f;
+    };
+    const float dx = depth(x + 1, y) - depth(x - 1, y), dy = depth(x, y + 1) - depth(x, y - 1);
+    const float nx = dx * 0.5f, ny = -dy * 0.5f, nz = 1.0f;
+    const float length = std::sqrt(nx * nx + ny * ny + nz * nz);
+    return {int(127.5f * (nx / length + 1)), int(127.5f * (ny / length + 1)), int(127.5f * (nz / length + 1)), 255};
+}
+
+// Bright wavy bands over dark water light, tiling in both directions.
+Texel Caustics(int x, int y)
+{
+    const float pi2 = 6.2831853f;
+    const float u = float(x) / 128.0f, v = float(y) / 128.0f;
+    const float w = std::sin(pi2 * (u * 2 + 0.3f * std::sin(pi2 * v))) * std::sin(pi2 * (v * 3 + 0.3f * std::sin(pi2 * u * 2)));
+    const float band = std::pow(std::fabs(w), 0.3f);
+    return {int(60 + 150 * band), int(80 + 160 * band), int(100 + 155 * band), 255};
+}
+
 Texel Glass(int x, int y)
 {
     return {int(120 + x), int(200 - x / 2), 255, int(255 - 4 * y)};
@@ -218,5 +246,7 @@ int main(int argc, char** argv)
     report(WriteDdsFile(folder + "Glass.dds",
                         platform::EncodeDdsBlocks(MakeDds(64, false, {Glass}), platform::DdsFormat::BC3)),
            "Glass.dds");
+    report(platform::WritePngFile(folder + "Bricks_N.png", MakeImage(128, 128, BricksNormal)), "Bricks_N.png");
+    report(platform::WritePngFile(folder + "Caustics.png", MakeImage(128, 128, Caustics)), "Caustics.png");
     return ok ? 0 : 1;
 }

@@ -41,6 +41,8 @@ void Engine::Shutdown()
         Input::ReleaseDevices();
         Graphics::Shutdown();
     }
+    if (Skybox::Current == &engine->Sky)
+        Skybox::Current = nullptr;
     delete engine;
     gEngine = nullptr;
 }
@@ -63,6 +65,7 @@ bool Engine::Init(platform::WindowHost& window)
         return false;
     }
     Initialised = true;
+    Skybox::Current = &Sky;
     FrameTimer::Init();
     ModelCache::Create();
     Animations.Init();
@@ -94,14 +97,7 @@ bool Engine::Frame()
     FrameTimer::Tick();
     Input::Update();
     if (Input::WasKeyReleased(kKeyF2))
-    {
-        // Toggle from the mode in force, whoever set it last (a menu or the start settings).
-        bool full = !DisplaySettings::FullScreen;
-        SetDisplayMode(DisplaySettings::Width, DisplaySettings::Height, full);
-        Graphics::SetViewport(DisplaySettings::Width, DisplaySettings::Height, full);
-        Graphics::Letterbox = full;
-        FullScreenToggle = full ? 1 : 0;
-    }
+        ToggleFullScreen();
     (this->*State)();
     return Running != 0;
 }
@@ -113,10 +109,12 @@ void Engine::PrepareLoad()
     Input::ClearPrevious();
     FrameTimer::TimeScale = 1.0f;
     FrameTimer::DeltaTime = 0.016f;
-    Renderers.Init();
+    Renderers.Load();
     Audio.ClearSoundCache();
     Collisions.Init();
     Lights.ResetScrollTexture();
+    Sky.Load();
+    Overlay.Load();
     GUI.InitCursor();
     Fonts.Init();
 }
@@ -150,11 +148,13 @@ void Engine::UpdateState()
     Lights.Update(dt);
     Graphics::BeginFrame();
     Graphics::UploadLights();
+    Sky.Draw();
     Renderers.Update(dt);
     Particles.Update(dt);
     Graphics::BeginGUIPass();
     GUI.Update(dt);
     Graphics::EndGUIPass();
+    Overlay.Draw();
     Graphics::Present();
     Objects.EndFrame();
     if (Objects.LoadRequest)
@@ -173,6 +173,7 @@ void Engine::ClearScene()
     Fonts.Clear();
     Menus.Clear();
     Overlay.Clear();
+    Sky.Clear();
     GUI.Clear();
     Particles.Clear();
     Custom.Clear();
@@ -186,6 +187,16 @@ void Engine::ClearScene()
     Cameras.Clear();
     Transforms.Clear();
     Graphics::ReleaseSceneResources();
+}
+
+void ToggleFullScreen()
+{
+    // Toggle from the mode in force, whoever set it last (a menu or the start settings).
+    bool full = !DisplaySettings::FullScreen;
+    SetDisplayMode(DisplaySettings::Width, DisplaySettings::Height, full);
+    Graphics::SetViewport(DisplaySettings::Width, DisplaySettings::Height, full);
+    Graphics::Letterbox = full;
+    FullScreenToggle = full ? 1 : 0;
 }
 
 void RequestSceneLoad(const char* path)

@@ -87,6 +87,8 @@ inline void RequestSceneLoad(const std::string& path)
 {
     RequestSceneLoad(path.c_str());
 }
+// What F2 does: borderless full screen or back to the window, with the letterbox to match.
+void ToggleFullScreen();
 // Pauses or resumes events, collision, rigid bodies, game-component updates and the master sound group.
 void SetGamePaused(bool paused);
 std::string GetSceneName();

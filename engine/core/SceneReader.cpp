@@ -14,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/LightSystem.h"
+#include "engine/graphics/Skybox.h"
 #include "engine/platform/FileSystem.h"
 
 namespace
@@ -142,6 +143,17 @@ void ReadColorLine(Cursor& in, Color& out)
     out = Color(v[0], v[1], v[2], 1.0f);
 }
 
+// The renderer's ambient light and the frame's clear colour.
+void ApplySceneColours(const SceneRenderSettings& settings)
+{
+    float* ambient = Graphics::Device.FrameData.Ambient;
+    ambient[0] = settings.Ambient.r;
+    ambient[1] = settings.Ambient.g;
+    ambient[2] = settings.Ambient.b;
+    ambient[3] = 1.0f;
+    Graphics::Device.ClearColour = settings.Background;
+}
+
 void ReadVec2Line(Cursor& in, Vec2& out)
 {
     float v[2];
@@ -169,6 +181,9 @@ void ReadSceneHeader(Cursor& in)
     FieldText::ParseFloat(in.RestOfLine(), area);
     settings.ShadowArea = std::clamp(area, 1.0f, 800.0f);
     FieldText::ParseSigned(in.RestOfLine(), settings.ShadowMapSize);
+    ApplySceneColours(settings);
+    if (Skybox::Current)
+        Skybox::Current->SetTexture(settings.SkyTexture);
     Graphics::ShadowArea = settings.ShadowArea;
     Graphics::SetShadowMapSize(static_cast<uint32_t>(settings.ShadowMapSize));
     if (!versioned)

@@ -98,3 +98,10 @@ CameraView CurrentCameraView()
     const CameraSystem* system = GetCameraSystem();
     return system ? system->View : CameraView();
 }
+
+bool HasActiveCamera()
+{
+    CameraSystem* system = GetCameraSystem();
+    const Camera* camera = system ? system->ComponentAt(system->ActiveCamera) : nullptr;
+    return camera && camera->IsAliveAndActive();
+}

@@ -65,3 +65,6 @@ private:
 CameraSystem* GetCameraSystem();
 // The current view of the camera system; the default view when there is none.
 CameraView CurrentCameraView();
+// Whether a camera is active and usable: without one the frame shows only its clear colour
+// and the GUI.
+bool HasActiveCamera();

@@ -1,6 +1,8 @@
 #include "engine/graphics/Graphics.h"
 
 #include "engine/core/DisplaySettings.h"
+#include "engine/core/ProgramEntry.h"
+#include "engine/core/StartSettings.h"
 #include "engine/platform/WindowHost.h"
 
 bool Graphics::Letterbox = false;
@@ -8,7 +10,7 @@ GraphicsDevice Graphics::Device;
 TextureCache Graphics::Textures{Graphics::Device};
 RenderResources Graphics::Resources;
 std::unique_ptr<uint8_t[]> Graphics::Scratch;
-uint32_t Graphics::DrawCount = 0;
+PrimitiveHandles Graphics::Primitives;
 
 bool Graphics::Init(platform::WindowHost& window)
 {
@@ -32,7 +34,45 @@ void Graphics::Shutdown()
     Resources = {};
 }
 
-void Graphics::LoadPrimitives() { Textures.AddPlaceholder(); }
+bool Graphics::LoadPrimitives()
+{
+    Textures.AddPlaceholder();
+    struct Named
+    {
+        const char* Name;
+        MeshHandle PrimitiveHandles::*Handle;
+    };
+    static constexpr Named order[] = {
+        {"Box", &PrimitiveHandles::Box},           {"Sphere", &PrimitiveHandles::Sphere},
+        {"Teapot", &PrimitiveHandles::Teapot},     {"Plane", &PrimitiveHandles::Plane},
+        {"Cylinder", &PrimitiveHandles::Cylinder}, {"Arrow", &PrimitiveHandles::Arrow},
+        {"Viewer", &PrimitiveHandles::Viewer},
+    };
+    for (const Named& primitive : order)
+    {
+        const MeshHandle row = LoadModelRow("Primitives.obj");
+        Primitives.*primitive.Handle = GetMesh(primitive.Name, int32_t(ShaderType::TextureDiffuse), row.Row, -1);
+    }
+    return true;
+}
+
+void Graphics::ApplyPendingResolution()
+{
+    PendingWindowSize& pending = StartWindowSize();
+    if (pending.Width + pending.Height == 0)
+        return;
+    SetDisplayMode(pending.Width, pending.Height, !Letterbox);
+    if (Device.Gpu() && !Device.Resize(pending.Width, pending.Height))
+        Device.Resize(pending.Width, pending.Height);
+    pending = {};
+}
+
+void Graphics::BeginFrame()
+{
+    DrawCount = 0;
+    Device.SetScreenMatrix(DisplaySettings::Width, DisplaySettings::Height);
+    Device.BeginFrame();
+}
 
 bool Graphics::LoadTexture(const char* name, int32_t& outIndex, int32_t mode)
 {
@@ -48,13 +88,7 @@ void Graphics::ReleaseSceneResources()
     Textures.Clear();
     // The device has released every mesh buffer; the rows keep their models in the model cache.
     Resources.ModelRows.clear();
-}
-
-void Graphics::BeginFrame()
-{
-    DrawCount = 0;
-    Device.SetScreenMatrix(DisplaySettings::Width, DisplaySettings::Height);
-    Device.BeginFrame();
+    Primitives = {};
 }
 
 void Graphics::Present()
@@ -62,4 +96,6 @@ void Graphics::Present()
     ShadowLight = 0;
     if (platform::GpuDevice* gpu = Device.Gpu())
         gpu->Present();
+    for (int32_t queue = 0; queue < DrawQueueCount; ++queue)
+        ClearQueue(queue);
 }

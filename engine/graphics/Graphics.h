@@ -1,22 +1,37 @@
 #pragma once
 // The renderer front-end: device set-up, per-frame passes and present.
 
+#include "engine/core/math/Color.h"
+#include "engine/core/math/Vec2.h"
+#include "engine/core/math/Vec3.h"
+#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/RenderData.h"
+#include "engine/graphics/RenderResources.h"
+#include "engine/graphics/TextureCache.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/math/Color.h"
-#include "engine/core/math/Vec2.h"
-#include "engine/core/math/Vec3.h"
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/graphics/RenderResources.h"
-#include "engine/graphics/TextureCache.h"
-
 namespace platform
 {
 class WindowHost;
 }
+
+class Renderer;
+
+// The built-in meshes of "Primitives.obj", built with the TextureDiffuse layout at every scene load.
+struct PrimitiveHandles
+{
+    MeshHandle Box;
+    MeshHandle Arrow;
+    MeshHandle Plane;
+    MeshHandle Teapot;
+    MeshHandle Cylinder;
+    MeshHandle Viewer;
+    MeshHandle Sphere;
+};
 
 class Graphics
 {
@@ -24,9 +39,13 @@ public:
     // Sets the graphics device up on the window; false when it cannot be.
     static bool Init(platform::WindowHost& window);
     static void Shutdown();
-    static void ApplyPendingResolution() {}
-    // Scene-load preparation: the texture table starts with its free placeholder entry.
-    static void LoadPrimitives();
+    // First step of every frame: a pending window size from the start settings becomes the swap
+    // chain's size (the resize is tried twice), and the window follows the letterbox mode.
+    static void ApplyPendingResolution();
+    // Scene-load preparation: the texture table starts with its free placeholder entry, then the
+    // seven primitives of "Primitives.obj" are built (an empty or mesh-less handle for any that
+    // cannot be). Always true.
+    static bool LoadPrimitives();
     // TextureCache::Load for a non-empty name; false, with the index untouched, otherwise.
     static bool LoadTexture(const char* name, int32_t& outIndex, int32_t mode);
     // Clears the frame and uploads the per-frame constants, the screen matrix of the game
@@ -45,8 +64,43 @@ public:
     // A glyph texture in the free glyph-table place nearest the end, or a new one; -1 when it
     // cannot be made.
     static int32_t AddGlyphTexture(const GlyphImage& image);
-    static uint32_t DrawCount;  // draw calls since BeginFrame
+    // The frame to the window; the shadow-light flag and every draw list are emptied.
     static void Present();
+
+    // Passes (DrawQueues.cpp).
+    // The shadow map cleared and bound as the only target.
+    static void BeginShadowPass();
+    // The back buffer and depth bound, the shadow map at pixel resource slot 2.
+    static void BeginMainPass();
+    // Binds the raster-state entry unless it is the current one.
+    static void SetRasterState(int32_t index);
+
+    // Draw queues (DrawQueues.cpp). Submit appends an item to queue's lists: without a shadow
+    // light this frame to the main list; with one by the whole shadow-flags value: 15 to the
+    // casters and the main list, 240 to the receivers only, 255 to the casters and the receivers,
+    // anything else to the main list. Values from scene files are not trusted: a handle that
+    // names no live mesh entry, a program that draws no meshes (GUI programs, values outside the
+    // table) or a queue outside 0..2 queue nothing; a texture index outside the table shows the
+    // default texture; blend and depth states outside their tables use entry 0. The world matrix
+    // is kept by address and must stay valid until the queue is drawn.
+    static void Submit(const Matrix4& world, int32_t row, int32_t mesh, const RenderData& data, int32_t queue);
+    // The renderer's mesh and settings with its owner's world matrix, on queue 0; nothing for a
+    // renderer whose owner has no transform.
+    static void SubmitRenderer(Renderer& renderer);
+    // The queue's casters into the shadow map (nothing when there are none).
+    static void DrawShadowCasters(int32_t queue);
+    // The queue's main list with the programs' plain variants, then its receivers with their
+    // shadow-receiving variants.
+    static void DrawQueue(int32_t queue);
+    // Queue 0's main list, every item with program 0's main pixel program.
+    static void DrawOverlayQueue();
+    static void ClearQueue(int32_t queue);
+    // The batch built in the scratch buffer: its instances uploaded and one instanced draw of the
+    // bound mesh buffer.
+    static void FlushInstances(const ShaderProgram& program, const VertexVariant& variant);
+
+    static uint32_t DrawCount; // draw calls since BeginFrame
+    static PrimitiveHandles Primitives;
     // Scene unload: the light lists, the device's scene resources, the texture table and the
     // model rows.
     static void ReleaseSceneResources();
@@ -84,11 +138,11 @@ public:
     // again; false when it cannot be made (or there is no device yet).
     static bool SetShadowMapSize(uint32_t size);
 
-    static uint8_t ShadowLight;  // a shadow-casting light was added this frame
+    static uint8_t ShadowLight; // a shadow-casting light was added this frame
     static Vec3 CameraPosition;
     static Vec3 CameraForward;
-    static Vec3 LightUp;      // of the last shadow light
-    static float ShadowArea;  // side of the shadow camera's box, 1..800 from the scene header
+    static Vec3 LightUp;     // of the last shadow light
+    static float ShadowArea; // side of the shadow camera's box, 1..800 from the scene header
     static std::vector<DirectionalLightRecord> DirectionalLights;
     static std::vector<PointLightRecord> PointLights;
     static std::vector<SpotLightRecord> SpotLights;
@@ -109,5 +163,5 @@ public:
     static const MeshEntry* FindMeshEntry(MeshHandle handle);
 
     static RenderResources Resources;
-    static std::unique_ptr<uint8_t[]> Scratch;  // ScratchBufferSize bytes, 16-byte aligned
+    static std::unique_ptr<uint8_t[]> Scratch; // ScratchBufferSize bytes, 16-byte aligned
 };

@@ -31,7 +31,8 @@ std::string Golden(const char* name)
 // the next scene.
 TEST_F(ChainScene, TheScriptSceneLogsItsEventsFrameForFrame)
 {
-    ASSERT_EQ(LoadPrinted, "");
+    // The built-in meshes are the only file the load reports.
+    ASSERT_EQ(LoadPrinted, "Loaded Primitives.obj into memory.\n");
     QueueDraws({1234});
     for (int frame = 1; frame <= 50; ++frame)
     {

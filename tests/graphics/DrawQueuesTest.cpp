@@ -1,0 +1,291 @@
+// The draw queues on the null GPU device, read from its call log: batching into instanced draws,
+// the shadow routing of submitted items, the program variants each list draws with, and bad
+// values from scene data drawing with the defaults.
+
+#include "engine/graphics/Graphics.h"
+#include "engine/graphics/ModelCache.h"
+#include "engine/platform/NullGpuDevice.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+class DrawQueues : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        qwtest::TestWindow().CreateMainWindow("GameWindow", "Quarrowind - Tessaport", 1280, 720);
+        auto gpu = std::make_unique<platform::NullGpuDevice>();
+        Gpu = gpu.get();
+        Graphics::Device.UseGpuDevice(std::move(gpu));
+        testing::internal::CaptureStdout();
+        ASSERT_TRUE(Graphics::Init(qwtest::TestWindow()));
+        ModelCache::Create();
+        Graphics::LoadPrimitives();
+        int32_t index = -1;
+        ASSERT_TRUE(Graphics::LoadTexture("notexture.dds", index, 0));
+        ASSERT_TRUE(Graphics::LoadTexture("Crate.png", Crate, 0));
+        ASSERT_TRUE(Graphics::Primitives.Box.IsValid());
+        Graphics::ShadowLight = 0;
+        Gpu->TakeCalls();
+    }
+
+    void TearDown() override
+    {
+        Graphics::ShadowLight = 0;
+        for (int q = 0; q < DrawQueueCount; ++q)
+            Graphics::ClearQueue(q);
+        Graphics::ReleaseSceneResources();
+        Graphics::Shutdown();
+        ModelCache::Create();
+        testing::internal::GetCapturedStdout();
+    }
+
+    // A mesh of the given primitive row with a layout, built on demand.
+    MeshHandle Mesh(const char* name, ShaderType layout)
+    {
+        return Graphics::GetMesh(name, int32_t(layout), Graphics::Primitives.Box.Row, -1);
+    }
+
+    void Submit(MeshHandle mesh, const RenderData& data, int32_t queue = 0)
+    {
+        Graphics::Submit(World, mesh.Row, mesh.Mesh, data, queue);
+    }
+
+    static RenderData Data(ShaderType type, uint32_t shadowFlags = 0)
+    {
+        RenderData data;
+        data.ShaderType = int32_t(type);
+        data.ShadowFlags = shadowFlags;
+        return data;
+    }
+
+    // The draw calls of the log, "DrawIndexedInstanced <indices> <instances>".
+    std::vector<std::string> Draws()
+    {
+        Calls = Gpu->TakeCalls();
+        std::vector<std::string> draws;
+        for (const std::string& call : Calls)
+            if (call.rfind("Draw", 0) == 0)
+                draws.push_back(call);
+        return draws;
+    }
+
+    // The last "SetShader <stage>" before the first draw of the log taken by Draws().
+    uint32_t ShaderBeforeFirstDraw(const char* stage) const
+    {
+        uint32_t id = 0;
+        const std::string prefix = std::string("SetShader ") + stage + " ";
+        for (const std::string& call : Calls)
+        {
+            if (call.rfind("Draw", 0) == 0)
+                break;
+            if (call.rfind(prefix, 0) == 0)
+                id = uint32_t(std::stoul(call.substr(prefix.size())));
+        }
+        return id;
+    }
+
+    static uint32_t VertexShader(const VertexVariant& v)
+    {
+        return Graphics::Device.VertexPrograms.at(size_t(v.DeviceIndex)).Shader.Id;
+    }
+    static uint32_t PixelShader(const PixelVariant& v)
+    {
+        return Graphics::Device.PixelPrograms.at(size_t(v.DeviceIndex)).Shader.Id;
+    }
+
+    static const ShaderProgram& Program(ShaderType type) { return Graphics::Resources.Programs.at(size_t(type)); }
+
+    platform::NullGpuDevice* Gpu = nullptr;
+    std::vector<std::string> Calls;
+    Matrix4 World = Matrix4Identity();
+    int32_t Crate = -1;
+};
+
+} // namespace
+
+TEST_F(DrawQueues, RunsOfEqualItemsBecomeInstancedDrawsOfAtMost512)
+{
+    const MeshHandle box = Graphics::Primitives.Box; // TextureDiffuse layout, 36 indices
+    const MeshHandle colourBox = Mesh("Box", ShaderType::ColorUnlit);
+    const MeshHandle terrainBox = Mesh("Box", ShaderType::Terrain);
+    struct Case
+    {
+        const char* Name;
+        std::vector<std::pair<MeshHandle, RenderData>> Items;
+        std::vector<std::string> Draws;
+    };
+    RenderData red = Data(ShaderType::TextureDiffuse), green = red, blue = red;
+    red.Colour = {1, 0, 0, 1};
+    green.Colour = {0, 1, 0, 1};
+    blue.Colour = {0, 0, 1, 0.5f};
+    blue.UV1 = {0.25f, 0};
+    RenderData crate = red;
+    crate.Texture1 = Crate;
+    RenderData noDepthWrite = red;
+    noDepthWrite.DepthStencilState = 1;
+    std::vector<std::pair<MeshHandle, RenderData>> six(600, {colourBox, Data(ShaderType::ColorUnlit)});
+    const std::vector<Case> cases = {
+        {"colours, UVs and matrices travel per instance",
+         {{box, red}, {box, green}, {box, blue}},
+         {"DrawIndexedInstanced 36 3"}},
+        {"600 colour items", six, {"DrawIndexedInstanced 36 512", "DrawIndexedInstanced 36 88"}},
+        {"terrain draws one at a time",
+         {{terrainBox, Data(ShaderType::Terrain)}, {terrainBox, Data(ShaderType::Terrain)}},
+         {"DrawIndexedInstanced 36 1", "DrawIndexedInstanced 36 1"}},
+        {"another texture ends the batch",
+         {{box, red}, {box, crate}, {box, red}},
+         {"DrawIndexedInstanced 36 1", "DrawIndexedInstanced 36 1", "DrawIndexedInstanced 36 1"}},
+        {"another mesh or program ends the batch",
+         {{box, red}, {colourBox, Data(ShaderType::ColorUnlit)}, {box, red}},
+         {"DrawIndexedInstanced 36 1", "DrawIndexedInstanced 36 1", "DrawIndexedInstanced 36 1"}},
+        {"depth alone does not", {{box, red}, {box, noDepthWrite}}, {"DrawIndexedInstanced 36 2"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        for (const auto& [mesh, data] : c.Items)
+            Submit(mesh, data);
+        Graphics::DrawCount = 0;
+        Graphics::DrawQueue(0);
+        Graphics::ClearQueue(0);
+        EXPECT_EQ(Draws(), c.Draws);
+        EXPECT_EQ(Graphics::DrawCount, c.Draws.size());
+    }
+}
+
+TEST_F(DrawQueues, AWalkBindsOnlyWhatChangesBetweenItems)
+{
+    RenderData plain = Data(ShaderType::TextureDiffuse), crate = plain;
+    crate.Texture1 = Crate;
+    Submit(Graphics::Primitives.Box, plain);
+    Submit(Graphics::Primitives.Box, crate);
+    Graphics::DrawQueue(0);
+    Draws();
+    int meshBinds = 0, vertexBinds = 0, textureBinds = 0;
+    for (const std::string& call : Calls)
+    {
+        meshBinds += call.rfind("SetIndexBuffer", 0) == 0;
+        vertexBinds += call.rfind("SetShader VS", 0) == 0;
+        textureBinds += call.rfind("SetTexture PS 0 ", 0) == 0;
+    }
+    EXPECT_EQ(meshBinds, 1);
+    EXPECT_EQ(vertexBinds, 1);
+    EXPECT_EQ(textureBinds, 2);
+}
+
+TEST_F(DrawQueues, ShadowFlagsRouteItemsOnlyWhileAShadowLightExists)
+{
+    struct Case
+    {
+        uint32_t Flags;
+        uint8_t ShadowLight;
+        size_t Main, Casters, Receivers;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 0, 0},   {7, 0, 1, 0, 0},   {15, 0, 1, 0, 0},   {240, 0, 1, 0, 0},
+        {255, 0, 1, 0, 0}, {0, 1, 1, 0, 0},   {7, 1, 1, 0, 0},    {15, 1, 1, 1, 0},
+        {240, 1, 0, 0, 1}, {255, 1, 0, 1, 1}, {0xF1, 1, 1, 0, 0}, {0x1F0, 1, 1, 0, 0},
+    };
+    const DrawQueueLists& lists = Graphics::Resources.Queues[1];
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "flags " << c.Flags << " shadow light " << int(c.ShadowLight));
+        Graphics::ShadowLight = c.ShadowLight;
+        Submit(Graphics::Primitives.Box, Data(ShaderType::TextureDiffuse, c.Flags), 1);
+        EXPECT_EQ(lists.Main.size(), c.Main);
+        EXPECT_EQ(lists.Casters.size(), c.Casters);
+        EXPECT_EQ(lists.Receivers.size(), c.Receivers);
+        Graphics::ClearQueue(1);
+    }
+}
+
+TEST_F(DrawQueues, EachListDrawsWithItsProgramVariants)
+{
+    const ShaderProgram& diffuse = Program(ShaderType::TextureDiffuse);
+    Graphics::ShadowLight = 1;
+
+    Submit(Graphics::Primitives.Box, Data(ShaderType::TextureDiffuse, 240));
+    Graphics::DrawQueue(0);
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(ShaderBeforeFirstDraw("VS"), VertexShader(diffuse.ShadowReceive));
+    EXPECT_EQ(ShaderBeforeFirstDraw("PS"), PixelShader(diffuse.Shadow));
+    Graphics::ClearQueue(0);
+
+    // Casters draw into the shadow map with no pixel program.
+    Submit(Graphics::Primitives.Box, Data(ShaderType::TextureDiffuse, 15));
+    Graphics::DrawShadowCasters(0);
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(ShaderBeforeFirstDraw("VS"), VertexShader(diffuse.ShadowCast));
+    EXPECT_EQ(ShaderBeforeFirstDraw("PS"), 0u);
+    EXPECT_NE(
+        std::find(Calls.begin(), Calls.end(), "SetRenderTargets none " + std::to_string(Graphics::Device.ShadowMap.Id)),
+        Calls.end());
+    // The same item went to the main list too: plain variant and main pixel program.
+    Graphics::DrawQueue(0);
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(ShaderBeforeFirstDraw("VS"), VertexShader(diffuse.Plain));
+    EXPECT_EQ(ShaderBeforeFirstDraw("PS"), PixelShader(diffuse.Main));
+    Graphics::ClearQueue(0);
+
+    // An empty caster list leaves the targets alone.
+    Graphics::DrawShadowCasters(0);
+    EXPECT_TRUE(Gpu->TakeCalls().empty());
+
+    Graphics::ShadowLight = 0;
+    Submit(Graphics::Primitives.Box, Data(ShaderType::TextureDiffuse));
+    Graphics::DrawOverlayQueue();
+    ASSERT_EQ(Draws().size(), 1u);
+    EXPECT_EQ(ShaderBeforeFirstDraw("VS"), VertexShader(diffuse.Plain));
+    EXPECT_EQ(ShaderBeforeFirstDraw("PS"), PixelShader(Program(ShaderType::ColorUnlit).Main));
+}
+
+TEST_F(DrawQueues, ValuesOutsideTheirTablesDrawWithTheDefaultsOrNotAtAll)
+{
+    const int32_t defaultView = Graphics::Textures.ViewIndex(1);
+    const uint32_t defaultTexture = Graphics::Device.TextureViews.at(size_t(defaultView)).Id;
+    RenderData data = Data(ShaderType::TextureDiffuse);
+    data.Texture1 = 99;
+    data.Texture2 = -5;
+    data.BlendState = 9;
+    data.DepthStencilState = -3;
+    Submit(Graphics::Primitives.Box, data);
+    ASSERT_EQ(Graphics::Resources.Queues[0].Main.size(), 1u);
+    const DrawItem& item = Graphics::Resources.Queues[0].Main[0];
+    EXPECT_EQ(item.State, (3u << 30) | uint32_t(defaultView) << 12 | uint32_t(defaultView));
+    EXPECT_EQ(item.Depth, 0u);
+    Graphics::DrawQueue(0);
+    EXPECT_EQ(Draws().size(), 1u);
+    EXPECT_NE(std::find(Calls.begin(), Calls.end(), "SetTexture PS 0 " + std::to_string(defaultTexture)), Calls.end());
+    Graphics::ClearQueue(0);
+
+    // No mesh entry, a program that draws no meshes, or no such queue: nothing is queued.
+    for (int32_t type : {-1, 11, 12, 13, 400})
+        Submit(Graphics::Primitives.Box, Data(ShaderType(type)));
+    Graphics::Submit(World, Graphics::Primitives.Box.Row, -1, Data(ShaderType::TextureDiffuse), 0);
+    Graphics::Submit(World, Graphics::Primitives.Box.Row, 77, Data(ShaderType::TextureDiffuse), 0);
+    Graphics::Submit(World, 5, 0, Data(ShaderType::TextureDiffuse), 0);
+    Graphics::Submit(World, Graphics::Primitives.Box.Row, Graphics::Primitives.Box.Mesh,
+                     Data(ShaderType::TextureDiffuse), 3);
+    for (const DrawQueueLists& lists : Graphics::Resources.Queues)
+        EXPECT_TRUE(lists.Main.empty() && lists.Casters.empty() && lists.Receivers.empty());
+}
+
+TEST_F(DrawQueues, PresentEmptiesEveryListAndTheShadowLightFlag)
+{
+    Graphics::ShadowLight = 1;
+    for (int32_t q = 0; q < DrawQueueCount; ++q)
+        for (uint32_t flags : {0u, 240u, 255u})
+            Submit(Graphics::Primitives.Box, Data(ShaderType::TextureDiffuse, flags), q);
+    Graphics::Present();
+    EXPECT_EQ(Graphics::ShadowLight, 0);
+    for (const DrawQueueLists& lists : Graphics::Resources.Queues)
+        EXPECT_TRUE(lists.Main.empty() && lists.Casters.empty() && lists.Receivers.empty());
+}

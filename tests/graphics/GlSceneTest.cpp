@@ -1,0 +1,203 @@
+// The engine on a real window and the OpenGL back end drawing the demo scene "gfx_demo.scn": the
+// lit box, its shadow on the ground, the sky behind and the blended glass box, read back through
+// the device and checked at the pixels where those objects project; the same after F2 there and
+// back and after the swap chain takes another size. Needs a display (the test run uses Xvfb) and
+// skips without one. The read-backs are saved under TestOutput/.
+
+#include "engine/core/AudioSystem.h"
+#include "engine/core/DisplaySettings.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/core/StartSettings.h"
+#include "engine/core/Transform.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/platform/ImageFile.h"
+#include "engine/platform/SoundLibrary.h"
+#include "engine/platform/WindowHost.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace
+{
+
+struct Rgb
+{
+    float r, g, b;
+    float Luma() const { return 0.3f * r + 0.59f * g + 0.11f * b; }
+};
+
+std::ostream& operator<<(std::ostream& out, const Rgb& c)
+{
+    return out << "(" << c.r << ", " << c.g << ", " << c.b << ")";
+}
+
+class GlScene : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display";
+        Host = platform::CreateSdlWindowHost("GameWindow");
+        ASSERT_TRUE(Host->CreateMainWindow("GameWindow", "Quarrowind - Tessaport", 1280, 720));
+        platform::SetWindowHost(Host.get());
+        AudioSystem::SetLibraryFactory([] { return platform::CreateNullSoundLibrary(); });
+        engine = Engine::Instance();
+        testing::internal::CaptureStdout();
+        const bool started = engine->Init(*Host);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(started) << printed;
+        // The program entry clears the letterbox flag once the engine is up.
+        Graphics::SetViewport(DisplaySettings::Width, DisplaySettings::Height, false);
+        Graphics::Letterbox = false;
+        engine->Objects.ScenePath = ScenePath;
+        Frames(5);
+        ASSERT_EQ(GetSceneName(), ScenePath);
+    }
+
+    void TearDown() override
+    {
+        if (!engine)
+            return;
+        EXPECT_EQ(Graphics::Device.Gpu()->TakeErrorCount(), 0u);
+        if (DisplaySettings::FullScreen)
+            ToggleFullScreen();
+        Engine::Shutdown();
+        platform::SetWindowHost(nullptr);
+        Host->DestroyMainWindow();
+    }
+
+    void Frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            platform::WindowMessage message;
+            while (Host->PeekMessage(message))
+            {
+            }
+            ASSERT_TRUE(engine->Frame());
+        }
+    }
+
+    void ReadBack(const std::string& name)
+    {
+        ASSERT_TRUE(Graphics::Device.Gpu()->ReadBackFrame(Frame.Rgba, Frame.Width, Frame.Height));
+        // Blending leaves alpha below 1 in the frame; the saved picture shows it opaque, as the window does.
+        platform::Image opaque = Frame;
+        for (size_t i = 3; i < opaque.Rgba.size(); i += 4)
+            opaque.Rgba[i] = 255;
+        std::filesystem::create_directories("TestOutput");
+        EXPECT_TRUE(platform::WritePngFile("TestOutput/" + name + ".png", opaque));
+    }
+
+    // The mean colour of a 5 x 5 patch about the pixel where a world point projects.
+    Rgb At(const Vec3& p)
+    {
+        const Matrix4& vp = Graphics::Device.ViewData.ViewProjection;
+        float clip[4];
+        for (int i = 0; i < 4; ++i)
+            clip[i] = vp.m[4 * i] * p.x + vp.m[4 * i + 1] * p.y + vp.m[4 * i + 2] * p.z + vp.m[4 * i + 3];
+        const platform::GpuViewport& v = Graphics::Device.MainViewport;
+        const int x = int(v.X + (clip[0] / clip[3] * 0.5f + 0.5f) * v.Width);
+        const int y = int(v.Y + (0.5f - clip[1] / clip[3] * 0.5f) * v.Height);
+        Rgb sum{0, 0, 0};
+        int n = 0;
+        for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+            {
+                const int px = x + dx, py = y + dy;
+                if (px < 0 || py < 0 || px >= Frame.Width || py >= Frame.Height)
+                    continue;
+                const uint8_t* c = &Frame.Rgba[(size_t(py) * size_t(Frame.Width) + size_t(px)) * 4];
+                sum = {sum.r + c[0], sum.g + c[1], sum.b + c[2]};
+                ++n;
+            }
+        EXPECT_GT(n, 0) << "point off screen";
+        return n ? Rgb{sum.r / n, sum.g / n, sum.b / n} : sum;
+    }
+
+    // What the demo scene must show wherever its objects project.
+    void CheckPicture(const std::string& name)
+    {
+        SCOPED_TRACE(name);
+        ReadBack("gfx_demo_" + name);
+        // The top of the lit box faces the sun.
+        const Rgb box = At({0, 2, -4});
+        EXPECT_GT(box.Luma(), 120.0f) << box;
+        // The box's shadow falls to its right; the ground nearer the camera is in the sun.
+        const Rgb shadowed = At({1.68f, 0, -3.57f});
+        const Rgb sunny = At({1.68f, 0, -6.5f});
+        EXPECT_LT(shadowed.Luma(), sunny.Luma() * 0.75f) << shadowed << " " << sunny;
+        // The sky ahead is the cube's green +z face.
+        for (const Vec3& far : {Vec3(-30, 12, 100), Vec3(30, 12, 100), Vec3(0, 10, 100)})
+        {
+            const Rgb sky = At(far);
+            EXPECT_GT(sky.g, sky.r + 60) << sky;
+            EXPECT_GT(sky.g, sky.b + 60) << sky;
+        }
+        // The glass box (red at half alpha, back and front faces) over the sky just above it.
+        const Rgb glass = At({3, 6, 6}), behind = At({3, 7.8f, 6});
+        const Rgb expected{0.75f * 255 + 0.25f * behind.r, 0.75f * 51 + 0.25f * behind.g,
+                           0.75f * 51 + 0.25f * behind.b};
+        EXPECT_NEAR(glass.r, expected.r, 20.0f) << glass << " over " << behind;
+        EXPECT_NEAR(glass.g, expected.g, 20.0f) << glass << " over " << behind;
+        EXPECT_NEAR(glass.b, expected.b, 20.0f) << glass << " over " << behind;
+    }
+
+    std::string ScenePath = "Assets\\Scenes\\gfx_demo.scn";
+    std::unique_ptr<platform::WindowHost> Host;
+    Engine* engine = nullptr;
+    platform::Image Frame;
+};
+
+} // namespace
+
+TEST_F(GlScene, TheDemoSceneShowsItsLitBoxShadowSkyAndGlassAfterF2AndAResizeToo)
+{
+    CheckPicture("start");
+
+    ToggleFullScreen();
+    Frames(3);
+    ASSERT_EQ(DisplaySettings::FullScreen, 1);
+    ToggleFullScreen();
+    Frames(3);
+    CheckPicture("after_f2");
+
+    // The start settings' size path: the swap chain takes the size, the window goes full screen.
+    StartWindowSize() = {1024, 576};
+    Frames(3);
+    EXPECT_EQ(Frame.Width, 1280);
+    CheckPicture("resized");
+    EXPECT_EQ(Frame.Width, 1024);
+    EXPECT_EQ(Frame.Height, 576);
+}
+
+// The game's start scene: its moving box is drawn and lit from its camera, over its ground.
+class GlStartScene : public GlScene
+{
+protected:
+    void SetUp() override
+    {
+        ScenePath = "Assets\\Scenes\\EngineDemo.scn";
+        GlScene::SetUp();
+    }
+};
+
+TEST_F(GlStartScene, TheMovingBoxIsDrawnAndLit)
+{
+    GameObject* mover = FindGameObject("MoverBox");
+    ASSERT_NE(mover, nullptr);
+    const Vec3 first = mover->GetTransform()->GetWorldPosition();
+    Frames(20);
+    const Vec3 now = mover->GetTransform()->GetWorldPosition();
+    EXPECT_GT(now.z, first.z);
+    ReadBack("engine_demo");
+    // Its top, lit by the sun: the box's orange.
+    const Rgb top = At(now + Vec3(0, 0.5f, 0));
+    EXPECT_GT(top.r, 150.0f) << top;
+    EXPECT_GT(top.r, top.b + 60) << top;
+}
