@@ -133,8 +133,8 @@ void CameraShake::BuildFields()
                                     &C::GetInterval, &C::SetInterval));
     AddField(MakeFieldDescriptor<C>("Radius", FieldKind::Plain, &FloatToText<C>, &FloatByValueFromText<C>,
                                     &C::GetRadius, &C::SetRadius));
-    AddField(MakeFieldDescriptor<C>("AwakeShake", FieldKind::Bool, &BoolToText<C>, &BoolFromText<C>,
-                                    &C::GetAwakeShake, &C::SetAwakeShake));
+    AddField(MakeFieldDescriptor<C>("AwakeShake", FieldKind::Bool, &BoolToText<C>, &BoolFromText<C>, &C::GetAwakeShake,
+                                    &C::SetAwakeShake));
     AddField(MakeFieldDescriptor<C>("CameraShakeId", FieldKind::Plain, &StringToText<C>, &StringFromText<C>,
                                     &C::GetCameraShakeId, &C::SetCameraShakeId));
 }
