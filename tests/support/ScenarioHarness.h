@@ -1,8 +1,9 @@
 #pragma once
-// The harness of the scenario tests: the engine on the null window, input and sound, a scene
-// built from readable source (through the authoring tool) or from scene text, frames stepped
-// at a fixed frame time through the engine's own frame, and a recorder of every level event in
-// the order delivered, as (frame, code, name). Key bytes and random draws are the test's.
+// The harness of the game-component tests (scenarios, presentation): the engine on the null
+// window, input and sound, a scene built from readable source (through the authoring tool) or
+// from scene text, frames stepped at a fixed frame time through the engine's own frame, and a
+// recorder of every level event in the order delivered, as (frame, code, name). Key bytes and
+// random draws are the test's.
 //
 // Frame 0 is the load frame; the components of a scene built then start (Init) in frame 1. An
 // event queued in frame n's Init or Update is delivered in frame n + 2, one queued by a
