@@ -1,4 +1,4 @@
-#include "tests/scenarios/ScenarioHarness.h"
+#include "tests/support/ScenarioHarness.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

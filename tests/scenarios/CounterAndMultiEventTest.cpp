@@ -1,6 +1,6 @@
 #include "game/scenarios/EventCounterScenario.h"
 #include "game/scenarios/MultiEventScenario.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
 #include <string>

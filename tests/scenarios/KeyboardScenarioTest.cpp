@@ -1,7 +1,7 @@
 #include "game/scenarios/KeyboardScenario.h"
 
 #include "engine/core/FieldText.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/scenarios/LoadSceneScenario.h"
 
-#include "tests/scenarios/ScenarioHarness.h"
+#include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
 #include <string>

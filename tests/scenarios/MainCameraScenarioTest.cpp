@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/graphics/CameraSystem.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "game/scenarios/MultiEventScenario.h"
 #include "game/scenarios/RandomiseScenario.h"
 #include "game/scenarios/TimerScenario.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
 #include <string>

@@ -7,7 +7,7 @@
 #include "game/scenarios/MultiEventScenario.h"
 #include "game/scenarios/RandomiseScenario.h"
 #include "game/scenarios/TimerScenario.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "tests/support/ScenarioHarness.h"
 
 #include <functional>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "game/scenarios/TimerScenario.h"
 
 #include "engine/core/FrameTimer.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
 #include <map>
