@@ -34,8 +34,7 @@ void ForwardContact(const CompHandle<CustomComponent>& target, ForwardedContact 
 // of own (the direct parent only); empty without object, parent or such a component.
 CompHandle<CustomComponent> FindOnParentObject(const GameObject* own, uint32_t typeId);
 
-template <typename T, const char* Name, const char* MainName>
-class EnemySubCollider : public GameComponent<T, Name>
+template <typename T, const char* Name, const char* MainName> class EnemySubCollider : public GameComponent<T, Name>
 {
 public:
     static constexpr uint32_t MainTypeId = HashName(std::string_view(MainName));

@@ -143,16 +143,16 @@ void BasicRocket::BuildFields()
     using namespace FieldText;
     AddField(MakeFieldDescriptor<T>("LifeSpan", FieldKind::Plain, &FloatToText<T>, &FloatByValueFromText<T>,
                                     &T::GetLifeSpan, &T::SetLifeSpan));
-    AddField(MakeFieldDescriptor<T>("Speed", FieldKind::Plain, &FloatToText<T>, &FloatByValueFromText<T>,
-                                    &T::GetSpeed, &T::SetSpeed));
-    AddField(MakeFieldDescriptor<T>("Damage", FieldKind::Plain, &IntToText<T>, &IntByValueFromText<T>,
-                                    &T::GetDamage, &T::SetDamage));
+    AddField(MakeFieldDescriptor<T>("Speed", FieldKind::Plain, &FloatToText<T>, &FloatByValueFromText<T>, &T::GetSpeed,
+                                    &T::SetSpeed));
+    AddField(MakeFieldDescriptor<T>("Damage", FieldKind::Plain, &IntToText<T>, &IntByValueFromText<T>, &T::GetDamage,
+                                    &T::SetDamage));
     AddField(MakeFieldDescriptor<T>("Penetrative", FieldKind::Bool, &BoolToText<T>, &BoolFromText<T>,
                                     &T::GetPenetrative, &T::SetPenetrative));
-    AddField(MakeFieldDescriptor<T>("ExplName", FieldKind::Plain, &StringToText<T>, &StringFromText<T>,
-                                    &T::GetExplName, &T::SetExplName));
-    AddField(MakeFieldDescriptor<T>("NoLifeSpan", FieldKind::Bool, &BoolToText<T>, &BoolFromText<T>,
-                                    &T::GetNoLifeSpan, &T::SetNoLifeSpan));
+    AddField(MakeFieldDescriptor<T>("ExplName", FieldKind::Plain, &StringToText<T>, &StringFromText<T>, &T::GetExplName,
+                                    &T::SetExplName));
+    AddField(MakeFieldDescriptor<T>("NoLifeSpan", FieldKind::Bool, &BoolToText<T>, &BoolFromText<T>, &T::GetNoLifeSpan,
+                                    &T::SetNoLifeSpan));
     AddField(MakeFieldDescriptor<T>("TrailChildName", FieldKind::Plain, &StringToText<T>, &StringFromText<T>,
                                     &T::GetTrailChildName, &T::SetTrailChildName));
 }

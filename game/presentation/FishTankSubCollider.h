@@ -16,6 +16,6 @@ inline constexpr char FishTankMain[] = "FishTankMain";
 }
 
 class FishTankSubCollider : public EnemySubCollider<FishTankSubCollider, ComponentNames::FishTankSubCollider,
-                                                     SubColliderTargets::FishTankMain>
+                                                    SubColliderTargets::FishTankMain>
 {
 };

@@ -16,6 +16,6 @@ inline constexpr char ShellFishMain[] = "ShellFishMain";
 }
 
 class ShellFishSubCollider : public EnemySubCollider<ShellFishSubCollider, ComponentNames::ShellFishSubCollider,
-                                                      SubColliderTargets::ShellFishMain>
+                                                     SubColliderTargets::ShellFishMain>
 {
 };

@@ -1,10 +1,11 @@
+#include "game/player/BasicRocket.h"
+
 #include "engine/core/Collision3D.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/core/math/Quaternion.h"
 #include "game/enemies/GenericHealth.h"
-#include "game/player/BasicRocket.h"
 #include "game/presentation/TimedDestroy.h"
 #include "tests/support/ScenarioHarness.h"
 
@@ -51,9 +52,11 @@ protected:
     static std::string RocketAndTarget(const std::string& name, int layer, const char* rocketFields = "",
                                        int damage = 10)
     {
-        return "object Rocket" + name + "\n  component BasicRocket\n    NoLifeSpan = 1\n    Damage = " +
-               std::to_string(damage) + "\n" + rocketFields + "object Target" + name + "\n  component Collision3D\n    MaskLayer = " +
-               std::to_string(layer) + "\n  component GenericHealth\n    Health = 100\n";
+        return "object Rocket" + name +
+               "\n  component BasicRocket\n    NoLifeSpan = 1\n    Damage = " + std::to_string(damage) + "\n" +
+               rocketFields + "object Target" + name +
+               "\n  component Collision3D\n    MaskLayer = " + std::to_string(layer) +
+               "\n  component GenericHealth\n    Health = 100\n";
     }
 };
 
@@ -174,8 +177,8 @@ TEST_F(BasicRocketTest, ReactsOnlyToItsLayers)
     {
         SCOPED_TRACE(layer);
         const std::string name = std::to_string(layer + 1);
-        const bool reacts = layer == 1 || layer == 3 || layer == 7 || layer == 10 || layer == 11 ||
-                            layer == 12 || layer == 14;
+        const bool reacts =
+            layer == 1 || layer == 3 || layer == 7 || layer == 10 || layer == 11 || layer == 12 || layer == 14;
         EXPECT_EQ(BasicRocket::ReactsToLayer(layer), reacts);
         TransformOf("Rocket" + name)->Position = Vec3{static_cast<float>(layer), 2.0f, 5.0f};
         TransformOf("Rocket" + name)->Dirty = 1;
@@ -233,10 +236,12 @@ TEST_F(BasicRocketTest, DamageTimesFactorAndPenetration)
 // without stays attached and goes with the rocket.
 TEST_F(BasicRocketTest, TrailIsSetFreeOnlyWhenItCanRemoveItself)
 {
-    LoadReadable(RocketAndTarget("A", 1, "  object Trail\n    position 0 0 -1\n    component TimedDestroy\n"
-                                         "      Active = 0\n      KillTime = 0.09\n") +
-                 RocketAndTarget("B", 1, "  object Smoke\n    component TimedDestroy\n"
-                                         "      Active = 0\n") +
+    LoadReadable(RocketAndTarget("A", 1,
+                                 "  object Trail\n    position 0 0 -1\n    component TimedDestroy\n"
+                                 "      Active = 0\n      KillTime = 0.09\n") +
+                 RocketAndTarget("B", 1,
+                                 "  object Smoke\n    component TimedDestroy\n"
+                                 "      Active = 0\n") +
                  RocketAndTarget("C", 1, "  object Trail\n") +
                  "object RocketD\n  component BasicRocket\n    TrailChildName = Smoke\n"
                  "  object Smoke\n    component TimedDestroy\n      Active = 0\n");

@@ -1,4 +1,5 @@
 #include "game/player/PlayerEvents.h"
+
 #include "tests/support/EventRecorder.h"
 #include "tests/support/ScenarioHarness.h"
 
