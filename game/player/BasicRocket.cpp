@@ -77,7 +77,6 @@ void BasicRocket::OnCollisionEnter(Collision3D* other)
 {
     if (!other || !ReactsToLayer(other->MaskLayer))
         return;
-    // The layer is read now: the handlers below may change what the collider is.
     const int32_t layer = other->MaskLayer;
     SpawnExplosion();
     if (GameObject* hit = other->GetOwner())

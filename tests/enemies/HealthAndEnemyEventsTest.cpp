@@ -78,8 +78,9 @@ TEST_F(HealthAndEnemyEventsTest, DamageLowersHealthAndNeverLeavesItBelowZero)
     {
         float Health, Damage, Want;
     } cases[] = {
-        {10, 35, 0},  {100, 70, 30}, {50, 70, 0},      {50, 50, 0},   {0, 5, 0},
-        {0.5f, 0.25f, 0.25f}, {5, 0, 5}, {5, -3, 8} /* the med-bot's way up */, {20, nan, 0},
+        {10, 35, 0},  {100, 70, 30},        {50, 70, 0}, {50, 50, 0},
+        {0, 5, 0},    {0.5f, 0.25f, 0.25f}, {5, 0, 5},   {5, -3, 8} /* the med-bot's way up */,
+        {20, nan, 0},
     };
     GenericHealth health;
     for (const Case& c : cases)
