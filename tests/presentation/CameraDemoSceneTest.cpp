@@ -35,7 +35,7 @@ protected:
 // and keeps it in its sights.
 TEST_F(CameraDemoScene, TheCameraShakesOnTheCueAndTheTurretFollowsTheDrone)
 {
-    ASSERT_EQ(LoadPrinted, "");
+    ASSERT_EQ(LoadPrinted, "Loaded Primitives.obj into memory.\n");
     const Vec3 rest{0.0f, 6.0f, -25.0f};
     CameraShake* shake = Find<CameraShake>("DemoCam");
     LockOntoTarget* lock = Find<LockOntoTarget>("Turret");

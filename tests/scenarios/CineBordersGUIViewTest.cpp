@@ -7,7 +7,7 @@
 #include "engine/graphics/GUIManager.h"
 #include "engine/graphics/Graphics.h"
 #include "game/scenarios/CineMgr.h"
-#include "tests/scenarios/ScenarioHarness.h"
+#include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
 

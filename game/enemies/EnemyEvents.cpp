@@ -1,0 +1,12 @@
+#include "game/enemies/EnemyEvents.h"
+
+#include "engine/core/Engine.h"
+
+static_assert(EnemyEventType::ClassId == HashName(std::string_view("EnemyEventType")));
+static_assert(EnemyEventType::KeyOf(EnemyEventCode::Destroyed) == EventKey{EnemyEventType::ClassId, 2});
+
+void RaiseEnemyEvent(EnemyEventCode code, EnemyKind kind)
+{
+    const EnemyEventType event(static_cast<int32_t>(code), new EnemyEventData(kind));
+    Engine::Instance()->Events.Dispatch(event);
+}

@@ -1,0 +1,47 @@
+#include "tests/presentation/ContactStandIns.h"
+
+#include "engine/core/Registration.h"
+
+namespace qwtest
+{
+
+using TankControllerIsoStandIn = ContactStandIn<StandInNames::TankControllerIso>;
+using TankControllerStandIn = ContactStandIn<StandInNames::TankController>;
+using TankWeapPickUpStandIn = ContactStandIn<StandInNames::TankWeapPickUp>;
+using CoinInterfaceStandIn = ContactStandIn<StandInNames::CoinInterface>;
+using FishTankMainStandIn = ContactStandIn<StandInNames::FishTankMain>;
+using ShellFishMainStandIn = ContactStandIn<StandInNames::ShellFishMain>;
+
+REGISTER_COMPONENT(TankControllerIsoStandIn);
+REGISTER_COMPONENT(TankControllerStandIn);
+REGISTER_COMPONENT(TankWeapPickUpStandIn);
+REGISTER_COMPONENT(CoinInterfaceStandIn);
+REGISTER_COMPONENT(FishTankMainStandIn);
+REGISTER_COMPONENT(ShellFishMainStandIn);
+
+std::vector<ContactCall>& ContactCalls()
+{
+    static std::vector<ContactCall> calls;
+    return calls;
+}
+
+namespace
+{
+template <typename S> bool Registered(std::string& out)
+{
+    const ComponentTypeInfo* info = ComponentRegistry::Find(S::ClassTypeId);
+    if (info && info->Create == &S::Create)
+        return true;
+    out = S::ClassName;
+    return false;
+}
+} // namespace
+
+bool StandInsAreRegistered(std::string& out)
+{
+    return Registered<TankControllerIsoStandIn>(out) && Registered<TankControllerStandIn>(out) &&
+           Registered<TankWeapPickUpStandIn>(out) && Registered<CoinInterfaceStandIn>(out) &&
+           Registered<FishTankMainStandIn>(out) && Registered<ShellFishMainStandIn>(out);
+}
+
+} // namespace qwtest

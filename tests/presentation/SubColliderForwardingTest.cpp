@@ -1,0 +1,219 @@
+#include "engine/core/Collision3D.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/presentation/FishTankSubCollider.h"
+#include "game/presentation/ShellFishSubCollider.h"
+#include "game/presentation/SubCompCollider.h"
+#include "tests/presentation/ContactStandIns.h"
+#include "tests/support/ScenarioHarness.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+using qwtest::ContactCall;
+using qwtest::ContactCalls;
+
+class SubColliderForwardingTest : public qwtest::ScenarioHarness
+{
+protected:
+    void SetUp() override
+    {
+        ScenarioHarness::SetUp();
+        std::string missing;
+        ASSERT_TRUE(qwtest::StandInsAreRegistered(missing))
+            << missing << " is registered by the game now: delete its stand-in in ContactStandIns";
+        ContactCalls().clear();
+    }
+
+    Collision3D* ColliderOf(const char* name) { return FindGameObject(name)->GetCollision3D(); }
+
+    // The calls that reached the target since the last Take, in order.
+    std::vector<ContactCall> Take()
+    {
+        std::vector<ContactCall> calls;
+        calls.swap(ContactCalls());
+        return calls;
+    }
+    static int Count(const std::vector<ContactCall>& calls, const std::string& target, char kind)
+    {
+        int n = 0;
+        for (const ContactCall& c : calls)
+            n += c.Target == target && c.Kind == kind;
+        return n;
+    }
+
+    // The tank with its own collider and a part collider, both against a shop stand.
+    static constexpr const char* TankScene = "object TankPlayer\n"
+                                             "  component Collision3D\n"
+                                             "    Type = 2\n"
+                                             "    Dimensions = 1 0.5 1\n"
+                                             "    MaskLayer = 3\n"
+                                             "  component TankControllerIso\n"
+                                             "  component TankController\n"
+                                             "  object Hull\n"
+                                             "    position 0 1 0\n"
+                                             "    component Collision3D\n"
+                                             "      Type = 2\n"
+                                             "      Dimensions = 1 0.5 1\n"
+                                             "      MaskLayer = 3\n"
+                                             "    component SubCompCollider\n"
+                                             "  object GunEmplacSys\n"
+                                             "    component TankWeapPickUp\n"
+                                             "    component CoinInterface\n"
+                                             "object Stand\n"
+                                             "  position 1.5 0.5 0\n"
+                                             "  component Collision3D\n"
+                                             "    Type = 2\n"
+                                             "    Dimensions = 1 1 1\n"
+                                             "    MaskLayer = 13\n";
+};
+
+// A stand touching both the tank's own collider and a part: the controllers hear it once a
+// frame through the tank's collider, the wallet and the weapon mount once a frame through the
+// part, and the end of the part's contact is not passed on.
+TEST_F(SubColliderForwardingTest, TankPartContactsReachEachTargetOnce)
+{
+    engine->Collisions.SetLayerPair(3, 13);
+    LoadReadable(TankScene);
+    const Collision3D* stand = ColliderOf("Stand");
+    Step();
+    std::vector<ContactCall> calls = Take();
+    for (const char* target : {"TankControllerIso", "TankController", "CoinInterface", "TankWeapPickUp"})
+    {
+        SCOPED_TRACE(target);
+        EXPECT_EQ(Count(calls, target, 'E'), 1);
+        EXPECT_EQ(Count(calls, target, 'S'), 0);
+    }
+    for (const ContactCall& c : calls)
+        EXPECT_EQ(c.Other, stand) << c.Target << " gets the other collider unchanged";
+    // Wallet before mount, one after the other, from the part's one contact.
+    const std::vector<ContactCall> partCalls(calls.end() - 2, calls.end());
+    const std::vector<ContactCall> wantPart{{"CoinInterface", 'E', stand}, {"TankWeapPickUp", 'E', stand}};
+    const std::vector<ContactCall> firstPart(calls.begin(), calls.begin() + 2);
+    EXPECT_TRUE(partCalls == wantPart || firstPart == wantPart);
+
+    Step(3);
+    calls = Take();
+    for (const char* target : {"TankControllerIso", "TankController", "CoinInterface", "TankWeapPickUp"})
+        EXPECT_EQ(Count(calls, target, 'S'), 3) << target;
+    EXPECT_EQ(calls.size(), 12u);
+
+    Transform* standTransform = FindGameObject("Stand")->GetTransform();
+    standTransform->Position = Vec3{50, 0, 0};
+    standTransform->Dirty = 1;
+    Step(); // the collision step still sees the stand where the last transform pass left it
+    EXPECT_EQ(Take().size(), 4u);
+    Step();
+    calls = Take();
+    EXPECT_EQ(Count(calls, "TankControllerIso", 'X'), 1) << "the tank's own collider ends its contact";
+    EXPECT_EQ(Count(calls, "CoinInterface", 'X'), 0) << "a part's contact end is not passed on";
+    EXPECT_EQ(Count(calls, "TankWeapPickUp", 'X'), 0);
+    EXPECT_EQ(calls.size(), 2u);
+}
+
+// The rules of one forwarding call: targets that have not started are skipped whatever their
+// Active flag says, and started ones are called even when inactive; gone and missing targets
+// are skipped without harm.
+TEST_F(SubColliderForwardingTest, OnlyStartedTargetsAreCalled)
+{
+    LoadReadable("object TankPlayer\n"
+                 "  component TankControllerIso\n"
+                 "object GunEmplacSys\n"
+                 "  component TankWeapPickUp\n"
+                 "  component CoinInterface\n"
+                 "    Active = 0\n"
+                 "object Part\n"
+                 "  component Collision3D\n"
+                 "  component SubCompCollider\n"
+                 "object LonePart\n"
+                 "  component SubCompCollider\n");
+    Step();
+    SubCompCollider* sub = Find<SubCompCollider>("Part");
+    Collision3D* other = ColliderOf("Part");
+    EXPECT_TRUE(sub->IsoController.IsEmpty()) << "the controllers on TankPlayer are left to its own collider";
+    EXPECT_TRUE(sub->FreeAimController.IsEmpty());
+    EXPECT_FALSE(sub->Wallet.IsEmpty()) << "an inactive wallet is still found";
+    sub->OnCollisionEnter(other);
+    EXPECT_EQ(Take(), (std::vector<ContactCall>{{"TankWeapPickUp", 'E', other}})) << "the wallet has not started";
+
+    Find<qwtest::ContactStandIn<StandInNames::CoinInterface>>("GunEmplacSys")->Active = 1;
+    Step();
+    Find<qwtest::ContactStandIn<StandInNames::CoinInterface>>("GunEmplacSys")->Active = 0;
+    Find<qwtest::ContactStandIn<StandInNames::TankWeapPickUp>>("GunEmplacSys")->Active = 0;
+    sub->OnCollisionStay(other);
+    sub->OnCollisionExit(other);
+    sub->OnCollisionEnter(nullptr);
+    EXPECT_EQ(Take(), (std::vector<ContactCall>{{"CoinInterface", 'S', other},
+                                                {"TankWeapPickUp", 'S', other},
+                                                {"CoinInterface", 'E', nullptr},
+                                                {"TankWeapPickUp", 'E', nullptr}}));
+
+    FindGameObject("GunEmplacSys")->Destroy();
+    Step();
+    sub->OnCollisionEnter(other);
+    Find<SubCompCollider>("LonePart")->OnCollisionStay(other);
+    EXPECT_TRUE(Take().empty()) << "handles of a destroyed object no longer resolve";
+}
+
+// The enemy sub-colliders pass contacts to the main component of their direct parent only,
+// once it has started; Exits are not passed on.
+TEST_F(SubColliderForwardingTest, EnemyPartsForwardToTheirParentsMainComponent)
+{
+    LoadReadable("object FishTank\n"
+                 "  component FishTankMain\n"
+                 "  object Fin\n"
+                 "    component FishTankSubCollider\n"
+                 "object Shell\n"
+                 "  component ShellFishMain\n"
+                 "    Active = 0\n"
+                 "  object Claw\n"
+                 "    component ShellFishSubCollider\n"
+                 "object Orphan\n"
+                 "  component FishTankSubCollider\n"
+                 "object Mixed\n"
+                 "  component ShellFishMain\n"
+                 "  object Wrong\n"
+                 "    component FishTankSubCollider\n"
+                 "object Grand\n"
+                 "  component FishTankMain\n"
+                 "  object Mid\n"
+                 "    object Leaf\n"
+                 "      component FishTankSubCollider\n"
+                 "object Ball\n"
+                 "  component Collision3D\n");
+    Step();
+    Collision3D* ball = ColliderOf("Ball");
+    auto hitAll = [&]
+    {
+        for (const char* part : {"Fin", "Orphan", "Wrong", "Leaf"})
+        {
+            FishTankSubCollider* sub = Find<FishTankSubCollider>(part);
+            sub->OnCollisionEnter(ball);
+            sub->OnCollisionStay(ball);
+            sub->OnCollisionExit(ball);
+        }
+        ShellFishSubCollider* claw = Find<ShellFishSubCollider>("Claw");
+        claw->OnCollisionEnter(ball);
+        claw->OnCollisionStay(ball);
+        claw->OnCollisionExit(ball);
+    };
+    hitAll();
+    EXPECT_EQ(Take(), (std::vector<ContactCall>{{"FishTankMain", 'E', ball}, {"FishTankMain", 'S', ball}}))
+        << "only the fin's parent has a started main component";
+    EXPECT_TRUE(Find<FishTankSubCollider>("Orphan")->Main.IsEmpty());
+    EXPECT_TRUE(Find<FishTankSubCollider>("Wrong")->Main.IsEmpty());
+    EXPECT_TRUE(Find<FishTankSubCollider>("Leaf")->Main.IsEmpty()) << "the grandparent is not looked at";
+
+    Find<qwtest::ContactStandIn<StandInNames::ShellFishMain>>("Shell")->Active = 1;
+    Step();
+    hitAll();
+    EXPECT_EQ(Count(Take(), "ShellFishMain", 'S'), 1) << "forwarded once the main component has started";
+    EXPECT_EQ(FishTankSubCollider::MainTypeId, HashName("FishTankMain"));
+    EXPECT_EQ(ShellFishSubCollider::MainTypeId, HashName("ShellFishMain"));
+}
+
+} // namespace
