@@ -40,7 +40,8 @@ TEST_F(GameBinary, ShowsTheWindowTogglesFullScreenRefusesASecondInstanceAndClose
     ASSERT_TRUE(game.Start());
     // The splash is up for at least its fade in and out, a quarter of a second.
     WindowInfo splash;
-    EXPECT_TRUE(WaitForWindow("Quarrowind - Tessaport - Splash", "GameSplash", 0, 0, 30.0, splash, game.Pid()));
+    EXPECT_TRUE(WaitForWindow("Quarrowind - Tessaport - Splash", "GameSplash", 0, 0, 30.0, splash, game.Pid()))
+        << ReadFile(game.OutputPath);
     WindowInfo window;
     ASSERT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 30.0, window, game.Pid()))
         << ReadFile(game.OutputPath);
