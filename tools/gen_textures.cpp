@@ -178,6 +178,15 @@ Texel Glass(int x, int y)
     return {int(120 + x), int(200 - x / 2), 255, int(255 - 4 * y)};
 }
 
+// The soft round particle "Particle_Soft.png": white, its alpha falling smoothly from the
+// centre to nothing at the rim.
+Texel ParticleSoft(int x, int y)
+{
+    const float dx = (x + 0.5f) / 32.0f - 1.0f, dy = (y + 0.5f) / 32.0f - 1.0f;
+    const float fade = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+    return {255, 255, 255, int(255 * fade * fade * (3 - 2 * fade))};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -208,5 +217,6 @@ int main(int argc, char** argv)
     report(WriteDdsFile(folder + "Glass.dds",
                         platform::EncodeDdsBlocks(MakeDds(64, false, {Glass}), platform::DdsFormat::BC3)),
            "Glass.dds");
+    report(platform::WritePngFile(folder + "Particle_Soft.png", MakeImage(64, 64, ParticleSoft)), "Particle_Soft.png");
     return ok ? 0 : 1;
 }

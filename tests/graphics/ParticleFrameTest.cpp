@@ -163,4 +163,37 @@ TEST_F(ParticleFrame, ASceneChangeRemovesEveryEmitter)
     EXPECT_TRUE(FrameCalls({"DrawInstanced"}).empty());
 }
 
+class ParticleDemoScene : public ParticleFrame
+{
+protected:
+    ParticleDemoScene() { FirstScene = "Assets\\Scenes\\particles_demo.scn"; }
+};
+
+TEST_F(ParticleDemoScene, HasACameraAndAnEmitterOfEveryShapeWithTheSoftParticleTexture)
+{
+    ASSERT_EQ(engine->Cameras.Count(), 1);
+    const struct
+    {
+        const char* Name;
+        EmitShape Shape;
+        bool OneShot;
+    } emitters[] = {{"FxPoint", EmitShape::Point, false}, {"FxCone", EmitShape::Cone, false},
+                    {"FxRing", EmitShape::Ring, false},   {"FxDisc", EmitShape::Disc, false},
+                    {"FxSphere", EmitShape::Sphere, false}, {"FxBurst", EmitShape::Point, true}};
+    for (const auto& e : emitters)
+    {
+        SCOPED_TRACE(e.Name);
+        GameObject* o = engine->Objects.FindByName(e.Name);
+        ASSERT_NE(o, nullptr);
+        ParticleSystem* emitter = o->GetParticleSystem();
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_EQ(emitter->EmitShape, e.Shape);
+        EXPECT_EQ(emitter->IsOneShot, e.OneShot);
+        EXPECT_EQ(emitter->GetTextureName(), "Particle_Soft.png");
+        EXPECT_EQ(emitter->EmitCount, e.OneShot ? emitter->MaxParticles : emitter->ParticlesPerEmit);
+    }
+    RunFrame();
+    EXPECT_EQ(FrameCalls({"DrawInstanced"}).size(), 6u);
+}
+
 } // namespace
