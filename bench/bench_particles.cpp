@@ -2,11 +2,6 @@
 // null GPU device: every particle moved, coloured and recorded, and one upload and instanced draw
 // per emitter. Counters: particles and draw calls per frame.
 
-#include <benchmark/benchmark.h>
-
-#include <filesystem>
-#include <memory>
-
 #include "engine/core/ComponentRegistry.h"
 #include "engine/core/CustomSystem.h"
 #include "engine/core/GameObjectManager.h"
@@ -15,6 +10,10 @@
 #include "engine/graphics/ParticleSS.h"
 #include "engine/platform/NullGpuDevice.h"
 #include "engine/platform/NullWindowHost.h"
+
+#include <benchmark/benchmark.h>
+#include <filesystem>
+#include <memory>
 
 namespace
 {

@@ -259,12 +259,10 @@ void ParticleSystem::BuildFields()
 {
     using namespace FieldText;
     using P = ParticleSystem;
-    auto plainFloat = [](const char* name, float (P::*get)() const, void (P::*set)(float)) {
-        AddField(MakeFieldDescriptor<P>(name, FieldKind::Plain, &FloatToText<P>, &FloatByValueFromText<P>, get, set));
-    };
-    auto colour = [](const char* name, ::Color (P::*get)() const, void (P::*set)(const ::Color&)) {
-        AddField(MakeFieldDescriptor<P>(name, FieldKind::Color, &ColorToText<P>, &ColorFromText<P>, get, set));
-    };
+    auto plainFloat = [](const char* name, float (P::*get)() const, void (P::*set)(float))
+    { AddField(MakeFieldDescriptor<P>(name, FieldKind::Plain, &FloatToText<P>, &FloatByValueFromText<P>, get, set)); };
+    auto colour = [](const char* name, ::Color (P::*get)() const, void (P::*set)(const ::Color&))
+    { AddField(MakeFieldDescriptor<P>(name, FieldKind::Color, &ColorToText<P>, &ColorFromText<P>, get, set)); };
     AddField(MakeFieldDescriptor<P>("MaxParticles", FieldKind::Plain, &UIntToText<P>, &UIntByValueFromText<P>,
                                     &P::GetMaxParticles, &P::SetMaxParticles));
     plainFloat("EmitRate", &P::GetEmitRate, &P::SetEmitRate);
@@ -281,16 +279,13 @@ void ParticleSystem::BuildFields()
     plainFloat("EndSize", &P::GetEndSize, &P::SetEndSize);
     AddField(MakeFieldDescriptor<P>("TextureName", FieldKind::Plain, &StringToText<P, std::string (P::*)() const>,
                                     &StringFromText<P>, &P::GetTextureName, &P::SetTextureName));
-    AddField(MakeFieldDescriptor<P>("BlendState", FieldKind::BlendState,
-                                    &EnumToText<P, ::BlendState (P::*)() const>,
-                                    &EnumFromText<P, void (P::*)(::BlendState)>, &P::GetBlendState,
-                                    &P::SetBlendState));
-    AddField(MakeFieldDescriptor<P>("IsOneShot", FieldKind::Bool, &BoolToText<P>, &BoolFromText<P>,
-                                    &P::GetIsOneShot, &P::SetIsOneShot));
+    AddField(MakeFieldDescriptor<P>("BlendState", FieldKind::BlendState, &EnumToText<P, ::BlendState (P::*)() const>,
+                                    &EnumFromText<P, void (P::*)(::BlendState)>, &P::GetBlendState, &P::SetBlendState));
+    AddField(MakeFieldDescriptor<P>("IsOneShot", FieldKind::Bool, &BoolToText<P>, &BoolFromText<P>, &P::GetIsOneShot,
+                                    &P::SetIsOneShot));
     plainFloat("AngularVelocity", &P::GetAngularVelocityDegrees, &P::SetAngularVelocityDegrees);
     AddField(MakeFieldDescriptor<P>("EmitShape", FieldKind::EmitShape, &EnumToText<P, ::EmitShape (P::*)() const>,
-                                    &EnumFromText<P, void (P::*)(::EmitShape)>, &P::GetEmitShape,
-                                    &P::SetEmitShape));
+                                    &EnumFromText<P, void (P::*)(::EmitShape)>, &P::GetEmitShape, &P::SetEmitShape));
     plainFloat("ConeAngle", &P::GetConeAngleDegrees, &P::SetConeAngleDegrees);
     AddField(MakeFieldDescriptor<P>("WorldForce", FieldKind::Vec3, &Vec3ToText<P>, &Vec3RefFromText<P>,
                                     &P::GetWorldForce, &P::SetWorldForce));

@@ -51,9 +51,8 @@ static_assert(sizeof(ParticleInstance) == 48);
 // speed up by WorldForce, and blend colour and size from start through mid to end over their
 // life. Every frame the emitter draws all its live particles in one instanced draw. Owned by
 // the ParticleSS pool; the particle array is its own, MaxParticles places, live ones first.
-class ParticleSystem
-    : public EngineComponent<ParticleSystem, ParticleSS, ComponentNames::ParticleSystem,
-                             ToInt(SystemIndex::ParticleSystem)>
+class ParticleSystem : public EngineComponent<ParticleSystem, ParticleSS, ComponentNames::ParticleSystem,
+                                              ToInt(SystemIndex::ParticleSystem)>
 {
 public:
     static constexpr SystemIndex Kind = SystemIndex::ParticleSystem;

@@ -114,9 +114,9 @@ TEST_F(ParticleFrame, TheBlendStateIsSetOnlyWhenItChanges)
     c->BlendState = BlendState::AlphaBlend;
     const auto additive = "SetBlendState " + std::to_string(Graphics::Device.BlendStates[2].Id);
     const auto alpha = "SetBlendState " + std::to_string(Graphics::Device.BlendStates[1].Id);
-    EXPECT_EQ(FrameCalls({"SetBlendState", "DrawInstanced"}),
-              (std::vector<std::string>{additive, "DrawInstanced 4 0", "DrawInstanced 4 0", alpha,
-                                        "DrawInstanced 4 0"}));
+    EXPECT_EQ(
+        FrameCalls({"SetBlendState", "DrawInstanced"}),
+        (std::vector<std::string>{additive, "DrawInstanced 4 0", "DrawInstanced 4 0", alpha, "DrawInstanced 4 0"}));
     c->SetActive(false);
     EXPECT_EQ(FrameCalls({"SetBlendState", "DrawInstanced"}),
               (std::vector<std::string>{additive, "DrawInstanced 4 0", "DrawInstanced 4 0"}));
@@ -177,8 +177,8 @@ TEST_F(ParticleDemoScene, HasACameraAndAnEmitterOfEveryShapeWithTheSoftParticleT
         const char* Name;
         EmitShape Shape;
         bool OneShot;
-    } emitters[] = {{"FxPoint", EmitShape::Point, false}, {"FxCone", EmitShape::Cone, false},
-                    {"FxRing", EmitShape::Ring, false},   {"FxDisc", EmitShape::Disc, false},
+    } emitters[] = {{"FxPoint", EmitShape::Point, false},   {"FxCone", EmitShape::Cone, false},
+                    {"FxRing", EmitShape::Ring, false},     {"FxDisc", EmitShape::Disc, false},
                     {"FxSphere", EmitShape::Sphere, false}, {"FxBurst", EmitShape::Point, true}};
     for (const auto& e : emitters)
     {

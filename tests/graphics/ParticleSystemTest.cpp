@@ -1,9 +1,8 @@
 // Particle emitters on real objects without a GPU: the field table and its clamps, emission
 // timing, one-shot bursts, the five emit shapes, drag and force, colour and size over a
 // particle's life, and the records the draw is given.
-#include "engine/graphics/ParticleSS.h"
-
 #include "engine/core/math/MathUtil.h"
+#include "engine/graphics/ParticleSS.h"
 #include "engine/platform/Random.h"
 #include "tests/core/CoreTestFixture.h"
 
@@ -79,11 +78,11 @@ protected:
 TEST_F(ParticleFixture, FieldTableOrderAndDefaults)
 {
     ParticleSystem* e = Make("E");
-    const char* names[] = {"Active",      "MaxParticles", "EmitRate",  "MinLifeTime", "MaxLifeTime",
-                           "StartColor",  "MidColor",     "EndColor",  "MidColorPercentage",
-                           "MinSpeed",    "MaxSpeed",     "StartSize", "MidSize",     "EndSize",
-                           "TextureName", "BlendState",   "IsOneShot", "AngularVelocity",
-                           "EmitShape",   "ConeAngle",    "WorldForce", "ParticlesPerEmit", "Drag"};
+    const char* names[] = {
+        "Active",    "MaxParticles", "EmitRate",           "MinLifeTime",      "MaxLifeTime", "StartColor",
+        "MidColor",  "EndColor",     "MidColorPercentage", "MinSpeed",         "MaxSpeed",    "StartSize",
+        "MidSize",   "EndSize",      "TextureName",        "BlendState",       "IsOneShot",   "AngularVelocity",
+        "EmitShape", "ConeAngle",    "WorldForce",         "ParticlesPerEmit", "Drag"};
     ASSERT_EQ(e->GetFieldCount(), 23);
     for (int i = 0; i < 23; ++i)
         EXPECT_STREQ(e->GetFieldName(i), names[i]);
@@ -96,12 +95,12 @@ TEST_F(ParticleFixture, FieldTableOrderAndDefaults)
     {
         const char* Field;
         const char* Text;
-    } defaults[] = {{"MaxParticles", "30"},     {"EmitRate", "0.05"},     {"MinLifeTime", "2"},
-                    {"MaxLifeTime", "2"},       {"StartColor", "1 1 1 1"}, {"EndColor", "1 1 1 1"},
-                    {"MidColorPercentage", "1"}, {"MinSpeed", "1"},        {"StartSize", "1"},
-                    {"TextureName", ""},        {"BlendState", "1"},      {"IsOneShot", "0"},
-                    {"AngularVelocity", "0"},   {"EmitShape", "0"},       {"ConeAngle", "59.9994"},
-                    {"WorldForce", "0 0 0"},    {"ParticlesPerEmit", "1"}, {"Drag", "0"}};
+    } defaults[] = {{"MaxParticles", "30"},      {"EmitRate", "0.05"},      {"MinLifeTime", "2"},
+                    {"MaxLifeTime", "2"},        {"StartColor", "1 1 1 1"}, {"EndColor", "1 1 1 1"},
+                    {"MidColorPercentage", "1"}, {"MinSpeed", "1"},         {"StartSize", "1"},
+                    {"TextureName", ""},         {"BlendState", "1"},       {"IsOneShot", "0"},
+                    {"AngularVelocity", "0"},    {"EmitShape", "0"},        {"ConeAngle", "59.9994"},
+                    {"WorldForce", "0 0 0"},     {"ParticlesPerEmit", "1"}, {"Drag", "0"}};
     for (const auto& d : defaults)
         EXPECT_EQ(FieldText(e, d.Field), d.Text) << d.Field;
     EXPECT_EQ(e->Particles.size(), 30u);
@@ -121,12 +120,24 @@ TEST_F(ParticleFixture, FieldWritesClampAndConvert)
         const char* Written;
         const char* Read;
     } cases[] = {
-        {"MaxParticles", "500", "300"},       {"MaxParticles", "-1", "300"},      {"MaxParticles", "4294967295", "300"},
-        {"MaxParticles", "0", "0"},           {"MaxParticles", "120", "120"},     {"EmitShape", "7", "0"},
-        {"EmitShape", "-1", "0"},             {"EmitShape", "4", "4"},            {"EmitShape", "5", "0"},
-        {"MidColorPercentage", "0", "0"},     {"MidColorPercentage", "-3", "0"},  {"MidColorPercentage", "2", "1"},
-        {"MidColorPercentage", "0.25", "0.25"}, {"AngularVelocity", "90", "90"},  {"ConeAngle", "30", "30"},
-        {"BlendState", "2", "2"},             {"WorldForce", "0 -9.8 1", "0 -9.8 1"}, {"Drag", "0.5", "0.5"},
+        {"MaxParticles", "500", "300"},
+        {"MaxParticles", "-1", "300"},
+        {"MaxParticles", "4294967295", "300"},
+        {"MaxParticles", "0", "0"},
+        {"MaxParticles", "120", "120"},
+        {"EmitShape", "7", "0"},
+        {"EmitShape", "-1", "0"},
+        {"EmitShape", "4", "4"},
+        {"EmitShape", "5", "0"},
+        {"MidColorPercentage", "0", "0"},
+        {"MidColorPercentage", "-3", "0"},
+        {"MidColorPercentage", "2", "1"},
+        {"MidColorPercentage", "0.25", "0.25"},
+        {"AngularVelocity", "90", "90"},
+        {"ConeAngle", "30", "30"},
+        {"BlendState", "2", "2"},
+        {"WorldForce", "0 -9.8 1", "0 -9.8 1"},
+        {"Drag", "0.5", "0.5"},
     };
     for (const auto& c : cases)
     {
@@ -385,7 +396,8 @@ TEST_F(ParticleFixture, RecordsGoFromTheLastParticleToTheFirstAndDeadOnesAreRepl
     e->EmitTimer = 1.0f;
     std::vector<uint8_t> records(40 * sizeof(ParticleInstance), 0xEE);
     ASSERT_EQ(e->Simulate(0.01f, records.data()), 40);
-    auto record = [&](int32_t k) {
+    auto record = [&](int32_t k)
+    {
         ParticleInstance r;
         std::memcpy(&r, records.data() + size_t(k) * sizeof r, sizeof r);
         return r;
