@@ -95,9 +95,10 @@ public:
     // One frame: the emission step, every live particle moved, coloured and recorded, then the
     // one instanced draw of the records.
     void Update(float dt);
-    // The emission and particle steps alone. Each surviving particle's record goes to records
-    // (room for MaxParticles), from the last particle to the first, unless it is null; the
-    // number of records is returned.
+    // The emission and particle steps alone. An emission happens when the timer has passed
+    // EmitRate; an EmitRate or a drawn lifetime not above zero gives no particles. Each surviving
+    // particle's record goes to records (room for MaxParticles), from the last particle to the
+    // first, unless it is null; the number of records is returned.
     int32_t Simulate(float dt, uint8_t* records);
 
     // Field access. Writing MaxParticles clamps it to 0..300 (a negative value gives 300) and
