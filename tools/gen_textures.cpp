@@ -6,7 +6,7 @@
 // quarters from the top left, for orientation checks), "Bricks.dds" (BC1 with a full mip chain)
 // "Glass.dds" (BC3, alpha from opaque at the top to clear at the bottom), the tangent-space
 // normal map "Bricks_N.png" of the bricks' mortar grooves, "Caustics.png", the scrolling light
-// texture of the demo scene, and the cinematic borders "UI_CinematicBorders.png" (black bands
+// texture of the demo scene, the soft round particle "Particle_Soft.png", and the cinematic borders "UI_CinematicBorders.png" (black bands
 // over its top and bottom quarters, clear between, so that the image stretched to twice the
 // screen's height puts them just off screen).
 
@@ -214,6 +214,15 @@ Texel CinematicBorders(int, int y)
     return band ? Texel{0, 0, 0, 255} : Texel{0, 0, 0, 0};
 }
 
+// The soft round particle "Particle_Soft.png": white, its alpha falling smoothly from the
+// centre to nothing at the rim.
+Texel ParticleSoft(int x, int y)
+{
+    const float dx = (x + 0.5f) / 32.0f - 1.0f, dy = (y + 0.5f) / 32.0f - 1.0f;
+    const float fade = std::fmax(0.0f, 1.0f - std::sqrt(dx * dx + dy * dy));
+    return {255, 255, 255, int(255 * fade * fade * (3 - 2 * fade))};
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -248,5 +257,6 @@ int main(int argc, char** argv)
            "Glass.dds");
     report(platform::WritePngFile(folder + "Bricks_N.png", MakeImage(128, 128, BricksNormal)), "Bricks_N.png");
     report(platform::WritePngFile(folder + "Caustics.png", MakeImage(128, 128, Caustics)), "Caustics.png");
+    report(platform::WritePngFile(folder + "Particle_Soft.png", MakeImage(64, 64, ParticleSoft)), "Particle_Soft.png");
     return ok ? 0 : 1;
 }

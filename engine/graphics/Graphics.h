@@ -152,6 +152,16 @@ public:
     static void BuildPrograms();
     static void RegisterProgram(ShaderProgram program);
 
+    // Particle pass (GraphicsParticles.cpp): the particle quad strip with the particle programs,
+    // depth tested without depth writes; EndParticlePass sets triangle lists again.
+    static void BeginParticlePass();
+    static void EndParticlePass();
+    // The first count particle records of the scratch buffer: the texture entry's view at pixel
+    // slot 0 (nothing bound for -1), the blend state unless it is the device's current one, the
+    // records uploaded and one instanced draw of the quad, also for no records.
+    static void DrawParticles(int32_t count, int32_t texture, int32_t blendState);
+    static int32_t ParticleInstanceCount; // records of the emitter being drawn
+
     // Mesh table (MeshTable.cpp). A missing file gives the empty handle, a missing mesh or one
     // its layout cannot be built with {row, -1} or {row, fallback}.
     static MeshHandle LoadModelRow(const std::string& fileName);

@@ -237,7 +237,11 @@ TEST_F(RenderSystemFrame, ATransparentReceiverIsDrawnTwiceFromTheReceiverListOnl
     // The GUI pass binds its own vertex program after the scene's.
     const uint32_t gui =
         Graphics::Device.VertexPrograms.at(size_t(Graphics::Resources.Programs.at(11).Plain.DeviceIndex)).Shader.Id;
-    LastVertexShaders.erase(std::remove(LastVertexShaders.begin(), LastVertexShaders.end(), gui),
+    // So does the particle pass.
+    const uint32_t particles =
+        Graphics::Device.VertexPrograms.at(size_t(Graphics::Resources.ParticleVertex.DeviceIndex)).Shader.Id;
+    LastVertexShaders.erase(std::remove_if(LastVertexShaders.begin(), LastVertexShaders.end(),
+                                           [&](uint32_t id) { return id == gui || id == particles; }),
                             LastVertexShaders.end());
     ASSERT_FALSE(LastVertexShaders.empty());
     for (uint32_t id : LastVertexShaders)

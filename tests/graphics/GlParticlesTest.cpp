@@ -1,0 +1,159 @@
+// The particle demo scene in the running engine on the OpenGL back end: every emitter's
+// particles show around it on screen, and pausing freezes the picture. Needs a display (the test
+// run uses Xvfb) and skips without one. Read-backs are saved under TestOutput/.
+
+#include "engine/core/AudioSystem.h"
+#include "engine/core/DisplaySettings.h"
+#include "engine/core/Engine.h"
+#include "engine/graphics/GUIImage.h"
+#include "engine/graphics/Graphics.h"
+#include "engine/platform/Clock.h"
+#include "engine/platform/ImageFile.h"
+#include "engine/platform/SoundLibrary.h"
+#include "engine/platform/WindowHost.h"
+#include "tests/support/TestEnvironment.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+
+namespace
+{
+
+class GlParticles : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!std::getenv("DISPLAY"))
+            GTEST_SKIP() << "no display";
+        Host = platform::CreateSdlWindowHost("GameWindow");
+        if (!Host->CreateMainWindow("GameWindow", "Particles test", DisplaySettings::Width, DisplaySettings::Height))
+            GTEST_SKIP() << "no window";
+        platform::SetClockSource(&qwtest::TestClock());
+        AudioSystem::SetLibraryFactory([] { return platform::CreateNullSoundLibrary(); });
+        engine = Engine::Instance();
+        testing::internal::CaptureStdout();
+        const bool started = engine->Init(*Host);
+        const std::string output = testing::internal::GetCapturedStdout();
+        ASSERT_TRUE(started) << output;
+        ASSERT_EQ(output.find("Failed"), std::string::npos) << output;
+        engine->Objects.ScenePath = "Assets\\Scenes\\particles_demo.scn";
+        RunFrame();
+        ASSERT_EQ(engine->Objects.ScenePath, "Assets\\Scenes\\particles_demo.scn");
+        // Only the particles are counted; the software cursor stays out of the picture.
+        if (GUIImage* cursor = engine->GUI.GetCursor())
+            cursor->Visible = false;
+    }
+
+    void TearDown() override
+    {
+        if (engine)
+        {
+            EXPECT_EQ(Graphics::Device.Gpu()->TakeErrorCount(), 0u);
+            SetGamePaused(false);
+            Engine::Shutdown();
+            platform::SetClockSource(nullptr);
+        }
+        if (Host)
+            Host->DestroyMainWindow();
+    }
+
+    void RunFrame()
+    {
+        // The render system's main pass binds the back buffer in the game; here nothing else draws.
+        Graphics::Device.BindMainTarget();
+        qwtest::TestClock().Advance(1.0 / 60.0);
+        ASSERT_TRUE(engine->Frame());
+    }
+
+    platform::Image ReadBack(const std::string& name)
+    {
+        platform::Image frame;
+        EXPECT_TRUE(Graphics::Device.Gpu()->ReadBackFrame(frame.Rgba, frame.Width, frame.Height));
+        // The window shows colour only; the alpha the blends leave behind would make the saved
+        // picture look see-through.
+        platform::Image shown = frame;
+        for (size_t i = 3; i < shown.Rgba.size(); i += 4)
+            shown.Rgba[i] = 255;
+        std::filesystem::create_directories("TestOutput");
+        EXPECT_TRUE(platform::WritePngFile("TestOutput/" + name + ".png", shown));
+        return frame;
+    }
+
+    // Where a world point lands in the frame, through the view-projection of the last frame.
+    static bool ToPixel(const Vec3& p, const platform::Image& frame, int& x, int& y)
+    {
+        const float* m = Graphics::Device.ViewData.ViewProjection.m;
+        float clip[4];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = m[r * 4] * p.x + m[r * 4 + 1] * p.y + m[r * 4 + 2] * p.z + m[r * 4 + 3];
+        if (clip[3] <= 0.0f)
+            return false;
+        x = int((clip[0] / clip[3] * 0.5f + 0.5f) * float(frame.Width));
+        y = int((0.5f - clip[1] / clip[3] * 0.5f) * float(frame.Height));
+        return true;
+    }
+
+    // Pixels brighter than the cleared frame in the square of the given half side around (x, y).
+    static int LitPixels(const platform::Image& frame, int cx, int cy, int half)
+    {
+        int lit = 0;
+        for (int y = std::max(0, cy - half); y < std::min(frame.Height, cy + half); ++y)
+            for (int x = std::max(0, cx - half); x < std::min(frame.Width, cx + half); ++x)
+            {
+                const uint8_t* p = &frame.Rgba[(size_t(y) * size_t(frame.Width) + size_t(x)) * 4];
+                lit += p[0] + p[1] + p[2] > 120 ? 1 : 0;
+            }
+        return lit;
+    }
+
+    std::unique_ptr<platform::WindowHost> Host;
+    Engine* engine = nullptr;
+};
+
+TEST_F(GlParticles, EveryEmitterOfTheDemoShowsItsParticlesAndPausingFreezesThePicture)
+{
+    const char* names[] = {"FxPoint", "FxCone", "FxRing", "FxDisc", "FxSphere", "FxBurst"};
+    for (int i = 0; i < 45; ++i)
+        RunFrame();
+    const platform::Image running = ReadBack("particles_demo");
+    int previousX = -1;
+    for (const char* name : names)
+    {
+        SCOPED_TRACE(name);
+        GameObject* o = engine->Objects.FindByName(name);
+        ASSERT_NE(o, nullptr);
+        ParticleSystem* emitter = o->GetParticleSystem();
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_GT(emitter->LiveCount, 0);
+        int x = 0, y = 0;
+        ASSERT_TRUE(ToPixel(o->GetTransform()->GetWorldPosition(), running, x, y));
+        // The burst's particles have flown apart from its centre by now.
+        const bool burst = std::string(name) == "FxBurst";
+        EXPECT_GT(LitPixels(running, x, y, burst ? 110 : 50), 200) << "around " << x << ", " << y;
+        // The row's emitters appear from left to right, in the order of their x.
+        if (!burst)
+        {
+            EXPECT_GT(x, previousX);
+            previousX = x;
+        }
+    }
+    // Nothing between the row and the top of the frame's far corners.
+    EXPECT_EQ(LitPixels(running, 40, 40, 40), 0);
+
+    RunFrame();
+    const platform::Image next = ReadBack("particles_demo_next");
+    EXPECT_NE(running.Rgba, next.Rgba);
+
+    SetGamePaused(true);
+    RunFrame();
+    const platform::Image paused = ReadBack("particles_demo_paused");
+    EXPECT_EQ(LitPixels(paused, paused.Width / 2, paused.Height / 2, paused.Height / 2), 0); // not drawn
+    RunFrame();
+    EXPECT_EQ(ReadBack("particles_demo_paused_again").Rgba, paused.Rgba);
+}
+
+} // namespace
