@@ -59,7 +59,7 @@ TEST_F(GameBinary, ShowsTheWindowTogglesFullScreenRefusesASecondInstanceAndClose
 
     GameProcess second(runtime.string());
     ASSERT_TRUE(second.Start());
-    ASSERT_TRUE(second.Wait(30.0));
+    ASSERT_TRUE(second.WaitClosingMessageBoxes(kCaption, 30.0)) << ReadFile(second.OutputPath);
     EXPECT_EQ(second.ExitCode, 1);
     EXPECT_NE(ReadFile(second.OutputPath).find("An instance of this game is already running!"), std::string::npos);
     EXPECT_TRUE(game.Running());
@@ -75,7 +75,7 @@ TEST_F(GameBinary, WithoutOpenGl45TheGameSaysSoAndExitsWithOne)
     // Mesa then offers no 4.5 core context.
     game.Environment.push_back({"MESA_GL_VERSION_OVERRIDE", "3.3"});
     ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(game.Wait(30.0));
+    ASSERT_TRUE(game.WaitClosingMessageBoxes("Error", 30.0)) << ReadFile(game.OutputPath);
     EXPECT_EQ(game.ExitCode, 1);
     std::string output = ReadFile(game.OutputPath);
     EXPECT_NE(output.find("Unable to set up graphics. Closing application..."), std::string::npos) << output;

@@ -87,6 +87,20 @@ bool GameProcess::Wait(double seconds)
     return false;
 }
 
+bool GameProcess::WaitClosingMessageBoxes(const std::string& caption, double seconds)
+{
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline)
+    {
+        if (Wait(0.05))
+            return true;
+        for (const WindowInfo& w : FindWindows(caption))
+            if (w.Class.empty())
+                RequestClose(w.Id);
+    }
+    return false;
+}
+
 bool GameProcess::Running()
 {
     return ProcessId > 0 && !Wait(0.0);
@@ -129,10 +143,22 @@ long WindowPid(Display* dpy, Window w)
     return pid;
 }
 
+// WM_NAME as its bytes, whatever its encoding (message boxes set it as UTF-8, which XFetchName
+// does not return); false when the window has none.
+bool WindowName(Display* dpy, Window w, std::string& name)
+{
+    XTextProperty prop = {};
+    if (!XGetTextProperty(dpy, w, &prop, XA_WM_NAME) || !prop.value)
+        return false;
+    name.assign(reinterpret_cast<const char*>(prop.value), prop.nitems);
+    XFree(prop.value);
+    return true;
+}
+
 void Collect(Display* dpy, Window w, const std::string& name, std::vector<WindowInfo>& out)
 {
-    char* wmName = nullptr;
-    if (XFetchName(dpy, w, &wmName) && wmName)
+    std::string wmName;
+    if (WindowName(dpy, w, wmName))
     {
         if (name == wmName)
         {
@@ -158,7 +184,6 @@ void Collect(Display* dpy, Window w, const std::string& name, std::vector<Window
                 out.push_back(info);
             }
         }
-        XFree(wmName);
     }
     Window root, parent, *children = nullptr;
     unsigned count = 0;

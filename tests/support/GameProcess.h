@@ -22,6 +22,11 @@ public:
     bool Start();
     // Waits for the process to end; false on timeout. ExitCode is then valid.
     bool Wait(double seconds);
+    // Waits as Wait does, meanwhile closing, as a user would, every message box titled caption
+    // (a top-level window of that name that has no window class; the game's own windows have
+    // one). Whether a shown box holds the process until it is closed depends on the platform's
+    // message box; either way the process is not left waiting on a box nobody answers.
+    bool WaitClosingMessageBoxes(const std::string& caption, double seconds);
     bool Running();
     void Kill();
     pid_t Pid() const { return ProcessId; }
