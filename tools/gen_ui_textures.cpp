@@ -4,6 +4,9 @@
 // weapon-bar pieces, and the warning and interaction notices. Texts are drawn with the game's
 // font from <run folder>/Assets/Fonts, which the content build copies there first.
 
+#include "engine/platform/FontRasterizer.h"
+#include "engine/platform/ImageFile.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,9 +14,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-#include "engine/platform/FontRasterizer.h"
-#include "engine/platform/ImageFile.h"
 
 namespace
 {

@@ -16,8 +16,8 @@ namespace
 enum class Kind
 {
     Image,
-    Button,   // the standard two-frame sheet: frame 0 normal, frame 1 highlighted
-    TickBox,  // a button without a sheet
+    Button,  // the standard two-frame sheet: frame 0 normal, frame 1 highlighted
+    TickBox, // a button without a sheet
 };
 
 // One element of a screen: offsets from the screen centre, full sizes, in game pixels.
@@ -89,28 +89,26 @@ int32_t CreateMainMenu()
 
 int32_t CreateHowToPlayMenu()
 {
-    return BuildScreen("HowToPlayMenu",
-                       {{"Background", Kind::Image, "UI_HowToPlay.png", 642.75f, 642.75f, 0, 0, 55}});
+    return BuildScreen("HowToPlayMenu", {{"Background", Kind::Image, "UI_HowToPlay.png", 642.75f, 642.75f, 0, 0, 55}});
 }
 
 int32_t CreateOptionMenu()
 {
     // The ticks lie on their boxes one z-order above; they are shown and hidden by alpha only.
-    return BuildScreen(
-        "OptionMenu",
-        {
-            {"Background", Kind::Image, "UI_OptionsOverlay.png", 460, 595, 0, 0, 55},
-            {"BgmTx", Kind::Image, "UI_Options_Music.png", 56, 30, -12, -160, 56},
-            {"Bgm", Kind::TickBox, "UI_TickBox.png", 28, 30, -76, -160, 56},
-            {"BgmTick", Kind::Image, "UI_Tick.png", 28, 30, -76, -160, 57},
-            {"SfxTx", Kind::Image, "UI_Options_SoundEffects.png", 132, 30, 26, -110, 56},
-            {"Sfx", Kind::TickBox, "UI_TickBox.png", 28, 30, -76, -110, 56},
-            {"SfxTick", Kind::Image, "UI_Tick.png", 28, 30, -76, -110, 57},
-            {"FullscreenTx", Kind::Image, "UI_options_fullscreen.png", 101, 30, 10.5f, -60, 56},
-            {"Fullscreen", Kind::TickBox, "UI_TickBox.png", 28, 30, -76, -60, 56},
-            {"FullscreenTick", Kind::Image, "UI_Tick.png", 28, 30, -76, -60, 57, 0.0f},
-            {"Back", Kind::Button, "UI_back.png", 278, 85, 0, 160, 56},
-        });
+    return BuildScreen("OptionMenu",
+                       {
+                           {"Background", Kind::Image, "UI_OptionsOverlay.png", 460, 595, 0, 0, 55},
+                           {"BgmTx", Kind::Image, "UI_Options_Music.png", 56, 30, -12, -160, 56},
+                           {"Bgm", Kind::TickBox, "UI_TickBox.png", 28, 30, -76, -160, 56},
+                           {"BgmTick", Kind::Image, "UI_Tick.png", 28, 30, -76, -160, 57},
+                           {"SfxTx", Kind::Image, "UI_Options_SoundEffects.png", 132, 30, 26, -110, 56},
+                           {"Sfx", Kind::TickBox, "UI_TickBox.png", 28, 30, -76, -110, 56},
+                           {"SfxTick", Kind::Image, "UI_Tick.png", 28, 30, -76, -110, 57},
+                           {"FullscreenTx", Kind::Image, "UI_options_fullscreen.png", 101, 30, 10.5f, -60, 56},
+                           {"Fullscreen", Kind::TickBox, "UI_TickBox.png", 28, 30, -76, -60, 56},
+                           {"FullscreenTick", Kind::Image, "UI_Tick.png", 28, 30, -76, -60, 57, 0.0f},
+                           {"Back", Kind::Button, "UI_back.png", 278, 85, 0, 160, 56},
+                       });
 }
 
 int32_t CreateCreditsMenu()
@@ -156,7 +154,7 @@ void BuildGameMenus()
 {
     using Builder = int32_t (*)();
     static constexpr Builder builders[GameMenuCount] = {
-        &CreateMainMenu,  &CreateHowToPlayMenu,  &CreateOptionMenu,    &CreateCreditsMenu,     &CreatePauseMenu,
+        &CreateMainMenu,       &CreateHowToPlayMenu, &CreateOptionMenu,  &CreateCreditsMenu,     &CreatePauseMenu,
         &CreateConfirmRestart, &CreateConfirmReturn, &CreateConfirmQuit, &CreateConfirmQuitMain,
     };
     GameMenuIndices.resize(GameMenuCount);

@@ -14,8 +14,8 @@ void UI_InteractionNotification::Init()
     Image = new GUIImage();
     Engine::Instance()->GUI.Add(Image);
     Image->SetTexture("UI_Interact.png");
-    Image->SetPosition(Vec2(0.5f * float(uint32_t(GameResolution::Width())),
-                            0.85f * float(uint32_t(GameResolution::Height()))));
+    Image->SetPosition(
+        Vec2(0.5f * float(uint32_t(GameResolution::Width())), 0.85f * float(uint32_t(GameResolution::Height()))));
     Image->SetSize(Vec2(382.0f, 133.0f));
     Image->Colour.a = 0.0f;
     State = InteractionNoticeState::Hidden;

@@ -22,8 +22,8 @@ void UI_Warning_Notification::Init()
     Image = new GUIImage();
     Engine::Instance()->GUI.Add(Image);
     Image->SetSize(Vec2(512.0f, 128.0f));
-    Image->SetPosition(Vec2(0.5f * float(uint32_t(GameResolution::Width())),
-                            0.3f * float(uint32_t(GameResolution::Height()))));
+    Image->SetPosition(
+        Vec2(0.5f * float(uint32_t(GameResolution::Width())), 0.3f * float(uint32_t(GameResolution::Height()))));
     Image->Active = false;
     Alpha = 0.0f;
     Fading = false;

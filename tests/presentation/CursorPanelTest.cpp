@@ -1,7 +1,6 @@
-#include "game/presentation/UI_CursorExtendedUI.h"
-
 #include "engine/core/Engine.h"
 #include "engine/graphics/GUIImage.h"
+#include "game/presentation/UI_CursorExtendedUI.h"
 #include "game/scenarios/CineMgr.h"
 #include "tests/support/ScenarioHarness.h"
 
@@ -123,8 +122,8 @@ TEST_F(CursorPanelTest, RefreshShowsHealthThenWeaponsForEachPairOfCounters)
         const char* Ring;
     };
     const Case cases[] = {
-        {3, 0, "ggg........ ........"}, {2, 3, "ggbbb...... ###....."}, {0, 0, "........... ........"},
-        {3, 8, "gggbbbbbbbb ########"}, {0, 8, "bbbbbbbb... ########"}, {1, 1, "gb......... #......."},
+        {3, 0, "ggg........ ........"}, {2, 3, "ggbbb...... ###....."},  {0, 0, "........... ........"},
+        {3, 8, "gggbbbbbbbb ########"}, {0, 8, "bbbbbbbb... ########"},  {1, 1, "gb......... #......."},
         {4, 8, "ggggbbbbbbb ########"}, {11, 2, "ggggggggggg ##......"},
     };
     for (const Case& c : cases)

@@ -47,7 +47,10 @@ bool Near(const Rgb& c, int r, int g, int b, int tolerance = 10)
     return std::abs(c.r - r) <= tolerance && std::abs(c.g - g) <= tolerance && std::abs(c.b - b) <= tolerance;
 }
 
-bool Green(const Rgb& c) { return c.g > 200 && c.r < 60 && c.b < 60; }
+bool Green(const Rgb& c)
+{
+    return c.g > 200 && c.r < 60 && c.b < 60;
+}
 
 platform::NullInputDevices* gDevices = nullptr;
 
@@ -225,7 +228,7 @@ TEST_F(GlHud, ThePauseScreenShowsItsPanelsAndButtonsAtTheirPlaces)
         const char* Name;
         float X, Y;
     };
-    const Place buttons[] = {{"Resume", 221, 352.5f},    {"Restart", 241, 457.5f}, {"Option", 301, 562.5f},
+    const Place buttons[] = {{"Resume", 221, 352.5f},     {"Restart", 241, 457.5f}, {"Option", 301, 562.5f},
                              {"HowToPlay", 1059, 352.5f}, {"Return", 1039, 457.5f}, {"Quit", 979, 562.5f}};
     for (const Place& b : buttons)
     {

@@ -1,10 +1,9 @@
-#include "game/presentation/UI_InteractionNotification.h"
-#include "game/presentation/UI_Warning_Notification.h"
-
 #include "engine/core/Collision3D.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameObject.h"
 #include "engine/graphics/GUIImage.h"
+#include "game/presentation/UI_InteractionNotification.h"
+#include "game/presentation/UI_Warning_Notification.h"
 #include "game/scenarios/CineMgr.h"
 #include "tests/support/ScenarioHarness.h"
 
@@ -240,17 +239,27 @@ TEST_F(PromptTest, StateMachineOverScriptedContacts)
          InteractionNoticeState::FadingIn,
          1.0f / 16.0f,
          Rest - Slide},
-        {"a Stay alone starts the fade-in from hidden", {{1, "S"}}, InteractionNoticeState::FadingIn, 1.0f / 16.0f,
+        {"a Stay alone starts the fade-in from hidden",
+         {{1, "S"}},
+         InteractionNoticeState::FadingIn,
+         1.0f / 16.0f,
          Rest - Slide},
         {"coins never show it", {{1, "c"}, {20, "C"}}, InteractionNoticeState::Hidden, 0.0f, Rest},
-        {"a contact ending half way turns back", {{1, "d"}, {7, "D"}, {1, ""}}, InteractionNoticeState::FadingOut,
-         7.0f / 16.0f, Rest - 7.0f * Slide},
+        {"a contact ending half way turns back",
+         {{1, "d"}, {7, "D"}, {1, ""}},
+         InteractionNoticeState::FadingOut,
+         7.0f / 16.0f,
+         Rest - 7.0f * Slide},
         {"an Enter while fading out fades in again from nothing",
          {{1, "d"}, {15, "D"}, {4, ""}, {1, "s"}},
          InteractionNoticeState::FadingIn,
          1.0f / 16.0f,
          Rest - Slide},
-        {"two contacts in one frame count as touching", {{1, "dS"}, {15, "DS"}}, InteractionNoticeState::Shown, 1.0f, Up},
+        {"two contacts in one frame count as touching",
+         {{1, "dS"}, {15, "DS"}},
+         InteractionNoticeState::Shown,
+         1.0f,
+         Up},
     };
     for (const Case& c : cases)
     {
