@@ -85,11 +85,23 @@ public:
 std::unique_ptr<platform::FontRasterizer> gRasterizer;
 std::unique_ptr<platform::FontFace> gFace;
 
-// Text centred on (cx, cy), its capitals about `height` pixels tall; nothing without a font.
-void Text(Canvas& canvas, const std::string& text, float cx, float cy, int height, Rgba colour)
+// Text centred on (cx, cy), its capitals about `height` pixels tall, made smaller when it would
+// be wider than maxWidth; nothing without a font.
+void Text(Canvas& canvas, const std::string& text, float cx, float cy, int height, Rgba colour, float maxWidth = 1e9f)
 {
     if (!gFace || !gFace->SetCharSize(0, long(height) * 64 * 4 / 3, 72, 72))
         return;
+    long width = 0;
+    platform::GlyphBitmap probe;
+    for (char ch : text)
+        if (gFace->RenderChar(uint8_t(ch), probe))
+            width += probe.AdvanceX;
+    if (float(width) / 64.0f > maxWidth)
+    {
+        height = std::max(4, int(float(height) * maxWidth * 64.0f / float(width)));
+        if (!gFace->SetCharSize(0, long(height) * 64 * 4 / 3, 72, 72))
+            return;
+    }
     std::vector<platform::GlyphBitmap> glyphs(text.size());
     long advance = 0;
     int top = 0;
@@ -131,9 +143,9 @@ Canvas ButtonSheet(const std::string& label)
     const int w = 278, h = 85;
     Canvas c(w * 2, h);
     c.Box(2, 4, w - 2, h - 4, kButton, kFrame, 3);
-    Text(c, label, w * 0.5f, h * 0.5f, 26, kWhite);
+    Text(c, label, w * 0.5f, h * 0.5f, 26, kWhite, w - 24.0f);
     c.Box(w + 2, 4, 2 * w - 2, h - 4, kButtonLit, kWhite, 3);
-    Text(c, label, w * 1.5f, h * 0.5f, 26, kDark);
+    Text(c, label, w * 1.5f, h * 0.5f, 26, kDark, w - 24.0f);
     return c;
 }
 
@@ -141,7 +153,7 @@ Canvas ButtonSheet(const std::string& label)
 Canvas Label(int width, int height, const std::string& text, Rgba colour = kWhite)
 {
     Canvas c(width * 2, height * 2);
-    Text(c, text, float(width), float(height), int(height * 2 * 0.55f), colour);
+    Text(c, text, float(width), float(height), int(height * 2 * 0.55f), colour, width * 2 * 0.96f);
     return c;
 }
 
@@ -222,7 +234,7 @@ Canvas Notice(int width, int height, const std::string& text, Rgba fill)
 {
     Canvas c(width, height);
     c.Box(0, 0, width, height, fill, kWhite, 4);
-    Text(c, text, width * 0.5f, height * 0.5f, height / 4, kWhite);
+    Text(c, text, width * 0.5f, height * 0.5f, height / 4, kWhite, width - 24.0f);
     return c;
 }
 

@@ -256,4 +256,36 @@ TEST_F(GlHud, ThePauseScreenShowsItsPanelsAndButtonsAtTheirPlaces)
     EXPECT_TRUE(Near(Pixel(241 - 129, 457 - 30), 30, 70, 130)) << "Restart stays normal";
 }
 
+// The main menu's buttons in their row, then the option page over it: its two sound ticks shown,
+// the full-screen tick hidden by its alpha.
+TEST_F(GlHud, TheMainMenuAndTheOptionPageShowTheirElements)
+{
+    engine->Menus.SetMenusOpen(false);
+    BuildGameMenus();
+    engine->Menus.SetMenusOpen(true);
+    engine->Menus.PushMenu(GameMenuIndices[MainMenu]);
+    MoveMouse(1259, 700);
+    RunFrame();
+    RunFrame();
+    Save("HudMainMenu");
+    const float centres[][2] = {{340, 485}, {640, 485}, {940, 485}, {500, 595}, {780, 595}};
+    for (const auto& c : centres)
+        EXPECT_TRUE(Near(Pixel(int(c[0]) - 129, int(c[1]) - 30), 30, 70, 130)) << c[0] << ", " << c[1];
+
+    engine->Menus.PushMenu(GameMenuIndices[OptionMenu]);
+    RunFrame();
+    Save("HudOptionPage");
+    auto tickLit = [&](int cx, int cy)
+    {
+        int n = 0;
+        for (int y = cy - 12; y <= cy + 12; ++y)
+            for (int x = cx - 11; x <= cx + 11; ++x)
+                n += Pixel(x, y).g > 180 && Pixel(x, y).r < 120;
+        return n;
+    };
+    EXPECT_GT(tickLit(564, 200), 20) << "music tick";
+    EXPECT_GT(tickLit(564, 250), 20) << "sound-effects tick";
+    EXPECT_EQ(tickLit(564, 300), 0) << "full-screen tick hidden";
+}
+
 } // namespace

@@ -289,4 +289,33 @@ TEST_F(PromptTest, ACinematicFadesThePromptOutWhileTheContactGoesOn)
     Expect(InteractionNoticeState::FadingIn, 1.0f / 16.0f, Rest - Slide, "back after the cinematic");
 }
 
+// Through the engine's own contact step: the tank's collider resting on a drop raises the
+// prompt, a coin beside it does not, and taking the drop away lets the prompt sink.
+TEST_F(NoticesTest, TheContactStepOfTheEngineDrivesThePrompt)
+{
+    engine->Collisions.SetLayerPair(3, 8);
+    engine->Collisions.SetLayerPair(3, 9);
+    CineMgr::Instance().State = CineMgrState::Idle;
+    LoadReadable("object TankPlayer\n  component Collision3D\n    Type = 2\n    Dimensions = 1 1 1\n"
+                 "    MaskLayer = 3\n  component UI_InteractionNotification\n"
+                 "object Coin\n  position 0.5 0 0\n  component Collision3D\n    Type = 2\n"
+                 "    Dimensions = 1 1 1\n    MaskLayer = 9\n");
+    Step(20);
+    auto* prompt = Find<UI_InteractionNotification>("TankPlayer");
+    ASSERT_NE(prompt, nullptr);
+    EXPECT_EQ(prompt->State, InteractionNoticeState::Hidden) << "a coin is nothing to take";
+
+    LoadReadable("object Drop\n  position 0 0.5 0\n  component Collision3D\n    Type = 2\n"
+                 "    Dimensions = 1 1 1\n    MaskLayer = 8\n");
+    Step(16);
+    EXPECT_EQ(prompt->State, InteractionNoticeState::Shown);
+    EXPECT_FLOAT_EQ(prompt->Image->Colour.a, 1.0f);
+    Transform* drop = FindGameObject("Drop")->GetTransform();
+    drop->Position = Vec3(50.0f, 0.0f, 0.0f);
+    drop->Dirty = 1;
+    Step(18);
+    EXPECT_EQ(prompt->State, InteractionNoticeState::Hidden);
+    EXPECT_FLOAT_EQ(prompt->Image->Colour.a, 0.0f);
+}
+
 } // namespace
