@@ -1,6 +1,9 @@
 #include "engine/core/GameObject.h"
 #include "game/presentation/CameraShake.h"
 #include "game/presentation/LockOntoTarget.h"
+#include "game/presentation/UI_CursorExtendedUI.h"
+#include "game/presentation/UI_InteractionNotification.h"
+#include "game/presentation/UI_Warning_Notification.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
@@ -50,6 +53,17 @@ TEST_F(PresentationFieldTables, NamesAndDefaultsInTableOrder)
                                                           {"TurnSpeedYAxis", "1"},
                                                           {"TurnObj", ""},
                                                           {"Offset", "0 0 0"}}));
+}
+
+// The HUD classes keep their state out of scene files, but for the warning's fade rate.
+TEST_F(PresentationFieldTables, HudClassesReadOnlyActiveAndTheFadeRate)
+{
+    LoadReadable("object GunEmplacSys\n  component UI_CursorExtendedUI\n  component UI_Warning_Notification\n"
+                 "object TankPlayer\n  component UI_InteractionNotification\n");
+    GameObject* gun = FindGameObject("GunEmplacSys");
+    EXPECT_EQ(Read(gun->Get<UI_CursorExtendedUI>()), (Fields{{"Active", "1"}}));
+    EXPECT_EQ(Read(gun->Get<UI_Warning_Notification>()), (Fields{{"Active", "1"}, {"FadeOutRate", "2"}}));
+    EXPECT_EQ(Read(FindGameObject("TankPlayer")->Get<UI_InteractionNotification>()), (Fields{{"Active", "1"}}));
 }
 
 // The two axis switches are bits of one flags byte: each reads and writes only its own bit.

@@ -174,6 +174,12 @@ protected:
 
     // The key byte the next frames read (bit 7 while down).
     void SetKey(int code, bool down) { Keyboard->Keys[code & 0xff] = down ? 0x80 : 0; }
+    // The mouse position the next frames read, in window pixels (the game's on the null window).
+    void SetMouse(int x, int y)
+    {
+        Keyboard->CursorX = x;
+        Keyboard->CursorY = y;
+    }
 
     // The values the next GameRand calls return, in order; a draw beyond them fails the test.
     static void QueueDraws(std::initializer_list<int> values) { Draws().insert(Draws().end(), values); }

@@ -1,0 +1,315 @@
+// Writes the menu and HUD pictures of <run folder>/Assets/Textures: plain panels with a light
+// frame, buttons as two-frame sheets side by side (normal on the left, highlighted on the right),
+// the option tick box and tick, labels and questions, the cursor ring with its blip and the
+// weapon-bar pieces, and the warning and interaction notices. Texts are drawn with the game's
+// font from <run folder>/Assets/Fonts, which the content build copies there first.
+
+#include "engine/platform/FontRasterizer.h"
+#include "engine/platform/ImageFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+struct Rgba
+{
+    float r, g, b, a; // 0..255
+};
+
+constexpr Rgba kClear{0, 0, 0, 0};
+constexpr Rgba kPanel{22, 34, 58, 235};
+constexpr Rgba kFrame{150, 200, 240, 255};
+constexpr Rgba kWhite{255, 255, 255, 255};
+constexpr Rgba kButton{30, 70, 130, 255};
+constexpr Rgba kButtonLit{250, 180, 40, 255};
+constexpr Rgba kDark{20, 20, 30, 255};
+
+class Canvas
+{
+public:
+    Canvas(int width, int height) : W(width), H(height), Pixels(size_t(width) * height, kClear) {}
+
+    // Source-over blend of c with its alpha scaled by coverage (0..1).
+    void Blend(int x, int y, Rgba c, float coverage = 1.0f)
+    {
+        if (x < 0 || y < 0 || x >= W || y >= H)
+            return;
+        Rgba& d = Pixels[size_t(y) * W + x];
+        const float sa = c.a / 255.0f * coverage, da = d.a / 255.0f;
+        const float oa = sa + da * (1.0f - sa);
+        if (oa <= 0.0f)
+            return;
+        auto mix = [&](float s, float t) { return (s * sa + t * da * (1.0f - sa)) / oa; };
+        d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), oa * 255.0f};
+    }
+    void Fill(int x0, int y0, int x1, int y1, Rgba c)
+    {
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                Blend(x, y, c);
+    }
+    // A filled box with a frame of the given thickness.
+    void Box(int x0, int y0, int x1, int y1, Rgba fill, Rgba frame, int thickness)
+    {
+        Fill(x0, y0, x1, y1, frame);
+        Fill(x0 + thickness, y0 + thickness, x1 - thickness, y1 - thickness, fill);
+    }
+
+    platform::Image ToImage() const
+    {
+        platform::Image image;
+        image.Width = W;
+        image.Height = H;
+        image.Rgba.resize(Pixels.size() * 4);
+        for (size_t i = 0; i < Pixels.size(); ++i)
+        {
+            const Rgba& p = Pixels[i];
+            const float v[4] = {p.r, p.g, p.b, p.a};
+            for (int k = 0; k < 4; ++k)
+                image.Rgba[i * 4 + k] = uint8_t(std::fmax(0.0f, std::fmin(255.0f, v[k] + 0.5f)));
+        }
+        return image;
+    }
+
+    int W, H;
+    std::vector<Rgba> Pixels;
+};
+
+std::unique_ptr<platform::FontRasterizer> gRasterizer;
+std::unique_ptr<platform::FontFace> gFace;
+
+// Text centred on (cx, cy), its capitals about `height` pixels tall, made smaller when it would
+// be wider than maxWidth; nothing without a font.
+void Text(Canvas& canvas, const std::string& text, float cx, float cy, int height, Rgba colour, float maxWidth = 1e9f)
+{
+    if (!gFace || !gFace->SetCharSize(0, long(height) * 64 * 4 / 3, 72, 72))
+        return;
+    long width = 0;
+    platform::GlyphBitmap probe;
+    for (char ch : text)
+        if (gFace->RenderChar(uint8_t(ch), probe))
+            width += probe.AdvanceX;
+    if (float(width) / 64.0f > maxWidth)
+    {
+        height = std::max(4, int(float(height) * maxWidth * 64.0f / float(width)));
+        if (!gFace->SetCharSize(0, long(height) * 64 * 4 / 3, 72, 72))
+            return;
+    }
+    std::vector<platform::GlyphBitmap> glyphs(text.size());
+    long advance = 0;
+    int top = 0;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        gFace->RenderChar(uint8_t(text[i]), glyphs[i]);
+        advance += glyphs[i].AdvanceX;
+        top = std::max(top, glyphs[i].Top);
+    }
+    float pen = cx - float(advance) / 128.0f;
+    const int baseline = int(std::lround(cy + float(top) * 0.5f));
+    for (const platform::GlyphBitmap& g : glyphs)
+    {
+        const int left = int(std::lround(pen)) + g.Left;
+        for (int y = 0; y < g.Rows; ++y)
+            for (int x = 0; x < g.Width; ++x)
+                canvas.Blend(left + x, baseline - g.Top + y, colour, float(g.Pixels[size_t(y) * g.Width + x]) / 255.0f);
+        pen += float(g.AdvanceX) / 64.0f;
+    }
+}
+
+// A framed panel with an optional title near its top and body lines below it.
+Canvas Panel(int width, int height, const std::string& title, const std::vector<std::string>& lines = {},
+             Rgba fill = kPanel)
+{
+    Canvas c(width, height);
+    c.Box(0, 0, width, height, fill, kFrame, std::max(3, width / 100));
+    if (!title.empty())
+        Text(c, title, width * 0.5f, height * 0.09f, std::max(12, height / 16), kWhite);
+    const float step = lines.empty() ? 0.0f : height * 0.7f / float(lines.size() + 1);
+    for (size_t i = 0; i < lines.size(); ++i)
+        Text(c, lines[i], width * 0.5f, height * 0.2f + step * float(i + 1), std::max(10, height / 30), kWhite);
+    return c;
+}
+
+// Two 278 x 85 frames side by side: normal on the left, highlighted on the right.
+Canvas ButtonSheet(const std::string& label)
+{
+    const int w = 278, h = 85;
+    Canvas c(w * 2, h);
+    c.Box(2, 4, w - 2, h - 4, kButton, kFrame, 3);
+    Text(c, label, w * 0.5f, h * 0.5f, 26, kWhite, w - 24.0f);
+    c.Box(w + 2, 4, 2 * w - 2, h - 4, kButtonLit, kWhite, 3);
+    Text(c, label, w * 1.5f, h * 0.5f, 26, kDark, w - 24.0f);
+    return c;
+}
+
+// A label or question: text on a clear background, drawn at twice its shown size.
+Canvas Label(int width, int height, const std::string& text, Rgba colour = kWhite)
+{
+    Canvas c(width * 2, height * 2);
+    Text(c, text, float(width), float(height), int(height * 2 * 0.55f), colour, width * 2 * 0.96f);
+    return c;
+}
+
+Canvas TickBox()
+{
+    Canvas c(56, 60);
+    c.Box(2, 2, 54, 58, Rgba{10, 14, 24, 255}, kWhite, 4);
+    return c;
+}
+
+Canvas Tick()
+{
+    Canvas c(56, 60);
+    // Two thick strokes of a check mark.
+    auto stroke = [&](float x0, float y0, float x1, float y1)
+    {
+        for (int y = 0; y < 60; ++y)
+            for (int x = 0; x < 56; ++x)
+            {
+                const float dx = x1 - x0, dy = y1 - y0;
+                float t = ((x - x0) * dx + (y - y0) * dy) / (dx * dx + dy * dy);
+                t = std::fmax(0.0f, std::fmin(1.0f, t));
+                const float d = std::hypot(x - (x0 + t * dx), y - (y0 + t * dy));
+                if (d < 5.0f)
+                    c.Blend(x, y, Rgba{60, 230, 80, 255}, std::fmin(1.0f, 5.0f - d));
+            }
+    };
+    stroke(12, 30, 24, 46);
+    stroke(24, 46, 46, 12);
+    return c;
+}
+
+// The cursor ring: a light circle just inside the image, a dimmer inner circle and a centre dot.
+Canvas CursorRing()
+{
+    Canvas c(128, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 128; ++x)
+        {
+            const float r = std::hypot(x + 0.5f - 64.0f, y + 0.5f - 64.0f);
+            const float outer = 1.0f - std::fabs(r - 60.0f) / 2.5f;
+            const float inner = 1.0f - std::fabs(r - 40.0f) / 1.5f;
+            if (outer > 0.0f)
+                c.Blend(x, y, Rgba{210, 235, 255, 255}, outer);
+            if (inner > 0.0f)
+                c.Blend(x, y, Rgba{210, 235, 255, 150}, inner);
+            if (r < 3.0f)
+                c.Blend(x, y, kWhite);
+        }
+    return c;
+}
+
+// A blip: as tall as the ring, clear but for a white pip at its top end, between the circles.
+Canvas Blip()
+{
+    Canvas c(13, 128);
+    for (int y = 0; y < 128; ++y)
+        for (int x = 0; x < 13; ++x)
+        {
+            const float d = std::hypot((x + 0.5f - 6.5f) / 5.5f, (y + 0.5f - 14.0f) / 9.0f);
+            if (d < 1.0f)
+                c.Blend(x, y, kWhite, std::fmin(1.0f, (1.0f - d) * 6.0f));
+        }
+    return c;
+}
+
+// Weapon-bar pieces: a blue cell; the end piece is closed by a light cap on its left.
+Canvas WeaponBar(bool end)
+{
+    Canvas c(41, 50);
+    c.Box(0, 4, 41, 46, Rgba{43, 131, 208, 255}, Rgba{200, 230, 255, 255}, 3);
+    if (end)
+        c.Fill(0, 0, 8, 50, Rgba{200, 230, 255, 255});
+    return c;
+}
+
+Canvas Notice(int width, int height, const std::string& text, Rgba fill)
+{
+    Canvas c(width, height);
+    c.Box(0, 0, width, height, fill, kWhite, 4);
+    Text(c, text, width * 0.5f, height * 0.5f, height / 4, kWhite, width - 24.0f);
+    return c;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    const std::string run = argv[1];
+    const std::string folder = run + "/Assets/Textures/";
+    gRasterizer = platform::CreateFontRasterizer();
+    platform::FontOpenResult opened = platform::FontOpenResult::Failed;
+    if (gRasterizer)
+        gFace = gRasterizer->OpenFace(run + "/Assets/Fonts/TER_____.ttf", opened);
+    if (!gFace)
+        std::fprintf(stderr, "no font in %s/Assets/Fonts: the interface pictures carry no text\n", run.c_str());
+
+    bool ok = true;
+    auto write = [&](const char* name, const Canvas& canvas)
+    {
+        const bool written = platform::WritePngFile(folder + name, canvas.ToImage());
+        if (!written)
+            std::fprintf(stderr, "cannot write %s%s\n", folder.c_str(), name);
+        ok = ok && written;
+    };
+
+    // Menu buttons.
+    write("UI_mm_start.png", ButtonSheet("START"));
+    write("UI_pause_options.png", ButtonSheet("OPTIONS"));
+    write("UI_mm_credits.png", ButtonSheet("CREDITS"));
+    write("UI_mm_how2play.png", ButtonSheet("HOW TO PLAY"));
+    write("UI_mm_quit.png", ButtonSheet("QUIT"));
+    write("UI_back.png", ButtonSheet("BACK"));
+    write("UI_pause_resume.png", ButtonSheet("RESUME"));
+    write("UI_pause_restart.png", ButtonSheet("RESTART"));
+    write("UI_pause_howtoplay.png", ButtonSheet("HOW TO PLAY"));
+    write("UI_pause_mainmenu.png", ButtonSheet("MAIN MENU"));
+    write("UI_pause_quit.png", ButtonSheet("QUIT"));
+    write("UI_notification_yes.png", ButtonSheet("YES"));
+    write("UI_notification_no.png", ButtonSheet("NO"));
+
+    // Pages and panels.
+    write("UI_HowToPlay.png", Panel(642, 642, "HOW TO PLAY",
+                                    {"W A S D   DRIVE", "MOUSE   AIM", "LEFT BUTTON   FIRE", "SPACE   PICK UP, BUY",
+                                     "TAB   WEAPON WHEEL", "ESCAPE   PAUSE"}));
+    write("UI_Credits.png", Panel(1024, 720, "CREDITS", {"QUARROWIND - TESSAPORT", "MADE WITH ITS OWN ENGINE"}));
+    write("UI_OptionsOverlay.png", Panel(460, 595, "OPTIONS"));
+    write("UI_Pause_BG.png", Panel(876, 674, "", {}, Rgba{10, 16, 30, 200}));
+    write("UI_Pause_Overlay.png", Panel(492, 498, "PAUSED", {}, Rgba{28, 44, 76, 240}));
+    write("UI_confirmationbox.png", Panel(460, 466, "", {}, kPanel));
+
+    // Option rows.
+    write("UI_Options_Music.png", Label(56, 30, "MUSIC"));
+    write("UI_Options_SoundEffects.png", Label(132, 30, "SOUND FX"));
+    write("UI_options_fullscreen.png", Label(101, 30, "FULLSCREEN"));
+    write("UI_TickBox.png", TickBox());
+    write("UI_Tick.png", Tick());
+
+    // Confirmation questions.
+    write("UI_confirmationbox_restart.png", Label(332, 80, "RESTART LEVEL?"));
+    write("UI_confirmationbox_menu.png", Label(332, 80, "BACK TO MENU?"));
+    write("UI_confirmationbox_quit.png", Label(332, 80, "QUIT GAME?"));
+    write("UI_confirmationbox_quitmm.png", Label(111, 30, "QUIT?"));
+
+    // HUD.
+    write("UI_cursorEUI_Overlay.png", CursorRing());
+    write("UI_cursorEUI_healthBlip.png", Blip());
+    write("UI_HealthBar_WeapEnd.png", WeaponBar(true));
+    write("UI_HealthBar_WeapMid.png", WeaponBar(false));
+    write("UI_warning_coins.png", Notice(512, 128, "NOT ENOUGH COINS", Rgba{170, 40, 30, 230}));
+    write("UI_warning_weap.png", Notice(512, 128, "NO FREE WEAPON SLOT", Rgba{170, 90, 20, 230}));
+    write("UI_Interact.png", Notice(382, 133, "SPACE  INTERACT", Rgba{30, 90, 60, 220}));
+
+    gFace.reset();
+    gRasterizer.reset();
+    return ok ? 0 : 1;
+}
