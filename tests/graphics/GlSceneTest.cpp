@@ -13,18 +13,22 @@
 #include "engine/graphics/Animation3D.h"
 #include "engine/graphics/GUIImage.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/ParticleSystem.h"
 #include "engine/platform/Clock.h"
 #include "engine/platform/ImageFile.h"
 #include "engine/platform/SoundLibrary.h"
 #include "engine/platform/WindowHost.h"
 #include "tests/support/TestEnvironment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -298,6 +302,21 @@ protected:
         EXPECT_GT(ChangedPixels(early, Frame, Eel), 400);
     }
 
+    // Pixels that differ between two frames in the square of the given half side about the
+    // pixel where a world point projects.
+    static int ChangedAround(const platform::Image& a, const platform::Image& b, const Vec3& p, int half)
+    {
+        const auto [cx, cy] = ScreenPoint(p);
+        int changed = 0;
+        for (int y = std::max(0, cy - half); y < std::min(a.Height, cy + half); ++y)
+            for (int x = std::max(0, cx - half); x < std::min(a.Width, cx + half); ++x)
+            {
+                const size_t i = (size_t(y) * size_t(a.Width) + size_t(x)) * 4;
+                changed += std::memcmp(&a.Rgba[i], &b.Rgba[i], 3) != 0 ? 1 : 0;
+            }
+        return changed;
+    }
+
     const Region Windmill{{-5.1f, 0.2f, -1.8f}, {-1.9f, 3.4f, -0.2f}};
     const Region Eel{{2.0f, -0.2f, -1.6f}, {5.6f, 2.6f, -0.4f}};
 };
@@ -325,4 +344,41 @@ TEST_F(GlSceneMotion, TheWindmillAndTheEelMoveBetweenFramesAndStillDoAfterAScene
     HideCursor();
     CheckMotion("motion_reloaded");
     CheckPicture("motion_reloaded");
+}
+
+TEST_F(GlSceneMotion, TheDemoEmittersOfEveryShapeMoveWhileRunningAndFreezeWhilePaused)
+{
+    const char* names[] = {"FxPoint", "FxCone", "FxRing", "FxDisc", "FxSphere"};
+    Step(45);
+    ReadBack("gfx_demo_particles");
+    const platform::Image running = Frame;
+    Step(1);
+    ReadBack("gfx_demo_particles_next");
+    const platform::Image next = Frame;
+    std::vector<int32_t> shapes;
+    for (const char* name : names)
+    {
+        SCOPED_TRACE(name);
+        GameObject* object = FindGameObject(name);
+        ASSERT_NE(object, nullptr);
+        const ParticleSystem* emitter = object->GetParticleSystem();
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_GT(emitter->LiveCount, 0);
+        shapes.push_back(int32_t(emitter->EmitShape));
+        EXPECT_GT(ChangedAround(running, next, object->GetTransform()->GetWorldPosition(), 50), 100);
+    }
+    std::sort(shapes.begin(), shapes.end());
+    EXPECT_EQ(shapes, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+
+    SetGamePaused(true);
+    Step(1);
+    ReadBack("gfx_demo_particles_paused");
+    const platform::Image paused = Frame;
+    Step(1);
+    ReadBack("gfx_demo_particles_paused_again");
+    EXPECT_EQ(Frame.Rgba, paused.Rgba);
+    SetGamePaused(false);
+    // The scene's own checks hold with the emitters in it.
+    Step(1);
+    CheckPicture("particles_running");
 }
