@@ -9,6 +9,7 @@
 #include "engine/core/ProgramEntry.h"
 #include "engine/core/StartSettings.h"
 #include "engine/graphics/AnimationMeshClips.h"
+#include "engine/graphics/AnimationRendererBinding.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ModelCache.h"
 #include "engine/platform/InputDevices.h"
@@ -72,6 +73,7 @@ bool Engine::Init(platform::WindowHost& window)
     // The mesh table builds the meshes of animated models for their clips.
     static AnimationMeshClips meshClips;
     SetMeshClipLibrary(&meshClips);
+    InstallAnimationRendererBinding();
     Cameras.Init();
     Audio.Init();
     Events.InitCounters();

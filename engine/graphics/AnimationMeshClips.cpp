@@ -29,3 +29,9 @@ void AnimationMeshClips::DeleteClip(const std::string& fileName)
     if (Animation3DSystem* animations = Animation3DSystem::Instance())
         animations->DeleteClip(fileName);
 }
+
+void AnimationMeshClips::ForgetCreatedClip()
+{
+    if (Animation3DSystem* animations = Animation3DSystem::Instance())
+        animations->ClipCreated = false;
+}

@@ -12,4 +12,5 @@ public:
     // The newest clip while the clip-created flag is up, else the clip named like the file.
     int32_t ClipKindForNewMesh(const std::string& fileName) override;
     void DeleteClip(const std::string& fileName) override;
+    void ForgetCreatedClip() override;
 };

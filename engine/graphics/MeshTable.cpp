@@ -62,6 +62,8 @@ void ComputeMeshBounds(const Vec3* positions, size_t count, Vec3& centre, Vec3& 
 
 MeshHandle Graphics::LoadModelRow(const std::string& fileName)
 {
+    if (gClips)
+        gClips->ForgetCreatedClip();
     const uint32_t hash = HashName(fileName);
     auto& rows = Resources.ModelRows;
     int32_t freeRow = -1;

@@ -58,6 +58,9 @@ public:
     // none. Kinds 0 and 1 are skinned.
     virtual int32_t ClipKindForNewMesh(const std::string& fileName) = 0;
     virtual void DeleteClip(const std::string& fileName) = 0;
+    // A model row is being loaded: a clip made for an earlier row that no mesh took is no
+    // longer the newest clip of the next model.
+    virtual void ForgetCreatedClip() = 0;
 };
 
 void SetMeshClipLibrary(MeshClipLibrary* library);

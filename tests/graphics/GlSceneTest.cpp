@@ -10,16 +10,25 @@
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/StartSettings.h"
 #include "engine/core/Transform.h"
+#include "engine/graphics/Animation3D.h"
+#include "engine/graphics/GUIImage.h"
 #include "engine/graphics/Graphics.h"
+#include "engine/graphics/ParticleSystem.h"
+#include "engine/platform/Clock.h"
 #include "engine/platform/ImageFile.h"
 #include "engine/platform/SoundLibrary.h"
 #include "engine/platform/WindowHost.h"
+#include "tests/support/TestEnvironment.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -94,16 +103,22 @@ protected:
         EXPECT_TRUE(platform::WritePngFile("TestOutput/" + name + ".png", opaque));
     }
 
-    // The mean colour of a 5 x 5 patch about the pixel where a world point projects.
-    Rgb At(const Vec3& p)
+    // The pixel where a world point projects.
+    static std::pair<int, int> ScreenPoint(const Vec3& p)
     {
         const Matrix4& vp = Graphics::Device.ViewData.ViewProjection;
         float clip[4];
         for (int i = 0; i < 4; ++i)
             clip[i] = vp.m[4 * i] * p.x + vp.m[4 * i + 1] * p.y + vp.m[4 * i + 2] * p.z + vp.m[4 * i + 3];
         const platform::GpuViewport& v = Graphics::Device.MainViewport;
-        const int x = int(v.X + (clip[0] / clip[3] * 0.5f + 0.5f) * v.Width);
-        const int y = int(v.Y + (0.5f - clip[1] / clip[3] * 0.5f) * v.Height);
+        return {int(v.X + (clip[0] / clip[3] * 0.5f + 0.5f) * v.Width),
+                int(v.Y + (0.5f - clip[1] / clip[3] * 0.5f) * v.Height)};
+    }
+
+    // The mean colour of a 5 x 5 patch about the pixel where a world point projects.
+    Rgb At(const Vec3& p)
+    {
+        const auto [x, y] = ScreenPoint(p);
         Rgb sum{0, 0, 0};
         int n = 0;
         for (int dy = -2; dy <= 2; ++dy)
@@ -200,4 +215,170 @@ TEST_F(GlStartScene, TheMovingBoxIsDrawnAndLit)
     const Rgb top = At(now + Vec3(0, 0.5f, 0));
     EXPECT_GT(top.r, 150.0f) << top;
     EXPECT_GT(top.r, top.b + 60) << top;
+}
+
+namespace
+{
+
+// The demo scene on the manual clock, 50 frames a second, without the software cursor.
+class GlSceneMotion : public GlScene
+{
+protected:
+    void SetUp() override
+    {
+        platform::SetClockSource(&qwtest::TestClock());
+        GlScene::SetUp();
+        HideCursor();
+    }
+
+    void TearDown() override
+    {
+        GlScene::TearDown();
+        platform::SetClockSource(nullptr);
+    }
+
+    void HideCursor()
+    {
+        if (GUIImage* cursor = engine->GUI.GetCursor())
+            cursor->Visible = false;
+    }
+
+    void Step(int count)
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            qwtest::TestClock().Advance(0.02);
+            Frames(1);
+        }
+    }
+
+    struct Region
+    {
+        Vec3 Low, High;
+    };
+
+    // Pixels inside the screen rectangle of a world box whose colour differs between two frames.
+    static int ChangedPixels(const platform::Image& a, const platform::Image& b, const Region& region)
+    {
+        int left = a.Width, top = a.Height, right = 0, bottom = 0;
+        for (int corner = 0; corner < 8; ++corner)
+        {
+            const Vec3 p{corner & 1 ? region.High.x : region.Low.x, corner & 2 ? region.High.y : region.Low.y,
+                         corner & 4 ? region.High.z : region.Low.z};
+            const auto [x, y] = ScreenPoint(p);
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+        left = std::max(left, 0);
+        top = std::max(top, 0);
+        right = std::min(right, a.Width - 1);
+        bottom = std::min(bottom, a.Height - 1);
+        int changed = 0;
+        for (int y = top; y <= bottom; ++y)
+            for (int x = left; x <= right; ++x)
+            {
+                const size_t i = (size_t(y) * size_t(a.Width) + size_t(x)) * 4;
+                int difference = 0;
+                for (size_t c = 0; c < 3; ++c)
+                    difference += std::abs(int(a.Rgba[i + c]) - int(b.Rgba[i + c]));
+                if (difference > 24)
+                    ++changed;
+            }
+        return changed;
+    }
+
+    // Frames 10 and 40 after now differ where the windmill's blades and the eel are.
+    void CheckMotion(const std::string& name)
+    {
+        SCOPED_TRACE(name);
+        Step(10);
+        ReadBack("gfx_demo_" + name + "_10");
+        const platform::Image early = Frame;
+        Step(30);
+        ReadBack("gfx_demo_" + name + "_40");
+        EXPECT_GT(ChangedPixels(early, Frame, Windmill), 400);
+        EXPECT_GT(ChangedPixels(early, Frame, Eel), 400);
+    }
+
+    // Pixels that differ between two frames in the square of the given half side about the
+    // pixel where a world point projects.
+    static int ChangedAround(const platform::Image& a, const platform::Image& b, const Vec3& p, int half)
+    {
+        const auto [cx, cy] = ScreenPoint(p);
+        int changed = 0;
+        for (int y = std::max(0, cy - half); y < std::min(a.Height, cy + half); ++y)
+            for (int x = std::max(0, cx - half); x < std::min(a.Width, cx + half); ++x)
+            {
+                const size_t i = (size_t(y) * size_t(a.Width) + size_t(x)) * 4;
+                changed += std::memcmp(&a.Rgba[i], &b.Rgba[i], 3) != 0 ? 1 : 0;
+            }
+        return changed;
+    }
+
+    const Region Windmill{{-5.1f, 0.2f, -1.8f}, {-1.9f, 3.4f, -0.2f}};
+    const Region Eel{{2.0f, -0.2f, -1.6f}, {5.6f, 2.6f, -0.4f}};
+};
+
+} // namespace
+
+TEST_F(GlSceneMotion, TheWindmillAndTheEelMoveBetweenFramesAndStillDoAfterASceneChange)
+{
+    GameObject* blades = FindGameObject("WindmillBlades");
+    GameObject* eel = FindGameObject("Eel");
+    ASSERT_NE(blades, nullptr);
+    ASSERT_NE(eel, nullptr);
+    ASSERT_NE(blades->GetAnimation3D(), nullptr);
+    ASSERT_NE(eel->GetAnimation3D(), nullptr);
+    EXPECT_TRUE(blades->GetAnimation3D()->IsPlaying());
+    EXPECT_TRUE(eel->GetAnimation3D()->IsLooping());
+    EXPECT_EQ(eel->GetRenderer()->GetShaderType(), int32_t(ShaderType::Skinned));
+    CheckMotion("motion");
+
+    RequestSceneLoad("Assets\\Scenes\\EngineDemo.scn");
+    Frames(3);
+    RequestSceneLoad(ScenePath);
+    Frames(3);
+    ASSERT_EQ(GetSceneName(), ScenePath);
+    HideCursor();
+    CheckMotion("motion_reloaded");
+    CheckPicture("motion_reloaded");
+}
+
+TEST_F(GlSceneMotion, TheDemoEmittersOfEveryShapeMoveWhileRunningAndFreezeWhilePaused)
+{
+    const char* names[] = {"FxPoint", "FxCone", "FxRing", "FxDisc", "FxSphere"};
+    Step(45);
+    ReadBack("gfx_demo_particles");
+    const platform::Image running = Frame;
+    Step(1);
+    ReadBack("gfx_demo_particles_next");
+    const platform::Image next = Frame;
+    std::vector<int32_t> shapes;
+    for (const char* name : names)
+    {
+        SCOPED_TRACE(name);
+        GameObject* object = FindGameObject(name);
+        ASSERT_NE(object, nullptr);
+        const ParticleSystem* emitter = object->GetParticleSystem();
+        ASSERT_NE(emitter, nullptr);
+        EXPECT_GT(emitter->LiveCount, 0);
+        shapes.push_back(int32_t(emitter->EmitShape));
+        EXPECT_GT(ChangedAround(running, next, object->GetTransform()->GetWorldPosition(), 50), 100);
+    }
+    std::sort(shapes.begin(), shapes.end());
+    EXPECT_EQ(shapes, (std::vector<int32_t>{0, 1, 2, 3, 4}));
+
+    SetGamePaused(true);
+    Step(1);
+    ReadBack("gfx_demo_particles_paused");
+    const platform::Image paused = Frame;
+    Step(1);
+    ReadBack("gfx_demo_particles_paused_again");
+    EXPECT_EQ(Frame.Rgba, paused.Rgba);
+    SetGamePaused(false);
+    // The scene's own checks hold with the emitters in it.
+    Step(1);
+    CheckPicture("particles_running");
 }

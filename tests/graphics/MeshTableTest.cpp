@@ -67,6 +67,7 @@ public:
         return found == Kinds.end() ? -1 : found->second;
     }
     void DeleteClip(const std::string& fileName) override { Calls.push_back("Delete " + fileName); }
+    void ForgetCreatedClip() override {}
 
     std::map<std::string, int32_t> Kinds;
     std::vector<std::string> Calls;

@@ -4,6 +4,7 @@
 #include "engine/graphics/ShaderPrograms.h"
 
 #include "engine/graphics/DrawItem.h"
+#include "engine/graphics/FbxImport.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/graphics/ModelData.h"
 #include "engine/platform/NullGpuDevice.h"
@@ -464,4 +465,23 @@ TEST(InstanceWriters, RecordsAndBatchEnds)
     EXPECT_TRUE(WriteColorInstance(item, scratch.get()));
     EXPECT_EQ(MeshInstanceCount, int32_t(ScratchBufferSize / 80));
     MeshInstanceCount = 0;
+}
+
+TEST(InstanceWriters, ImportedPalettesReachTheRecordInTheWorldMatrixLayout)
+{
+    // The importer keeps a bone's translation in elements 12 to 14; the skinned program reads
+    // bone matrices as it reads the world matrix, whose translation is in the last column.
+    const Matrix4 move = Matrix4Translation({1.0f, 2.0f, 3.0f});
+    const Matrix4 stored = FbxToKitOrder(move);
+    ASSERT_EQ(stored.m[12], 1.0f);
+    auto scratch = std::make_unique<uint8_t[]>(32864);
+    DrawItem item{};
+    item.World = &move;
+    item.BoneCount = 1;
+    item.BoneMatrices = &stored;
+    item.BoneNormalMatrices = &stored;
+    MeshInstanceCount = 0;
+    WriteSkinnedInstance(item, scratch.get());
+    MeshInstanceCount = 0;
+    EXPECT_EQ(std::memcmp(scratch.get() + 16384, scratch.get() + 32768, 64), 0);
 }
