@@ -3,11 +3,13 @@
 #include <cstdint>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Entity.h"
 #include "engine/core/FieldKind.h"
 
 class GameObject;
+struct FieldDescriptor;
 
 // Base of every component, engine kinds and game components alike: the Entity data, the index
 // of the owning GameObject and the type id (HashName of the class name). The virtual operations
@@ -46,4 +48,7 @@ public:
     virtual const char* GetClassName() const = 0;
     // The component as a field owner for the scene writer; null for a plain Component.
     virtual Component* AsSerializable() { return nullptr; }
+    // The class's field table when the field operations above are exactly its descriptors'
+    // (entry i is field i), so a reader can use the table directly; null otherwise.
+    virtual const std::vector<FieldDescriptor>* GetFieldTable() const { return nullptr; }
 };

@@ -70,20 +70,21 @@ public:
         return ClassTypeId;
     }
 
-    int32_t GetFieldCount() const override { return static_cast<int32_t>(FieldTable().size()); }
+    int32_t GetFieldCount() const final { return static_cast<int32_t>(FieldTable().size()); }
     void GetFieldText(int32_t field, std::string& out, std::stringstream& stream) override
     {
         FieldTable()[static_cast<size_t>(field)].ToText(this, out, stream);
     }
-    void SetFieldFromText(int32_t field, const std::string& text, std::stringstream& stream) override
+    void SetFieldFromText(int32_t field, const std::string& text, std::stringstream& stream) final
     {
         FieldTable()[static_cast<size_t>(field)].FromText(this, text, stream);
     }
-    uint32_t GetFieldHash(int32_t field) const override { return FieldTable()[static_cast<size_t>(field)].NameHash; }
+    uint32_t GetFieldHash(int32_t field) const final { return FieldTable()[static_cast<size_t>(field)].NameHash; }
     const char* GetFieldName(int32_t field) const override { return FieldTable()[static_cast<size_t>(field)].Name; }
     FieldKind GetFieldKind(int32_t field) const override { return FieldTable()[static_cast<size_t>(field)].Kind; }
     const char* GetClassName() const override { return Name; }
     Component* AsSerializable() override { return this; }
+    const std::vector<FieldDescriptor>* GetFieldTable() const final { return &FieldTable(); }
 
 private:
     static inline bool ActiveBuilt = false;

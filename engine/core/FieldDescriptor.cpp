@@ -11,13 +11,6 @@ void FieldDescriptor::ToText(Component* component, std::string& out, std::string
         ToTextFn(*this, component, out, stream);
 }
 
-void FieldDescriptor::FromText(Component* component, const std::string& text, std::stringstream& stream) const
-{
-    stream.clear();
-    if (FromTextFn)
-        FromTextFn(*this, component, text, stream);
-}
-
 int32_t FieldDescriptor::TextToInt(const std::string& text)
 {
     int32_t value = 0;

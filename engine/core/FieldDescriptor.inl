@@ -1,6 +1,15 @@
 // Template bodies of FieldDescriptor.h.
 #include "engine/core/HashName.h"
 
+inline void FieldDescriptor::FromText(Component* component, const std::string& text, std::stringstream& stream) const
+{
+    // A stream that is still good has nothing to clear (clearing it would only cost a call).
+    if (stream.rdstate() != std::ios_base::goodbit)
+        stream.clear();
+    if (FromTextFn)
+        FromTextFn(*this, component, text, stream);
+}
+
 template <typename C>
 void FieldDescriptor::BoolToText(const FieldDescriptor& d, Component* c, std::string& out, std::stringstream& s)
 {

@@ -87,7 +87,9 @@ Component* GameObject::GetEngineComponent(SystemIndex kind) const
 
 Component* GameObject::AddComponent(uint32_t typeId)
 {
-    if (HasComponent(typeId))
+    // The engine kind is looked up once: it decides both the check and the entry.
+    const int32_t kind = SystemTable::IndexOfTypeId(typeId);
+    if (kind >= 0 ? Components[static_cast<size_t>(kind)] >= 0 : HasComponent(typeId))
         return nullptr;
     const ComponentTypeInfo* info = ComponentRegistry::Find(typeId);
     if (!info || !info->Create)
@@ -95,7 +97,6 @@ Component* GameObject::AddComponent(uint32_t typeId)
     Component* component = info->Create(Index);
     if (!component)
         return nullptr;
-    const int32_t kind = SystemTable::IndexOfTypeId(typeId);
     if (kind >= 0)
         Components[static_cast<size_t>(kind)] = component->Index;
     else

@@ -52,17 +52,14 @@ GameObjectManager::GameObjectManager()
     DestroyQueue.reserve(ReservedObjects);
     FreeList.reserve(ReservedObjects);
     Instances().push_back(this);
+    Newest = this;
 }
 
 GameObjectManager::~GameObjectManager()
 {
     auto& list = Instances();
     list.erase(std::remove(list.begin(), list.end(), this), list.end());
-}
-
-GameObjectManager* GameObjectManager::Active()
-{
-    return Instances().empty() ? nullptr : Instances().back();
+    Newest = list.empty() ? nullptr : list.back();
 }
 
 GameObject* GameObjectManager::Create(const std::string& name)

@@ -33,7 +33,7 @@ public:
 
     // The manager that handles, components and the front functions use: the newest one alive
     // (the engine's, or a test's own while it exists). Null when none exists.
-    static GameObjectManager* Active();
+    static GameObjectManager* Active() { return Newest; }
 
     // Path of the current or requested scene. Setting LoadRequest alone reloads it.
     std::string ScenePath;
@@ -93,6 +93,9 @@ private:
 
     std::map<std::string, SceneCallback> Callbacks[4];
     std::vector<std::string> PendingRemovals[4];
+
+    // The last of the live managers, kept beside their list: handles ask for it all the time.
+    static inline GameObjectManager* Newest = nullptr;
 };
 
 // One entry of CollectObjectTree.

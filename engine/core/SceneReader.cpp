@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/FieldDescriptor.h"
 #include "engine/core/FieldText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectHandle.h"
@@ -307,20 +308,43 @@ private:
         Component* fields = component->AsSerializable();
         if (!fields)
             return true;
-        // In the order of the class's table; the first line of a hash counts.
+        // In the order of the class's table; the first line of a hash counts. Each field reads
+        // its own text only (the converters take nothing from the stream), so one bad value
+        // never reaches the next field. The value buffer is reused.
+        if (const std::vector<FieldDescriptor>* table = fields->GetFieldTable())
+        {
+            // The class's field operations are its descriptors': they are called directly.
+            for (const FieldDescriptor& field : *table)
+                if (const FieldLine* line = FindPending(field.NameHash))
+                {
+                    SetValue(line->Text);
+                    field.FromText(fields, Value, Stream);
+                }
+            return true;
+        }
         const int32_t fieldCount = fields->GetFieldCount();
         for (int32_t i = 0; i < fieldCount; ++i)
-        {
-            const uint32_t hash = fields->GetFieldHash(i);
-            auto it = std::find_if(Pending.begin(), Pending.end(), [hash](const FieldLine& l) { return l.Hash == hash; });
-            if (it == Pending.end())
-                continue;
-            // Each field reads its own text only (the converters take nothing from the stream),
-            // so one bad value never reaches the next field. The value buffer is reused.
-            Value.assign(it->Text.data(), it->Text.size());
-            fields->SetFieldFromText(i, Value, Stream);
-        }
+            if (const FieldLine* line = FindPending(fields->GetFieldHash(i)))
+            {
+                SetValue(line->Text);
+                fields->SetFieldFromText(i, Value, Stream);
+            }
         return true;
+    }
+
+    // Emptying the buffer first makes the copy a plain append: no overlap to handle.
+    void SetValue(std::string_view text)
+    {
+        Value.clear();
+        Value.append(text.data(), text.size());
+    }
+
+    const FieldLine* FindPending(uint32_t hash) const
+    {
+        for (const FieldLine& line : Pending)
+            if (line.Hash == hash)
+                return &line;
+        return nullptr;
     }
 
     Cursor In;

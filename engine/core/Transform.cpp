@@ -29,7 +29,8 @@ Vec3 WorldAxis(const Transform& t, const Vec3& axis)
 void Transform::Init(int32_t owner)
 {
     OwnerIndex = owner;
-    TypeId = HashName("Transform");
+    constexpr uint32_t TransformTypeId = HashName("Transform");
+    TypeId = TransformTypeId;
     Dirty = 1;
     Parent = -1;
     Position = Vec3();
