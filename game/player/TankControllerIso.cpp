@@ -252,7 +252,13 @@ void TankControllerIso::Move(float dt)
         const Vec3 c = QuaternionForward(camera->Rotation);
         const float dot1 = Vec3Dot(c, s2);
         if (std::fabs(Speed) < MaxSpeed)
+        {
             Speed += (1.0f - std::fabs(dot1)) * Acceleration * dt * MaxSpeed;
+            // The gain scales with the frame time and MaxSpeed, so unclamped the top speed would
+            // depend on the frame rate (anywhere from MaxSpeed up to more than twice it).
+            if (Speed > MaxSpeed)
+                Speed = MaxSpeed;
+        }
         const float angle = std::atan2(n.x, n.z);
         float yawRate = 0.0f;
         if (std::fabs(angle) <= HullTurnSpeed * dt && Vec3Dot(c, n) > 0.0f)

@@ -174,6 +174,14 @@ protected:
 
     // The key byte the next frames read (bit 7 while down).
     void SetKey(int code, bool down) { Keyboard->Keys[code & 0xff] = down ? 0x80 : 0; }
+    // The mouse button (0 left, 1 right, 2 middle) and the cursor in window pixels the next
+    // frames read.
+    void SetButton(int button, bool down) { Keyboard->Mouse.Buttons[button & 3] = down ? 0x80 : 0; }
+    void SetCursor(int x, int y)
+    {
+        Keyboard->CursorX = x;
+        Keyboard->CursorY = y;
+    }
 
     // The values the next GameRand calls return, in order; a draw beyond them fails the test.
     static void QueueDraws(std::initializer_list<int> values) { Draws().insert(Draws().end(), values); }
