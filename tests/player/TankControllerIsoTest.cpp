@@ -435,4 +435,33 @@ TEST_F(TankControllerIsoTest, SlopedGroundGivesAPureRotation)
     EXPECT_LT(up.y, 0.999f) << "tilted with the slope";
 }
 
+// A cinematic's start ("CineMgrPlay") readies the gun and clears the flashes, the shield and the
+// overlay; other names change nothing.
+TEST_F(TankControllerIsoTest, CinematicStartReadiesTheGunAndClearsTheEffects)
+{
+    PlentyOfDraws();
+    LoadTank(0.0f, "    InvulInterval = 0\n");
+    Tank->TakeHit();
+    SetButton(0, true);
+    Tank->GunTimer = Tank->GunCD;
+    Step();
+    SetButton(0, false);
+    ASSERT_TRUE(FindGameObject("muzzleflash1")->GetRenderer()->Active);
+    ASSERT_TRUE(FindGameObject("InvulShieldAnim")->GetRenderer()->Active);
+    Tank->OverlayShowing = true;
+    Tank->DamageOverlay->Colour.a = 1.0f;
+    Queue(LEVEL_EVENT_START, "SomethingElse");
+    Step(2);
+    EXPECT_TRUE(FindGameObject("InvulShieldAnim")->GetRenderer()->Active);
+    Tank->OverlayShowing = true;
+    Tank->DamageOverlay->Colour.a = 1.0f;
+    Queue(LEVEL_EVENT_START, "CineMgrPlay");
+    Step(2);
+    EXPECT_FALSE(FindGameObject("muzzleflash1")->GetRenderer()->Active);
+    EXPECT_FALSE(FindGameObject("InvulShieldAnim")->GetRenderer()->Active);
+    EXPECT_FALSE(Tank->OverlayShowing);
+    EXPECT_EQ(Tank->DamageOverlay->Colour.a, 0.0f);
+    EXPECT_GE(Tank->GunTimer, Tank->GunCD);
+}
+
 } // namespace
