@@ -396,8 +396,8 @@ TEST_F(TankControllerIsoTest, WallsStopTheTankAndBodiesPushItAway)
     EXPECT_NEAR(pushed.z, 0.0f, 1e-3f);
 }
 
-// A tank without camera, gun emplacement or turret prints one line for each and still drives and
-// takes hits.
+// A tank without camera, gun emplacement or turret prints one line for each and goes on: with no
+// camera to steer by it stands, the button fires nothing, and hits still cost health.
 TEST_F(TankControllerIsoTest, MissingPartsPrintALineAndTheRestGoesOn)
 {
     PlentyOfDraws();
