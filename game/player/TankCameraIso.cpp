@@ -22,8 +22,8 @@ void TankCameraIso::Update(float dt)
         return;
     const Vec3 ownPosition = own->GetWorldPosition();
     const Vec3 d = target->GetWorldPosition() - ownPosition;
-    const Vec3 world = Vec3LengthSquared(d) > SnapThreshold ? ownPosition + d * (dt * FollowRate)
-                                                             : target->GetWorldPosition();
+    const Vec3 world =
+        Vec3LengthSquared(d) > SnapThreshold ? ownPosition + d * (dt * FollowRate) : target->GetWorldPosition();
     Matrix4 parentInverse = Matrix4Identity();
     own->GetParentWorldInverse(parentInverse);
     own->Position = Matrix4TransformPoint(parentInverse, world);

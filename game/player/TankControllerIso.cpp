@@ -157,21 +157,22 @@ void TankControllerIso::FindTree()
     const Transform* own = owner ? owner->GetTransform() : nullptr;
     const Transform* sfx = DamageGOName.empty() ? nullptr : FindBelow(own, DamageGOName.c_str());
     DamageAudio = CompHandle<Audio>(sfx && sfx->GetOwner() ? sfx->GetOwner()->GetAudio() : nullptr);
-    Body = CompHandle<RigidBody>(
-        owner ? static_cast<RigidBody*>(owner->GetEngineComponent(SystemIndex::RigidBody)) : nullptr);
+    Body = CompHandle<RigidBody>(owner ? static_cast<RigidBody*>(owner->GetEngineComponent(SystemIndex::RigidBody))
+                                       : nullptr);
     Own = CompHandle<Transform>(own);
     static const char* const ProbeNames[4] = {"CollPt1", "CollPt2", "CollPt3", "CollPt4"};
     for (int i = 0; i < 4; ++i)
         Probes[i] = CompHandle<Transform>(FindBelow(own, ProbeNames[i]));
     const Transform* shield = FindBelow(own, "InvulShieldAnim");
     Shield = CompHandle<CustomComponent>(shield && shield->GetOwner() ? shield->GetOwner()->Get<ShieldAnimation>()
-                                                                       : nullptr);
+                                                                      : nullptr);
     const Transform* turret = TransformOf(TurretObject);
     static const char* const FlashNames[2] = {"muzzleflash1", "muzzleflash2"};
     for (int i = 0; i < 2; ++i)
     {
         const Transform* flash = FindBelow(turret, FlashNames[i]);
-        MuzzleFlashes[i] = CompHandle<Renderer>(flash && flash->GetOwner() ? flash->GetOwner()->GetRenderer() : nullptr);
+        MuzzleFlashes[i] =
+            CompHandle<Renderer>(flash && flash->GetOwner() ? flash->GetOwner()->GetRenderer() : nullptr);
     }
 }
 
@@ -541,8 +542,8 @@ void TankControllerIso::BuildFields()
     { AddField(MakeFieldDescriptor<T>(name, FieldKind::Plain, &IntToText<T>, &IntByValueFromText<T>, get, set)); };
     auto clip = [](const char* name, const AudioClip& (T::*get)() const, void (T::*set)(const AudioClip&))
     {
-        AddField(MakeFieldDescriptor<T>(name, FieldKind::AudioClip, &AudioClipToText<T>, &AudioClipRefFromText<T>,
-                                        get, set));
+        AddField(MakeFieldDescriptor<T>(name, FieldKind::AudioClip, &AudioClipToText<T>, &AudioClipRefFromText<T>, get,
+                                        set));
     };
     plainInt("TankHealth", &T::GetTankHealth, &T::SetTankHealth);
     plainInt("TankMaxHealth", &T::GetTankMaxHealth, &T::SetTankMaxHealth);

@@ -45,10 +45,10 @@ protected:
 TEST_F(PlayerIsoDemoScene, TheTankTreeHasItsNamedPartsAndAPitchOnlyCamera)
 {
     Step();
-    for (const char* name : {"TankPlayer", "PlayerTankHull", "PlayerTankHullXPivot", "Hull", "PlayerTankTurret",
-                             "PlayerTankGun", "PlayerTankProjSpawnPoint", "GunEmplacSys", "PlayerTankCam",
-                             "CollPt1", "CollPt2", "CollPt3", "CollPt4", "InvulShieldAnim", "muzzleflash1",
-                             "muzzleflash2", "TankSfxDamage"})
+    for (const char* name :
+         {"TankPlayer", "PlayerTankHull", "PlayerTankHullXPivot", "Hull", "PlayerTankTurret", "PlayerTankGun",
+          "PlayerTankProjSpawnPoint", "GunEmplacSys", "PlayerTankCam", "CollPt1", "CollPt2", "CollPt3", "CollPt4",
+          "InvulShieldAnim", "muzzleflash1", "muzzleflash2", "TankSfxDamage"})
         EXPECT_EQ(CountNamed(name), 1) << name;
     const TankControllerIso* tank = Find<TankControllerIso>("TankPlayer");
     ASSERT_NE(tank, nullptr);

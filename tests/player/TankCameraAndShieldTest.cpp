@@ -1,9 +1,8 @@
-#include "game/player/ShieldAnimation.h"
-#include "game/player/TankCameraIso.h"
-
 #include "engine/core/FrameTimer.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/player/ShieldAnimation.h"
+#include "game/player/TankCameraIso.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <cmath>

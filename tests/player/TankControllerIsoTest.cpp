@@ -156,7 +156,8 @@ TEST_F(TankControllerIsoTest, SpeedTopsOutAtMaxSpeedAndDecaysWithoutInput)
         Step(60);
         EXPECT_FLOAT_EQ(Tank->Speed, 6.0f);
         SetKey(KeyW, false);
-        const RigidBody* body = static_cast<RigidBody*>(FindGameObject("TankPlayer")->GetEngineComponent(SystemIndex::RigidBody));
+        const RigidBody* body =
+            static_cast<RigidBody*>(FindGameObject("TankPlayer")->GetEngineComponent(SystemIndex::RigidBody));
         float speed = Tank->Speed;
         for (int i = 0; i < 5; ++i)
         {
@@ -275,8 +276,9 @@ TEST_F(TankControllerIsoTest, HazardHitsEveryIntervalUntilTheTankIsDestroyed)
 {
     PlentyOfDraws(20000);
     engine->Collisions.SetLayerPair(3, 5);
-    LoadTank(0.0f, "", "object Hazard\n  position 0 0 2\n  component Collision3D\n    Type = 2\n"
-                       "    Dimensions = 1 1 1\n    MaskLayer = 5\n");
+    LoadTank(0.0f, "",
+             "object Hazard\n  position 0 0 2\n  component Collision3D\n    Type = 2\n"
+             "    Dimensions = 1 1 1\n    MaskLayer = 5\n");
     auto* panel = Find<qwtest::CursorPanelStandIn>("GunEmplacSys");
     ASSERT_NE(panel, nullptr);
     const int startFrame = Frame;
@@ -334,7 +336,7 @@ TEST_F(TankControllerIsoTest, HitAcceptanceByLayerGodModeAndInterval)
         Collision3D* Other;
         bool Enter;
         int Lost;
-    } cases[] = {{two, true, 1}, {two, false, 0}, {five, true, 1}, {five, false, 1},
+    } cases[] = {{two, true, 1},   {two, false, 0},   {five, true, 1},    {five, false, 1},
                  {other, true, 0}, {other, false, 0}, {nullptr, true, 0}, {nullptr, false, 0}};
     for (const Case& c : cases)
     {
@@ -368,8 +370,9 @@ TEST_F(TankControllerIsoTest, WallsStopTheTankAndBodiesPushItAway)
     PlentyOfDraws();
     engine->Collisions.SetLayerPair(0, 3);
     // The camera is behind at -z, so W drives the tank along +z, onto the wall at z 8.
-    LoadTank(0.0f, "    MaxSpeed = 10\n", "object Wall\n  position 0 1 8\n  component Collision3D\n    Type = 2\n"
-                                        "    Dimensions = 10 2 0.5\n    MaskLayer = 0\n");
+    LoadTank(0.0f, "    MaxSpeed = 10\n",
+             "object Wall\n  position 0 1 8\n  component Collision3D\n    Type = 2\n"
+             "    Dimensions = 10 2 0.5\n    MaskLayer = 0\n");
     SetKey(KeyW, true);
     float furthest = 0.0f;
     for (int i = 0; i < 150; ++i)

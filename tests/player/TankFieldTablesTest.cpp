@@ -40,14 +40,27 @@ TEST_F(TankFieldTables, NamesAndDefaultsInTableOrder)
     LoadReadable("object Fresh\n  component TankControllerIso\n  component TankDestruction\n"
                  "  component ShieldAnimation\n  component TankCameraIso\n");
     GameObject* fresh = FindGameObject("Fresh");
-    EXPECT_EQ(Read(fresh->Get<TankControllerIso>()),
-              (Fields{{"Active", "1"},         {"TankHealth", "3"},          {"TankMaxHealth", "3"},
-                      {"HealOnPowerUp", "1"},  {"TurretTraverseSpeed", "10"}, {"MaxSpeed", "30"},
-                      {"HullTurnSpeed", "0.5"}, {"Acceleration", "60"},       {"Decceleration", "30"},
-                      {"LurchForce", "2"},     {"LurchLimit", "4"},          {"TiltForce", "1"},
-                      {"TiltLimit", "5"},      {"GunCD", "0.05"},            {"Projectile", ""},
-                      {"DamageGOName", ""},    {"AudioClipDamaged1", ""},    {"AudioClipDamaged2", ""},
-                      {"AudioClipDamaged3", ""}, {"InvulInterval", "3"},     {"OnHit", ""}}));
+    EXPECT_EQ(Read(fresh->Get<TankControllerIso>()), (Fields{{"Active", "1"},
+                                                             {"TankHealth", "3"},
+                                                             {"TankMaxHealth", "3"},
+                                                             {"HealOnPowerUp", "1"},
+                                                             {"TurretTraverseSpeed", "10"},
+                                                             {"MaxSpeed", "30"},
+                                                             {"HullTurnSpeed", "0.5"},
+                                                             {"Acceleration", "60"},
+                                                             {"Decceleration", "30"},
+                                                             {"LurchForce", "2"},
+                                                             {"LurchLimit", "4"},
+                                                             {"TiltForce", "1"},
+                                                             {"TiltLimit", "5"},
+                                                             {"GunCD", "0.05"},
+                                                             {"Projectile", ""},
+                                                             {"DamageGOName", ""},
+                                                             {"AudioClipDamaged1", ""},
+                                                             {"AudioClipDamaged2", ""},
+                                                             {"AudioClipDamaged3", ""},
+                                                             {"InvulInterval", "3"},
+                                                             {"OnHit", ""}}));
     EXPECT_EQ(Read(fresh->Get<TankDestruction>()), (Fields{{"Active", "1"},
                                                            {"SmallExplosion", ""},
                                                            {"LargeExplosion", ""},
@@ -56,11 +69,9 @@ TEST_F(TankFieldTables, NamesAndDefaultsInTableOrder)
                                                            {"AnimDuration", "2.5"},
                                                            {"ExplInterval", "0.25"},
                                                            {"CompleteEventId", ""}}));
-    EXPECT_EQ(Read(fresh->Get<ShieldAnimation>()), (Fields{{"Active", "1"},
-                                                           {"PlayTime", "1"},
-                                                           {"MinAlpha", "0"},
-                                                           {"FlickerSpeed", "1"},
-                                                           {"ScrollSpeed", "0 0"}}));
+    EXPECT_EQ(
+        Read(fresh->Get<ShieldAnimation>()),
+        (Fields{{"Active", "1"}, {"PlayTime", "1"}, {"MinAlpha", "0"}, {"FlickerSpeed", "1"}, {"ScrollSpeed", "0 0"}}));
     EXPECT_EQ(Read(fresh->Get<TankCameraIso>()), (Fields{{"Active", "1"}}));
     EXPECT_NEAR(fresh->Get<TankControllerIso>()->LurchLimit, 4.0f * 0.017453292f, 1e-7f);
 }

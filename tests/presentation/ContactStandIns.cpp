@@ -37,9 +37,9 @@ template <typename S> bool Registered(std::string& out)
 
 bool StandInsAreRegistered(std::string& out)
 {
-    return Registered<TankControllerStandIn>(out) &&
-           Registered<TankWeapPickUpStandIn>(out) && Registered<CoinInterfaceStandIn>(out) &&
-           Registered<FishTankMainStandIn>(out) && Registered<ShellFishMainStandIn>(out);
+    return Registered<TankControllerStandIn>(out) && Registered<TankWeapPickUpStandIn>(out) &&
+           Registered<CoinInterfaceStandIn>(out) && Registered<FishTankMainStandIn>(out) &&
+           Registered<ShellFishMainStandIn>(out);
 }
 
 } // namespace qwtest
