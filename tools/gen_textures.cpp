@@ -1,7 +1,8 @@
 // Writes the textures of <run folder>/Assets/Textures: the default texture "notexture.dds" (a
 // magenta checker, so anything that falls back to it stands out), the sky cube "Sky_Cube.dds"
 // (six faces of clearly different colours, lighter towards the top), the default cursor
-// "UI_Default_Cursor.png" (an arrow with its tip at the top left), and textures for the demo
+// "UI_Default_Cursor.png" (an arrow with its tip at the top left), the tank's HUD
+// ("UI_Cursor_Anim.png", "UI_HealthBar.png", "UI_HealthBar_Point.png", "dmgFeedback.png"), and textures for the demo
 // scenes: "Sand.png", "Rock.png", "Crate.png", "Quadrants.png" (red, green, blue and white
 // quarters from the top left, for orientation checks), "Bricks.dds" (BC1 with a full mip chain)
 // "Glass.dds" (BC3, alpha from opaque at the top to clear at the bottom), the tangent-space
@@ -111,6 +112,48 @@ Pattern SkyFace(int face, int size)
 }
 
 // A classic arrow: white inside a black outline, the rest clear; the tip is the top-left texel.
+// The tank's animated cursor "UI_Cursor_Anim.png": a 5 x 4 sheet of 64-pixel frames, each a
+// ring with a gap that turns a twentieth of a circle from frame to frame.
+Texel CursorAnim(int x, int y)
+{
+    const int frame = (y / 64) * 5 + x / 64;
+    const float cx = float(x % 64) - 31.5f, cy = float(y % 64) - 31.5f;
+    const float r = std::sqrt(cx * cx + cy * cy);
+    float a = std::atan2(cy, cx) / 6.2831853f + float(frame) / 20.0f;
+    a -= std::floor(a);
+    if (r > 20.0f && r < 27.0f && a > 0.08f)
+        return {40, 255, 90, 255};
+    if (r < 3.0f)
+        return {255, 255, 255, 255};
+    return {0, 0, 0, 0};
+}
+
+// The health frame "UI_HealthBar.png" (233 x 45): a dark bar with a light rim.
+Texel HealthBar(int x, int y)
+{
+    if (x < 2 || y < 2 || x > 230 || y > 42)
+        return {220, 220, 220, 255};
+    return {30, 34, 40, 200};
+}
+
+// One health point "UI_HealthBar_Point.png" (54 x 25): a green block with a dark edge.
+Texel HealthPoint(int x, int y)
+{
+    if (x < 3 || y < 3 || x > 50 || y > 21)
+        return {0, 0, 0, 0};
+    return {60, 220, 80, 255};
+}
+
+// The damage overlay "dmgFeedback.png": red edges fading to a transparent centre (drawn stretched
+// over the 1280 x 720 screen).
+Texel DamageFeedback(int x, int y)
+{
+    const float u = std::fabs(float(x) / 255.0f * 2.0f - 1.0f), v = std::fabs(float(y) / 143.0f * 2.0f - 1.0f);
+    const float edge = std::fmax(u, v);
+    const float alpha = edge < 0.6f ? 0.0f : (edge - 0.6f) / 0.4f;
+    return {200, 10, 10, uint8_t(alpha * 220.0f)};
+}
+
 Texel Cursor(int x, int y)
 {
     static const float outline[][2] = {{0, 0}, {0, 24}, {6, 18.5f}, {10.5f, 28}, {14, 26.5f}, {9.5f, 17}, {17, 17}};
@@ -245,6 +288,11 @@ int main(int argc, char** argv)
     report(platform::WritePngFile(folder + "UI_Default_Cursor.png", MakeImage(34, 34, Cursor)), "UI_Default_Cursor.png");
     report(platform::WritePngFile(folder + "UI_CinematicBorders.png", MakeImage(16, 256, CinematicBorders)),
            "UI_CinematicBorders.png");
+    report(platform::WritePngFile(folder + "UI_Cursor_Anim.png", MakeImage(320, 256, CursorAnim)), "UI_Cursor_Anim.png");
+    report(platform::WritePngFile(folder + "UI_HealthBar.png", MakeImage(233, 45, HealthBar)), "UI_HealthBar.png");
+    report(platform::WritePngFile(folder + "UI_HealthBar_Point.png", MakeImage(54, 25, HealthPoint)),
+           "UI_HealthBar_Point.png");
+    report(platform::WritePngFile(folder + "dmgFeedback.png", MakeImage(256, 144, DamageFeedback)), "dmgFeedback.png");
     report(platform::WritePngFile(folder + "Sand.png", MakeImage(256, 256, Sand)), "Sand.png");
     report(platform::WritePngFile(folder + "Rock.png", MakeImage(256, 256, Rock)), "Rock.png");
     report(platform::WritePngFile(folder + "Crate.png", MakeImage(128, 128, Crate)), "Crate.png");

@@ -5,14 +5,12 @@
 namespace qwtest
 {
 
-using TankControllerIsoStandIn = ContactStandIn<StandInNames::TankControllerIso>;
 using TankControllerStandIn = ContactStandIn<StandInNames::TankController>;
 using TankWeapPickUpStandIn = ContactStandIn<StandInNames::TankWeapPickUp>;
 using CoinInterfaceStandIn = ContactStandIn<StandInNames::CoinInterface>;
 using FishTankMainStandIn = ContactStandIn<StandInNames::FishTankMain>;
 using ShellFishMainStandIn = ContactStandIn<StandInNames::ShellFishMain>;
 
-REGISTER_COMPONENT(TankControllerIsoStandIn);
 REGISTER_COMPONENT(TankControllerStandIn);
 REGISTER_COMPONENT(TankWeapPickUpStandIn);
 REGISTER_COMPONENT(CoinInterfaceStandIn);
@@ -39,9 +37,9 @@ template <typename S> bool Registered(std::string& out)
 
 bool StandInsAreRegistered(std::string& out)
 {
-    return Registered<TankControllerIsoStandIn>(out) && Registered<TankControllerStandIn>(out) &&
-           Registered<TankWeapPickUpStandIn>(out) && Registered<CoinInterfaceStandIn>(out) &&
-           Registered<FishTankMainStandIn>(out) && Registered<ShellFishMainStandIn>(out);
+    return Registered<TankControllerStandIn>(out) && Registered<TankWeapPickUpStandIn>(out) &&
+           Registered<CoinInterfaceStandIn>(out) && Registered<FishTankMainStandIn>(out) &&
+           Registered<ShellFishMainStandIn>(out);
 }
 
 } // namespace qwtest

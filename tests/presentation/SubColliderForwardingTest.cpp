@@ -72,7 +72,7 @@ protected:
                                              "    MaskLayer = 13\n";
 };
 
-// A stand touching both the tank's own collider and a part: the controllers hear it once a
+// A stand touching both the tank's own collider and a part: the free-aim controller hears it once a
 // frame through the tank's collider, the wallet and the weapon mount once a frame through the
 // part, and the end of the part's contact is not passed on.
 TEST_F(SubColliderForwardingTest, TankPartContactsReachEachTargetOnce)
@@ -82,7 +82,7 @@ TEST_F(SubColliderForwardingTest, TankPartContactsReachEachTargetOnce)
     const Collision3D* stand = ColliderOf("Stand");
     Step();
     std::vector<ContactCall> calls = Take();
-    for (const char* target : {"TankControllerIso", "TankController", "CoinInterface", "TankWeapPickUp"})
+    for (const char* target : {"TankController", "CoinInterface", "TankWeapPickUp"})
     {
         SCOPED_TRACE(target);
         EXPECT_EQ(Count(calls, target, 'E'), 1);
@@ -98,21 +98,21 @@ TEST_F(SubColliderForwardingTest, TankPartContactsReachEachTargetOnce)
 
     Step(3);
     calls = Take();
-    for (const char* target : {"TankControllerIso", "TankController", "CoinInterface", "TankWeapPickUp"})
+    for (const char* target : {"TankController", "CoinInterface", "TankWeapPickUp"})
         EXPECT_EQ(Count(calls, target, 'S'), 3) << target;
-    EXPECT_EQ(calls.size(), 12u);
+    EXPECT_EQ(calls.size(), 9u);
 
     Transform* standTransform = FindGameObject("Stand")->GetTransform();
     standTransform->Position = Vec3{50, 0, 0};
     standTransform->Dirty = 1;
     Step(); // the collision step still sees the stand where the last transform pass left it
-    EXPECT_EQ(Take().size(), 4u);
+    EXPECT_EQ(Take().size(), 3u);
     Step();
     calls = Take();
-    EXPECT_EQ(Count(calls, "TankControllerIso", 'X'), 1) << "the tank's own collider ends its contact";
+    EXPECT_EQ(Count(calls, "TankController", 'X'), 1) << "the tank's own collider ends its contact";
     EXPECT_EQ(Count(calls, "CoinInterface", 'X'), 0) << "a part's contact end is not passed on";
     EXPECT_EQ(Count(calls, "TankWeapPickUp", 'X'), 0);
-    EXPECT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls.size(), 1u);
 }
 
 // The rules of one forwarding call: targets that have not started are skipped whatever their

@@ -174,6 +174,8 @@ protected:
 
     // The key byte the next frames read (bit 7 while down).
     void SetKey(int code, bool down) { Keyboard->Keys[code & 0xff] = down ? 0x80 : 0; }
+    // The mouse button (0 left, 1 right, 2 middle) the next frames read.
+    void SetButton(int button, bool down) { Keyboard->Mouse.Buttons[button & 3] = down ? 0x80 : 0; }
     // The mouse position the next frames read, in window pixels (the game's on the null window).
     void SetMouse(int x, int y)
     {

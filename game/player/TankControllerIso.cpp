@@ -1,0 +1,575 @@
+#include "game/player/TankControllerIso.h"
+
+#include "engine/core/Collision3D.h"
+#include "engine/core/Engine.h"
+#include "engine/core/FieldText.h"
+#include "engine/core/FrameTimer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/core/Input.h"
+#include "engine/core/PrefabCache.h"
+#include "engine/core/Registration.h"
+#include "engine/core/TransformSystem.h"
+#include "engine/graphics/GUIImage.h"
+#include "engine/platform/Random.h"
+#include "game/player/BasicRocket.h"
+#include "game/player/PlayerEvents.h"
+#include "game/player/ShieldAnimation.h"
+#include "game/player/TankDestruction.h"
+#include "game/presentation/CameraShake.h"
+#include "game/presentation/UI_CursorExtendedUI.h"
+#include "game/scenarios/LevelEvent.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+REGISTER_COMPONENT(TankControllerIso);
+
+namespace
+{
+constexpr int KeyW = 0x11, KeyA = 0x1E, KeyS = 0x1F, KeyD = 0x20;
+constexpr int KeyLeftCtrl = 0x1D, KeyG = 0x22, KeyH = 0x23;
+constexpr int32_t PlayerProjectileLayer = 4;
+constexpr int32_t FloorLayer = 7;
+// Below this a direction is taken as no direction at all: normalising it would give NaN.
+constexpr float MinLength = 1e-6f;
+constexpr float FlashTime = 0.1f;
+constexpr uint32_t WeaponMountTypeId = HashName(std::string_view("TankWeapPickUp"));
+
+const Vec3 WorldUp{0.0f, 1.0f, 0.0f};
+
+void Missing(const char* what)
+{
+    std::printf("TankControllerIso: no %s; the tank goes on without it\n", what);
+}
+
+GameObjectHandle FindObject(const char* name)
+{
+    GameObjectHandle handle = FindGameObjectHandle(name);
+    if (!handle.Get())
+        Missing(name);
+    return handle;
+}
+
+// The named transform below start, or null.
+Transform* FindBelow(const Transform* start, const char* name)
+{
+    TransformSystem* transforms = TransformSystem::Instance();
+    return start && transforms ? transforms->FindInSubtree(start, name) : nullptr;
+}
+
+Transform* TransformOf(const GameObjectHandle& handle)
+{
+    const GameObject* object = handle.Get();
+    return object ? object->GetTransform() : nullptr;
+}
+
+// (x, 0, z) of v normalised; false when it has no horizontal length.
+bool HorizontalDirection(const Vec3& v, Vec3& out)
+{
+    const Vec3 flat{v.x, 0.0f, v.z};
+    const float length = Vec3Length(flat);
+    if (!(length >= MinLength))
+        return false;
+    out = flat / length;
+    return true;
+}
+
+GUIImage* NewImage(const char* texture, Vec2 size, Vec2 centre, int32_t zOrder)
+{
+    GUIImage* image = Engine::Instance()->GUI.CreateImage();
+    image->SetTexture(texture);
+    image->SetSize(size);
+    image->SetPosition(centre);
+    image->ZOrder = zOrder;
+    return image;
+}
+
+void PlaceAtWorldPoint(Transform& transform, const Vec3& worldPoint)
+{
+    Matrix4 parentInverse = Matrix4Identity();
+    transform.GetParentWorldInverse(parentInverse);
+    transform.Position = Matrix4TransformPoint(parentInverse, worldPoint);
+    transform.Dirty = 1;
+}
+} // namespace
+
+bool TankRaycastDown(const Vec3& point, Vec3& hit)
+{
+    const Ray ray{point, Vec3{0.0f, -1.0f, 0.0f}};
+    float distance = 3.4028235e38f;
+    if (!Engine::Instance()->Collisions.Raycast(FloorLayer, ray, distance))
+        return false;
+    hit = point + ray.Direction * distance;
+    return true;
+}
+
+void TankControllerIso::Init()
+{
+    BuildHud();
+    FindTree();
+    Subscription.Reset(MakeCallbackCell<TankControllerIso>(this, &TankControllerIso::OnLevelEvent));
+    Subscription.Subscribe(LevelEventType::KeyOf(LEVEL_EVENT_START));
+}
+
+void TankControllerIso::BuildHud()
+{
+    GUIManager& gui = Engine::Instance()->GUI;
+    Cursor = NewImage("UI_Cursor_Anim.png", {51.2f, 51.2f}, {0.0f, 0.0f}, 128);
+    Cursor->SetSpriteSheet(20, 5, 4);
+    Cursor->Column = 0;
+    Cursor->Row = 3;
+    Cursor->FrameTime = 0.05f;
+    Cursor->SpriteMode = SpriteMode::Loop;
+    gui.PushCursor(Cursor, 0.0f, 0.0f);
+
+    if (const GameObject* emplacement = FindGameObject("GunEmplacSys"))
+    {
+        WeaponMount = CompHandle<CustomComponent>(emplacement->GetComponent(WeaponMountTypeId));
+        CursorPanel = CompHandle<CustomComponent>(emplacement->GetComponent(UI_CursorExtendedUI::ClassTypeId));
+    }
+    else
+        Missing("GunEmplacSys");
+
+    HealthFrame = NewImage("UI_HealthBar.png", {233.0f, 45.0f}, {165.0f, 73.0f}, 1);
+    HealthPoints.clear();
+    const Vec2 pointSize{54.0f, 25.0f};
+    for (int32_t i = 0; i < TankHealth; ++i)
+        HealthPoints.push_back(NewImage("UI_HealthBar_Point.png", pointSize,
+                                        {140.0f + static_cast<float>(i) * pointSize.x, 50.0f + 0.65f * pointSize.y},
+                                        2));
+    DamageOverlay = NewImage("dmgFeedback.png", {1280.0f, 720.0f}, {640.0f, 360.0f}, 0);
+    DamageOverlay->Colour.a = 0.0f;
+}
+
+void TankControllerIso::FindTree()
+{
+    CameraObject = FindObject("PlayerTankCam");
+    TurretObject = FindObject("PlayerTankTurret");
+    GunObject = FindObject("PlayerTankGun");
+    MuzzlePoint = CompHandle<Transform>(FindBelow(TransformOf(GunObject), "PlayerTankProjSpawnPoint"));
+    HullObject = FindGameObjectHandle("PlayerTankHull");
+    HullPivotObject = FindGameObjectHandle("PlayerTankHullXPivot");
+    const GameObject* camera = CameraObject.Get();
+    Shake = CompHandle<CustomComponent>(camera ? camera->Get<CameraShake>() : nullptr);
+    const GameObject* owner = GetOwner();
+    Destruction = CompHandle<CustomComponent>(owner ? owner->Get<TankDestruction>() : nullptr);
+    const Transform* own = owner ? owner->GetTransform() : nullptr;
+    const Transform* sfx = DamageGOName.empty() ? nullptr : FindBelow(own, DamageGOName.c_str());
+    DamageAudio = CompHandle<Audio>(sfx && sfx->GetOwner() ? sfx->GetOwner()->GetAudio() : nullptr);
+    Body = CompHandle<RigidBody>(owner ? static_cast<RigidBody*>(owner->GetEngineComponent(SystemIndex::RigidBody))
+                                       : nullptr);
+    Own = CompHandle<Transform>(own);
+    static const char* const ProbeNames[4] = {"CollPt1", "CollPt2", "CollPt3", "CollPt4"};
+    for (int i = 0; i < 4; ++i)
+        Probes[i] = CompHandle<Transform>(FindBelow(own, ProbeNames[i]));
+    const Transform* shield = FindBelow(own, "InvulShieldAnim");
+    Shield = CompHandle<CustomComponent>(shield && shield->GetOwner() ? shield->GetOwner()->Get<ShieldAnimation>()
+                                                                      : nullptr);
+    const Transform* turret = TransformOf(TurretObject);
+    static const char* const FlashNames[2] = {"muzzleflash1", "muzzleflash2"};
+    for (int i = 0; i < 2; ++i)
+    {
+        const Transform* flash = FindBelow(turret, FlashNames[i]);
+        MuzzleFlashes[i] =
+            CompHandle<Renderer>(flash && flash->GetOwner() ? flash->GetOwner()->GetRenderer() : nullptr);
+    }
+}
+
+void TankControllerIso::Update(float dt)
+{
+    InvulTimer += dt;
+    Move(dt);
+    Aim();
+    if (Transform* own = Own.Get())
+        if (TransformSystem* transforms = TransformSystem::Instance())
+        {
+            transforms->UpdateWorldMatrixNow(own);
+            transforms->UpdateSubtree(own->Index);
+        }
+    Fire(dt);
+    if (OverlayShowing)
+    {
+        OverlayTimer += dt;
+        if (OverlayTimer >= OverlayDuration)
+        {
+            if (DamageOverlay)
+                DamageOverlay->Colour.a = 0.0f;
+            OverlayShowing = false;
+            OverlayTimer -= OverlayDuration;
+        }
+    }
+    AlignToGround();
+    DebugKeys();
+}
+
+void TankControllerIso::DebugKeys()
+{
+    if (!Input::IsKeyDown(KeyLeftCtrl))
+        return;
+    if (Input::WasKeyPressed(KeyG))
+    {
+        GodMode = !GodMode;
+        return;
+    }
+    if (Input::WasKeyPressed(KeyH))
+        DamageFactor = DamageFactor == 1.0f ? 100.0f : 1.0f;
+}
+
+void TankControllerIso::Move(float dt)
+{
+    Transform* own = Own.Get();
+    const Transform* camera = TransformOf(CameraObject);
+    Matrix4 inverse;
+    if (!own || !camera || !Matrix4Inverse(own->World, inverse))
+        return;
+    Vec3 f;
+    // The camera straight above the tank gives no direction to drive by.
+    if (!HorizontalDirection(Matrix4TransformPoint(inverse, camera->GetWorldPosition()), f))
+        return;
+    const Vec3 s = Vec3Cross(f, WorldUp);
+    Vec3 d;
+    if (Input::IsKeyDown(KeyW))
+        d = f;
+    else if (Input::IsKeyDown(KeyS))
+        d = -f;
+    if (Input::IsKeyDown(KeyA))
+        d += s;
+    else if (Input::IsKeyDown(KeyD))
+        d -= s;
+    RigidBody* body = Body.Get();
+    if (d.x == 0.0f && d.y == 0.0f && d.z == 0.0f)
+    {
+        const float step = Decceleration * dt;
+        Speed = Speed > step ? Speed - step : Speed < -step ? Speed + step : 0.0f;
+        if (body)
+            body->AngularVelocity = Vec3();
+    }
+    else
+    {
+        DispatchPlayerEvent(PLAYER_MOVE);
+        const Vec3 n = Vec3Normalize(d); // d is f, -f, +-s or their sum: never of zero length
+        const Vec3 s2 = Vec3Cross(n, WorldUp);
+        const Vec3 c = QuaternionForward(camera->Rotation);
+        const float dot1 = Vec3Dot(c, s2);
+        if (std::fabs(Speed) < MaxSpeed)
+        {
+            Speed += (1.0f - std::fabs(dot1)) * Acceleration * dt * MaxSpeed;
+            // The gain scales with the frame time and MaxSpeed, so unclamped the top speed would
+            // depend on the frame rate (anywhere from MaxSpeed up to more than twice it).
+            if (Speed > MaxSpeed)
+                Speed = MaxSpeed;
+        }
+        const float angle = std::atan2(n.x, n.z);
+        float yawRate = 0.0f;
+        if (std::fabs(angle) <= HullTurnSpeed * dt && Vec3Dot(c, n) > 0.0f)
+            yawRate = angle;
+        else
+            yawRate = dot1 > 0.0f ? HullTurnSpeed : -HullTurnSpeed;
+        if (body)
+            body->AngularVelocity = Vec3{0.0f, yawRate, 0.0f};
+    }
+    if (body)
+        body->Velocity = Vec3{0.0f, 0.0f, -Speed};
+}
+
+void TankControllerIso::Aim()
+{
+    Transform* turret = TransformOf(TurretObject);
+    if (!turret)
+        return;
+    const Matrix4 world = turret->World;
+    const Ray ray = MouseRaySource ? MouseRaySource() : Engine::Instance()->Collisions.ComputeMouseRay();
+    // A ray that does not come down onto the turret's plane (parallel to it, above the horizon,
+    // or a cursor far outside the window) has no aim point; an infinite or backward one would
+    // turn the turret wild and, once NaN, for good.
+    if (!(ray.Direction.y < -1e-4f))
+        return;
+    const float t = -(ray.Origin.y - Matrix4GetTranslation(world).y) / ray.Direction.y;
+    if (!(t > 0.0f) || !std::isfinite(t))
+        return;
+    const Vec3 p = ray.Origin + ray.Direction * t;
+    Matrix4 inverse;
+    if (!Matrix4Inverse(world, inverse))
+        return;
+    const Vec3 l = Matrix4TransformPoint(inverse, p);
+    if (l.x * l.x + l.z * l.z < MinLength * MinLength)
+        return;
+    turret->RotateRadians(0.0f, std::atan2(-l.x, -l.z), 0.0f);
+}
+
+void TankControllerIso::SetFlashesShown(bool shown)
+{
+    for (const CompHandle<Renderer>& flash : MuzzleFlashes)
+        if (Renderer* renderer = flash.Get())
+            renderer->Active = shown ? 1 : 0;
+}
+
+bool TankControllerIso::FlashShown() const
+{
+    const Renderer* first = MuzzleFlashes[0].Get();
+    return first && first->Active;
+}
+
+void TankControllerIso::Fire(float dt)
+{
+    if (GunTimer < GunCD)
+        GunTimer += dt;
+    FlashTimer += dt;
+    if (FlashTimer > FlashTime && FlashShown())
+        SetFlashesShown(false);
+    if (!FiringEnabled || !Input::IsButtonDown(0))
+        return;
+    // TankWeapPickUp::FireAll on the mount goes here once the weapon mount exists.
+    if (GunTimer < GunCD)
+        return;
+    GunTimer = 0.0f;
+    FlashTimer = 0.0f;
+    GameObject* shell = PrefabCache::InstantiateByHash(Projectile);
+    SetFlashesShown(true);
+    Transform* placed = shell ? shell->GetTransform() : nullptr;
+    if (!placed)
+        return;
+    if (const Transform* muzzle = MuzzlePoint.Get())
+        PlaceAtWorldPoint(*placed, muzzle->GetWorldPosition());
+    if (const Transform* gun = TransformOf(GunObject))
+        placed->Rotation = gun->GetWorldRotation() * Quaternion{0.0f, 0.0f, 1.0f, 0.0f};
+    placed->Dirty = 1;
+    if (Collision3D* collider = shell->GetCollision3D())
+        collider->SetMaskLayer(PlayerProjectileLayer);
+    if (BasicRocket* rocket = shell->Get<BasicRocket>())
+        rocket->DamageFactor = DamageFactor;
+}
+
+void TankControllerIso::TakeHit()
+{
+    if (InvulTimer < InvulInterval || GodMode || TankHealth <= 0)
+        return;
+    QueueLevelEvent(LEVEL_EVENT_UPDATE, OnHit);
+    if (auto* shield = static_cast<ShieldAnimation*>(Shield.Get()))
+        shield->Play();
+    InvulTimer = 0.0f;
+    // TankWeapPickUp::DestroyRandomWeapon goes first here once the weapon mount exists; without
+    // a mount every accepted hit costs health.
+    if (auto* panel = static_cast<UI_CursorExtendedUI*>(CursorPanel.Get()))
+    {
+        panel->HealthBlips = std::max(0, panel->HealthBlips - 1);
+        panel->NeedsRefresh = true;
+    }
+    TankHealth -= 1;
+    // A scene or script may have raised the health past the points built at start.
+    if (TankHealth >= 0 && TankHealth < static_cast<int32_t>(HealthPoints.size()))
+        HealthPoints[TankHealth]->Active = false;
+    const int clip = platform::GameRand() % 3;
+    if (Audio* audio = DamageAudio.Get())
+        audio->PlayOneShot(clip == 0 ? AudioClipDamaged1 : clip == 1 ? AudioClipDamaged2 : AudioClipDamaged3);
+    if (auto* shake = static_cast<CameraShake*>(Shake.Get()))
+        shake->Start(-1.0f);
+    if (!OverlayShowing && DamageOverlay)
+    {
+        DamageOverlay->Colour.a = 1.0f;
+        OverlayShowing = true;
+    }
+    CheckDeath();
+}
+
+void TankControllerIso::CheckDeath()
+{
+    if (TankHealth > 0)
+        return;
+    const Transform* own = Own.Get();
+    if (GameObject* explosion = PrefabCache::Instantiate("ExplosionMush5"))
+        if (Transform* placed = explosion->GetTransform(); placed && own)
+            PlaceAtWorldPoint(*placed, own->GetWorldPosition());
+    if (DamageOverlay)
+        DamageOverlay->Colour.a = 0.0f;
+    if (auto* destruction = static_cast<TankDestruction*>(Destruction.Get()))
+        destruction->Begin();
+}
+
+void TankControllerIso::PushAway(Collision3D* other)
+{
+    Transform* own = Own.Get();
+    Matrix4 inverse;
+    if (!other || !own || !Matrix4Inverse(own->World, inverse))
+        return;
+    Vec3 n;
+    if (!HorizontalDirection(Matrix4TransformPoint(inverse, Matrix4GetTranslation(other->GetWorldMatrix())), n))
+        return;
+    const float step = 20.0f * FrameTimer::DeltaTime;
+    own->TranslateLocal(-n.x * step, 0.0f, -n.z * step);
+}
+
+void TankControllerIso::PushOut(Collision3D* other)
+{
+    Transform* own = Own.Get();
+    const GameObject* owner = GetOwner();
+    const Collision3D* mine = owner ? owner->GetCollision3D() : nullptr;
+    if (!other || !own)
+        return;
+    const Vec3 a = mine ? Matrix4GetTranslation(mine->GetWorldMatrix()) : own->GetWorldPosition();
+    Vec3 b = Matrix4GetTranslation(other->GetWorldMatrix());
+    if (mine)
+        for (const CollisionContact& contact : mine->Contacts)
+            if (contact.OtherIndex == other->Index && contact.OtherGeneration == other->Generation)
+            {
+                b = contact.Point;
+                break;
+            }
+    const Vec3 d = b - a;
+    const float sign = Vec3Dot(-own->GetWorldForward(), d) >= 0.0f ? 1.0f : -1.0f;
+    Matrix4 inverse;
+    if (!Matrix4Inverse(own->World, inverse))
+        return;
+    Vec3 n;
+    if (HorizontalDirection(Matrix4TransformPoint(inverse, own->GetWorldPosition() + d), n))
+    {
+        const float step = FrameTimer::DeltaTime;
+        own->TranslateLocal(-n.x * step, 0.0f, -n.z * step);
+    }
+    if (Speed * sign >= 0.0f)
+    {
+        Speed = 0.0f;
+        if (RigidBody* body = Body.Get())
+            body->Velocity = Vec3();
+    }
+}
+
+void TankControllerIso::AlignToGround()
+{
+    Transform* own = Own.Get();
+    if (!own)
+        return;
+    Vec3 h[4];
+    for (int i = 0; i < 4; ++i)
+    {
+        const Transform* probe = Probes[i].Get();
+        if (!probe || !TankRaycastDown(probe->GetWorldPosition(), h[i]))
+            return;
+    }
+    // Axes made orthonormal: on ground that slopes both ways the probe edges are not
+    // perpendicular, and a rotation from skewed axes would shear and scale the whole tank.
+    const Vec3 e1 = h[3] - h[0];
+    const Vec3 e2 = h[2] - h[3];
+    if (Vec3Length(e1) < MinLength || Vec3Length(e2) < MinLength)
+        return;
+    const Vec3 x = Vec3Normalize(e1);
+    const Vec3 yRaw = Vec3Cross(Vec3Normalize(e2), x);
+    if (Vec3Length(yRaw) < MinLength)
+        return;
+    const Vec3 y = Vec3Normalize(yRaw);
+    const Vec3 z = Vec3Normalize(Vec3Cross(x, y));
+    Quaternion q = QuaternionFromAxes(x, y, z);
+    QuaternionNormalize(q);
+    own->Rotation = q;
+    own->Dirty = 1;
+}
+
+void TankControllerIso::HideOverlay()
+{
+    if (DamageOverlay)
+        DamageOverlay->Colour.a = 0.0f;
+    OverlayTimer = 0.0f;
+    OverlayShowing = false;
+}
+
+void TankControllerIso::OnLevelEvent(const EventType& event)
+{
+    const std::string* name = LevelEventName(event);
+    if (!name || *name != "CineMgrPlay")
+        return;
+    GunTimer = GunCD;
+    SetFlashesShown(false);
+    if (auto* shield = static_cast<ShieldAnimation*>(Shield.Get()))
+        shield->Stop();
+    if (OverlayShowing)
+        HideOverlay();
+}
+
+void TankControllerIso::OnCollisionEnter(Collision3D* other)
+{
+    if (!other)
+        return;
+    switch (other->MaskLayer)
+    {
+    case 0:
+        PushOut(other);
+        break;
+    case 1:
+    case 12:
+        PushAway(other);
+        break;
+    case 2:
+    case 5:
+        TakeHit();
+        break;
+    default:
+        break;
+    }
+}
+
+void TankControllerIso::OnCollisionStay(Collision3D* other)
+{
+    if (!other)
+        return;
+    switch (other->MaskLayer)
+    {
+    case 0:
+        PushOut(other);
+        break;
+    case 1:
+    case 12:
+        PushAway(other);
+        break;
+    case 5:
+        TakeHit();
+        break;
+    default:
+        break;
+    }
+}
+
+void TankControllerIso::OnDestroy()
+{
+    Subscription.Unsubscribe();
+    Subscription.Reset(nullptr);
+}
+
+void TankControllerIso::BuildFields()
+{
+    using T = TankControllerIso;
+    using namespace FieldText;
+    auto plainFloat = [](const char* name, float (T::*get)() const, void (T::*set)(float))
+    { AddField(MakeFieldDescriptor<T>(name, FieldKind::Plain, &FloatToText<T>, &FloatByValueFromText<T>, get, set)); };
+    auto plainInt = [](const char* name, int32_t (T::*get)() const, void (T::*set)(int32_t))
+    { AddField(MakeFieldDescriptor<T>(name, FieldKind::Plain, &IntToText<T>, &IntByValueFromText<T>, get, set)); };
+    auto clip = [](const char* name, const AudioClip& (T::*get)() const, void (T::*set)(const AudioClip&))
+    {
+        AddField(MakeFieldDescriptor<T>(name, FieldKind::AudioClip, &AudioClipToText<T>, &AudioClipRefFromText<T>, get,
+                                        set));
+    };
+    plainInt("TankHealth", &T::GetTankHealth, &T::SetTankHealth);
+    plainInt("TankMaxHealth", &T::GetTankMaxHealth, &T::SetTankMaxHealth);
+    plainInt("HealOnPowerUp", &T::GetHealOnPowerUp, &T::SetHealOnPowerUp);
+    plainFloat("TurretTraverseSpeed", &T::GetTurretTraverseSpeed, &T::SetTurretTraverseSpeed);
+    plainFloat("MaxSpeed", &T::GetMaxSpeed, &T::SetMaxSpeed);
+    plainFloat("HullTurnSpeed", &T::GetHullTurnSpeed, &T::SetHullTurnSpeed);
+    plainFloat("Acceleration", &T::GetAcceleration, &T::SetAcceleration);
+    plainFloat("Decceleration", &T::GetDecceleration, &T::SetDecceleration);
+    plainFloat("LurchForce", &T::GetLurchForce, &T::SetLurchForce);
+    plainFloat("LurchLimit", &T::GetLurchLimit, &T::SetLurchLimit);
+    plainFloat("TiltForce", &T::GetTiltForce, &T::SetTiltForce);
+    plainFloat("TiltLimit", &T::GetTiltLimit, &T::SetTiltLimit);
+    plainFloat("GunCD", &T::GetGunCD, &T::SetGunCD);
+    AddField(MakeFieldDescriptor<T>("Projectile", FieldKind::PrefabReference, &PrefabRefToText<T>,
+                                    &PrefabRefFromText<T>, &T::GetProjectile, &T::SetProjectile));
+    AddField(MakeFieldDescriptor<T>("DamageGOName", FieldKind::Plain, &StringToText<T>, &StringFromText<T>,
+                                    &T::GetDamageGOName, &T::SetDamageGOName));
+    clip("AudioClipDamaged1", &T::GetAudioClipDamaged1, &T::SetAudioClipDamaged1);
+    clip("AudioClipDamaged2", &T::GetAudioClipDamaged2, &T::SetAudioClipDamaged2);
+    clip("AudioClipDamaged3", &T::GetAudioClipDamaged3, &T::SetAudioClipDamaged3);
+    plainFloat("InvulInterval", &T::GetInvulInterval, &T::SetInvulInterval);
+    AddField(MakeFieldDescriptor<T>("OnHit", FieldKind::Plain, &StringToText<T>, &StringFromText<T>, &T::GetOnHit,
+                                    &T::SetOnHit));
+}
