@@ -16,22 +16,7 @@ namespace
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-class TankFieldTables : public qwtest::ScenarioHarness
-{
-protected:
-    static Fields Read(Component* component)
-    {
-        Fields out;
-        std::stringstream stream;
-        for (int32_t i = 0; i < component->GetFieldCount(); ++i)
-        {
-            std::string text;
-            component->GetFieldText(i, text, stream);
-            out.emplace_back(component->GetFieldName(i), text);
-        }
-        return out;
-    }
-};
+using TankFieldTables = qwtest::ScenarioHarness;
 
 // Read from a scene that names no fields, each class keeps its defaults; the names come in
 // table order, as scene files write them, and the tilt limits read back in degrees.
@@ -40,7 +25,7 @@ TEST_F(TankFieldTables, NamesAndDefaultsInTableOrder)
     LoadReadable("object Fresh\n  component TankControllerIso\n  component TankDestruction\n"
                  "  component ShieldAnimation\n  component TankCameraIso\n");
     GameObject* fresh = FindGameObject("Fresh");
-    EXPECT_EQ(Read(fresh->Get<TankControllerIso>()), (Fields{{"Active", "1"},
+    EXPECT_EQ(FieldTexts(fresh->Get<TankControllerIso>()), (Fields{{"Active", "1"},
                                                              {"TankHealth", "3"},
                                                              {"TankMaxHealth", "3"},
                                                              {"HealOnPowerUp", "1"},
@@ -61,7 +46,7 @@ TEST_F(TankFieldTables, NamesAndDefaultsInTableOrder)
                                                              {"AudioClipDamaged3", ""},
                                                              {"InvulInterval", "3"},
                                                              {"OnHit", ""}}));
-    EXPECT_EQ(Read(fresh->Get<TankDestruction>()), (Fields{{"Active", "1"},
+    EXPECT_EQ(FieldTexts(fresh->Get<TankDestruction>()), (Fields{{"Active", "1"},
                                                            {"SmallExplosion", ""},
                                                            {"LargeExplosion", ""},
                                                            {"ObjRadius", "10"},
@@ -70,9 +55,9 @@ TEST_F(TankFieldTables, NamesAndDefaultsInTableOrder)
                                                            {"ExplInterval", "0.25"},
                                                            {"CompleteEventId", ""}}));
     EXPECT_EQ(
-        Read(fresh->Get<ShieldAnimation>()),
+        FieldTexts(fresh->Get<ShieldAnimation>()),
         (Fields{{"Active", "1"}, {"PlayTime", "1"}, {"MinAlpha", "0"}, {"FlickerSpeed", "1"}, {"ScrollSpeed", "0 0"}}));
-    EXPECT_EQ(Read(fresh->Get<TankCameraIso>()), (Fields{{"Active", "1"}}));
+    EXPECT_EQ(FieldTexts(fresh->Get<TankCameraIso>()), (Fields{{"Active", "1"}}));
     EXPECT_NEAR(fresh->Get<TankControllerIso>()->LurchLimit, 4.0f * 0.017453292f, 1e-7f);
 }
 

@@ -17,22 +17,7 @@ namespace
 
 using Fields = std::vector<std::pair<std::string, std::string>>;
 
-class PresentationFieldTables : public qwtest::ScenarioHarness
-{
-protected:
-    static Fields Read(Component* component)
-    {
-        Fields out;
-        std::stringstream stream;
-        for (int32_t i = 0; i < component->GetFieldCount(); ++i)
-        {
-            std::string text;
-            component->GetFieldText(i, text, stream);
-            out.emplace_back(component->GetFieldName(i), text);
-        }
-        return out;
-    }
-};
+using PresentationFieldTables = qwtest::ScenarioHarness;
 
 // Read from a scene that names no fields, each class keeps its defaults; the names come in
 // table order, as scene files write them.
@@ -40,13 +25,13 @@ TEST_F(PresentationFieldTables, NamesAndDefaultsInTableOrder)
 {
     LoadReadable("object Fresh\n  component CameraShake\n  component LockOntoTarget\n");
     GameObject* fresh = FindGameObject("Fresh");
-    EXPECT_EQ(Read(fresh->Get<CameraShake>()), (Fields{{"Active", "1"},
+    EXPECT_EQ(FieldTexts(fresh->Get<CameraShake>()), (Fields{{"Active", "1"},
                                                        {"Duration", "0.5"},
                                                        {"Interval", "0.03"},
                                                        {"Radius", "1"},
                                                        {"AwakeShake", "0"},
                                                        {"CameraShakeId", ""}}));
-    EXPECT_EQ(Read(fresh->Get<LockOntoTarget>()), (Fields{{"Active", "1"},
+    EXPECT_EQ(FieldTexts(fresh->Get<LockOntoTarget>()), (Fields{{"Active", "1"},
                                                           {"RotateXAxis", "1"},
                                                           {"TurnSpeedXAxis", "1"},
                                                           {"RotateYAxis", "1"},
@@ -61,9 +46,9 @@ TEST_F(PresentationFieldTables, HudClassesReadOnlyActiveAndTheFadeRate)
     LoadReadable("object GunEmplacSys\n  component UI_CursorExtendedUI\n  component UI_Warning_Notification\n"
                  "object TankPlayer\n  component UI_InteractionNotification\n");
     GameObject* gun = FindGameObject("GunEmplacSys");
-    EXPECT_EQ(Read(gun->Get<UI_CursorExtendedUI>()), (Fields{{"Active", "1"}}));
-    EXPECT_EQ(Read(gun->Get<UI_Warning_Notification>()), (Fields{{"Active", "1"}, {"FadeOutRate", "2"}}));
-    EXPECT_EQ(Read(FindGameObject("TankPlayer")->Get<UI_InteractionNotification>()), (Fields{{"Active", "1"}}));
+    EXPECT_EQ(FieldTexts(gun->Get<UI_CursorExtendedUI>()), (Fields{{"Active", "1"}}));
+    EXPECT_EQ(FieldTexts(gun->Get<UI_Warning_Notification>()), (Fields{{"Active", "1"}, {"FadeOutRate", "2"}}));
+    EXPECT_EQ(FieldTexts(FindGameObject("TankPlayer")->Get<UI_InteractionNotification>()), (Fields{{"Active", "1"}}));
 }
 
 // The two axis switches are bits of one flags byte: each reads and writes only its own bit.

@@ -27,6 +27,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace qwtest
@@ -174,6 +175,20 @@ protected:
 
     // The key byte the next frames read (bit 7 while down).
     void SetKey(int code, bool down) { Keyboard->Keys[code & 0xff] = down ? 0x80 : 0; }
+
+    // Every field of the component as (name, text), in table order, as a scene file writes them.
+    static std::vector<std::pair<std::string, std::string>> FieldTexts(Component* component)
+    {
+        std::vector<std::pair<std::string, std::string>> out;
+        std::stringstream stream;
+        for (int32_t i = 0; i < component->GetFieldCount(); ++i)
+        {
+            std::string text;
+            component->GetFieldText(i, text, stream);
+            out.emplace_back(component->GetFieldName(i), text);
+        }
+        return out;
+    }
     // The mouse button (0 left, 1 right, 2 middle) the next frames read.
     void SetButton(int button, bool down) { Keyboard->Mouse.Buttons[button & 3] = down ? 0x80 : 0; }
     // The mouse position the next frames read, in window pixels (the game's on the null window).
