@@ -17,6 +17,7 @@
 #include "engine/platform/InputDevices.h"
 #include "engine/platform/SoundLibrary.h"
 #include "engine/platform/WindowHost.h"
+#include "tests/support/FrameReadBack.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>
@@ -146,14 +147,10 @@ protected:
         return {p[0], p[1], p[2]};
     }
 
-    // The window shows colour only; the alpha the GUI blend leaves behind is dropped.
     void Save(const std::string& name)
     {
         Pixel(0, 0);
-        platform::Image opaque = Frame;
-        for (size_t i = 3; i < opaque.Rgba.size(); i += 4)
-            opaque.Rgba[i] = 255;
-        EXPECT_TRUE(platform::WritePngFile("TestOutput/" + name + ".png", opaque));
+        qwtest::SaveFrame(Frame, name);
     }
 
     static platform::WindowHost* Host;

@@ -18,6 +18,7 @@
 #include "engine/platform/ImageFile.h"
 #include "engine/platform/SoundLibrary.h"
 #include "engine/platform/WindowHost.h"
+#include "tests/support/FrameReadBack.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <algorithm>
@@ -94,13 +95,9 @@ protected:
 
     void ReadBack(const std::string& name)
     {
-        ASSERT_TRUE(Graphics::Device.Gpu()->ReadBackFrame(Frame.Rgba, Frame.Width, Frame.Height));
-        // Blending leaves alpha below 1 in the frame; the saved picture shows it opaque, as the window does.
-        platform::Image opaque = Frame;
-        for (size_t i = 3; i < opaque.Rgba.size(); i += 4)
-            opaque.Rgba[i] = 255;
-        std::filesystem::create_directories("TestOutput");
-        EXPECT_TRUE(platform::WritePngFile("TestOutput/" + name + ".png", opaque));
+        Frame = qwtest::ReadBackFrame();
+        ASSERT_FALSE(Frame.Rgba.empty());
+        qwtest::SaveFrame(Frame, name);
     }
 
     // The pixel where a world point projects.

@@ -17,6 +17,7 @@
 #include "engine/platform/SoundLibrary.h"
 #include "engine/platform/WindowHost.h"
 #include "game/player/TankControllerIso.h"
+#include "tests/support/FrameReadBack.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cmath>
@@ -89,13 +90,8 @@ protected:
 
     platform::Image ReadBack(const std::string& name)
     {
-        platform::Image frame;
-        EXPECT_TRUE(Graphics::Device.Gpu()->ReadBackFrame(frame.Rgba, frame.Width, frame.Height));
-        platform::Image shown = frame;
-        for (size_t i = 3; i < shown.Rgba.size(); i += 4)
-            shown.Rgba[i] = 255;
-        std::filesystem::create_directories("TestOutput");
-        EXPECT_TRUE(platform::WritePngFile("TestOutput/" + name + ".png", shown));
+        platform::Image frame = qwtest::ReadBackFrame();
+        qwtest::SaveFrame(frame, name);
         return frame;
     }
 

@@ -20,6 +20,7 @@
 #include "game/presentation/UI_CursorExtendedUI.h"
 #include "game/scenarios/CineMgr.h"
 #include "game/scenarios/LevelEvent.h"
+#include "tests/support/FrameReadBack.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cmath>
@@ -138,10 +139,7 @@ protected:
     void Save(const std::string& name)
     {
         Pixel(0, 0);
-        platform::Image shown = Frame;
-        for (size_t i = 3; i < shown.Rgba.size(); i += 4)
-            shown.Rgba[i] = 255;
-        EXPECT_TRUE(platform::WritePngFile("TestOutput/" + name + ".png", shown));
+        qwtest::SaveFrame(Frame, name);
     }
 
     // Where blip i's pip lies around the mouse: 50 pixels out, turned 80 + 20 i degrees from
