@@ -5,6 +5,7 @@
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/math/MathUtil.h"
 #include "engine/graphics/Graphics.h"
+#include "tests/support/FieldAccess.h"
 #include "tests/core/CoreTestFixture.h"
 
 #include <cmath>
@@ -13,6 +14,9 @@
 
 namespace
 {
+
+using qwtest::FieldText;
+using qwtest::SetField;
 
 class CameraFixture : public CoreFixture
 {
@@ -26,28 +30,6 @@ protected:
         o->GetTransform()->SetPosition(position);
         Transforms.Update();
         return camera;
-    }
-
-    static int32_t FieldIndex(Component* c, const char* name)
-    {
-        for (int32_t i = 0; i < c->GetFieldCount(); ++i)
-            if (std::string(c->GetFieldName(i)) == name)
-                return i;
-        return -1;
-    }
-
-    static void SetField(Component* c, const char* name, const std::string& text)
-    {
-        std::stringstream stream;
-        c->SetFieldFromText(FieldIndex(c, name), text, stream);
-    }
-
-    static std::string FieldText(Component* c, const char* name)
-    {
-        std::stringstream stream;
-        std::string out;
-        c->GetFieldText(FieldIndex(c, name), out, stream);
-        return out;
     }
 
     CameraSystem Cameras;

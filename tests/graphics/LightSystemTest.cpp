@@ -6,6 +6,7 @@
 #include "engine/core/math/MathUtil.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/platform/NullGpuDevice.h"
+#include "tests/support/FieldAccess.h"
 #include "tests/core/CoreTestFixture.h"
 
 #include <cmath>
@@ -15,6 +16,9 @@
 
 namespace
 {
+
+using qwtest::FieldText;
+using qwtest::SetField;
 
 class LightFixture : public CoreFixture
 {
@@ -45,28 +49,6 @@ protected:
         o->GetTransform()->SetEulerDegreesVec(eulerDegrees);
         Transforms.Update();
         return light;
-    }
-
-    static int32_t FieldIndex(Component* c, const char* name)
-    {
-        for (int32_t i = 0; i < c->GetFieldCount(); ++i)
-            if (std::string(c->GetFieldName(i)) == name)
-                return i;
-        return -1;
-    }
-
-    static void SetField(Component* c, const char* name, const std::string& text)
-    {
-        std::stringstream stream;
-        c->SetFieldFromText(FieldIndex(c, name), text, stream);
-    }
-
-    static std::string FieldText(Component* c, const char* name)
-    {
-        std::stringstream stream;
-        std::string out;
-        c->GetFieldText(FieldIndex(c, name), out, stream);
-        return out;
     }
 
     // Graphics' device on the null GPU device.

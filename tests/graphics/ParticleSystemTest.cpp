@@ -4,6 +4,7 @@
 #include "engine/core/math/MathUtil.h"
 #include "engine/graphics/ParticleSS.h"
 #include "engine/platform/Random.h"
+#include "tests/support/FieldAccess.h"
 #include "tests/core/CoreTestFixture.h"
 
 #include <algorithm>
@@ -15,6 +16,10 @@
 
 namespace
 {
+
+using qwtest::FieldIndex;
+using qwtest::FieldText;
+using qwtest::SetField;
 
 class ParticleFixture : public CoreFixture
 {
@@ -33,29 +38,6 @@ protected:
         o->GetTransform()->SetEulerDegreesVec(eulerDegrees);
         Transforms.Update();
         return emitter;
-    }
-
-    static int32_t FieldIndex(Component* c, const char* name)
-    {
-        for (int32_t i = 0; i < c->GetFieldCount(); ++i)
-            if (std::string(c->GetFieldName(i)) == name)
-                return i;
-        ADD_FAILURE() << "no field " << name;
-        return 0;
-    }
-
-    static void SetField(Component* c, const char* name, const std::string& text)
-    {
-        std::stringstream stream;
-        c->SetFieldFromText(FieldIndex(c, name), text, stream);
-    }
-
-    static std::string FieldText(Component* c, const char* name)
-    {
-        std::stringstream stream;
-        std::string out;
-        c->GetFieldText(FieldIndex(c, name), out, stream);
-        return out;
     }
 
     // The updates (1-based) on which the live count grew, over count updates of dt.

@@ -11,6 +11,7 @@
 #include "engine/graphics/GUIImage.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/platform/NullGpuDevice.h"
+#include "tests/support/FieldAccess.h"
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>
@@ -34,24 +35,8 @@ protected:
             cursor->Visible = false;
     }
 
-    static void Set(Component* c, const char* field, const std::string& text)
-    {
-        std::stringstream stream;
-        for (int32_t i = 0; i < c->GetFieldCount(); ++i)
-            if (std::string(c->GetFieldName(i)) == field)
-                return c->SetFieldFromText(i, text, stream);
-        ADD_FAILURE() << "no field " << field;
-    }
-
-    static std::string Get(Component* c, const char* field)
-    {
-        std::stringstream stream;
-        std::string out;
-        for (int32_t i = 0; i < c->GetFieldCount(); ++i)
-            if (std::string(c->GetFieldName(i)) == field)
-                c->GetFieldText(i, out, stream);
-        return out;
-    }
+    static void Set(Component* c, const char* field, const std::string& text) { qwtest::SetField(c, field, text); }
+    static std::string Get(Component* c, const char* field) { return qwtest::FieldText(c, field); }
 
     GameObject* Camera(Vec3 position = {0, 0, -10})
     {
