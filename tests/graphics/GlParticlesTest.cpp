@@ -11,6 +11,7 @@
 #include "engine/platform/ImageFile.h"
 #include "engine/platform/SoundLibrary.h"
 #include "engine/platform/WindowHost.h"
+#include "tests/support/RealWindowEngine.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -28,19 +29,11 @@ class GlParticles : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
+        if (!Window.Open("Particles test"))
             GTEST_SKIP() << "no display";
-        Host = platform::CreateSdlWindowHost("GameWindow");
-        if (!Host->CreateMainWindow("GameWindow", "Particles test", DisplaySettings::Width, DisplaySettings::Height))
-            GTEST_SKIP() << "no window";
-        platform::SetClockSource(&qwtest::TestClock());
-        AudioSystem::SetLibraryFactory([] { return platform::CreateNullSoundLibrary(); });
-        engine = Engine::Instance();
-        testing::internal::CaptureStdout();
-        const bool started = engine->Init(*Host);
-        const std::string output = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started) << output;
-        ASSERT_EQ(output.find("Failed"), std::string::npos) << output;
+        ASSERT_TRUE(Window.StartEngine()) << Window.StartOutput;
+        engine = Window.engine;
+        ASSERT_EQ(Window.StartOutput.find("Failed"), std::string::npos) << Window.StartOutput;
         engine->Objects.ScenePath = "Assets\\Scenes\\particles_demo.scn";
         RunFrame();
         ASSERT_EQ(engine->Objects.ScenePath, "Assets\\Scenes\\particles_demo.scn");
@@ -51,15 +44,7 @@ protected:
 
     void TearDown() override
     {
-        if (engine)
-        {
-            EXPECT_EQ(Graphics::Device.Gpu()->TakeErrorCount(), 0u);
-            SetGamePaused(false);
-            Engine::Shutdown();
-            platform::SetClockSource(nullptr);
-        }
-        if (Host)
-            Host->DestroyMainWindow();
+        Window.Stop();
     }
 
     void RunFrame()
@@ -104,7 +89,7 @@ protected:
         return lit;
     }
 
-    std::unique_ptr<platform::WindowHost> Host;
+    qwtest::RealWindowEngine Window;
     Engine* engine = nullptr;
 };
 

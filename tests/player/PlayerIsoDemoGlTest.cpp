@@ -17,6 +17,7 @@
 #include "engine/platform/SoundLibrary.h"
 #include "engine/platform/WindowHost.h"
 #include "game/player/TankControllerIso.h"
+#include "tests/support/RealWindowEngine.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -37,25 +38,11 @@ class PlayerIsoDemoGl : public testing::Test
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
+        if (!Window.Open("Tank demo test"))
             GTEST_SKIP() << "no display";
-        Host = platform::CreateSdlWindowHost("GameWindow");
-        if (!Host->CreateMainWindow("GameWindow", "Tank demo test", DisplaySettings::Width, DisplaySettings::Height))
-            GTEST_SKIP() << "no window";
-        platform::SetInputDevicesFactory(
-            []() -> std::unique_ptr<platform::InputDevices>
-            {
-                auto devices = std::make_unique<platform::NullInputDevices>();
-                Devices = devices.get();
-                return devices;
-            });
-        platform::SetClockSource(&qwtest::TestClock());
-        AudioSystem::SetLibraryFactory([] { return platform::CreateNullSoundLibrary(); });
-        engine = Engine::Instance();
-        testing::internal::CaptureStdout();
-        const bool started = engine->Init(*Host);
-        const std::string output = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started) << output;
+        ASSERT_TRUE(Window.StartEngine()) << Window.StartOutput;
+        engine = Window.engine;
+        Devices = Window.Input;
         engine->Objects.ScenePath = "Assets\\Scenes\\player_iso_demo.scn";
         RunFrame();
         ASSERT_EQ(engine->Objects.ScenePath, "Assets\\Scenes\\player_iso_demo.scn");
@@ -66,16 +53,8 @@ protected:
 
     void TearDown() override
     {
-        if (engine)
-        {
-            EXPECT_EQ(Graphics::Device.Gpu()->TakeErrorCount(), 0u);
-            Engine::Shutdown();
-            platform::SetClockSource(nullptr);
-            platform::SetInputDevicesFactory(nullptr);
-            Devices = nullptr;
-        }
-        if (Host)
-            Host->DestroyMainWindow();
+        Window.Stop();
+        Devices = nullptr;
     }
 
     void RunFrame(int frames = 1)
@@ -104,7 +83,7 @@ protected:
         return n;
     }
 
-    std::unique_ptr<platform::WindowHost> Host;
+    qwtest::RealWindowEngine Window;
     Engine* engine = nullptr;
 };
 

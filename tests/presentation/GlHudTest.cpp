@@ -20,6 +20,7 @@
 #include "game/presentation/UI_CursorExtendedUI.h"
 #include "game/scenarios/CineMgr.h"
 #include "game/scenarios/LevelEvent.h"
+#include "tests/support/RealWindowEngine.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -55,31 +56,16 @@ bool Green(const Rgb& c)
 
 platform::NullInputDevices* gDevices = nullptr;
 
-std::unique_ptr<platform::InputDevices> MakeDevices()
-{
-    auto devices = std::make_unique<platform::NullInputDevices>();
-    gDevices = devices.get();
-    return devices;
-}
-
 class GlHud : public testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!std::getenv("DISPLAY"))
+        if (!Window.Open("HUD test"))
             GTEST_SKIP() << "no display";
-        Host = platform::CreateSdlWindowHost("GameWindow");
-        if (!Host->CreateMainWindow("GameWindow", "HUD test", DisplaySettings::Width, DisplaySettings::Height))
-            GTEST_SKIP() << "no window";
-        platform::SetInputDevicesFactory(&MakeDevices);
-        platform::SetClockSource(&qwtest::TestClock());
-        AudioSystem::SetLibraryFactory([] { return platform::CreateNullSoundLibrary(); });
-        engine = Engine::Instance();
-        testing::internal::CaptureStdout();
-        const bool started = engine->Init(*Host);
-        const std::string output = testing::internal::GetCapturedStdout();
-        ASSERT_TRUE(started) << output;
+        ASSERT_TRUE(Window.StartEngine()) << Window.StartOutput;
+        engine = Window.engine;
+        gDevices = Window.Input;
         ASSERT_EQ(DisplaySettings::Width, 1280);
         ASSERT_EQ(DisplaySettings::Height, 720);
         engine->Objects.ScenePath = "Assets\\Scenes\\hud_demo.scn";
@@ -96,17 +82,8 @@ protected:
     void TearDown() override
     {
         CineMgr::Instance().State = CineMgrState::None;
-        if (engine)
-        {
-            EXPECT_EQ(Graphics::Device.Gpu()->TakeErrorCount(), 0u);
-            SetGamePaused(false);
-            Engine::Shutdown();
-            platform::SetClockSource(nullptr);
-            platform::SetInputDevicesFactory(nullptr);
-            gDevices = nullptr;
-        }
-        if (Host)
-            Host->DestroyMainWindow();
+        Window.Stop();
+        gDevices = nullptr;
     }
 
     void RunFrame()
@@ -161,7 +138,7 @@ protected:
         return n;
     }
 
-    std::unique_ptr<platform::WindowHost> Host;
+    qwtest::RealWindowEngine Window;
     Engine* engine = nullptr;
     UI_CursorExtendedUI* Panel = nullptr;
     platform::Image Frame;

@@ -1,0 +1,33 @@
+#pragma once
+// The engine on a real window of the game resolution, for the tests that read the drawn frame
+// back: the manual clock, the null sound library and null input devices the test sets.
+
+#include "engine/core/Engine.h"
+#include "engine/platform/InputDevices.h"
+#include "engine/platform/WindowHost.h"
+
+#include <memory>
+#include <string>
+
+namespace qwtest
+{
+
+class RealWindowEngine
+{
+public:
+    // The window; false without a display or when it cannot be made (the test then skips).
+    bool Open(const char* caption);
+    // Starts the engine on the window; false when it cannot, with its output in StartOutput.
+    bool StartEngine();
+    // No GL error may be left; the game unpaused, the engine and the window gone.
+    void Stop();
+
+    Engine* engine = nullptr;
+    platform::NullInputDevices* Input = nullptr; // the devices the engine reads
+    std::string StartOutput;
+
+private:
+    std::unique_ptr<platform::WindowHost> Host;
+};
+
+} // namespace qwtest
