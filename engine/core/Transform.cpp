@@ -52,6 +52,21 @@ void Transform::SetPosition(const Vec3& position)
     Dirty = 1;
 }
 
+Vec3 Transform::IntoParentSpace(const Vec3& worldPoint) const
+{
+    const Transform* parent = GetParent();
+    Matrix4 inverse;
+    if (!parent || !Matrix4Inverse(parent->World, inverse))
+        return worldPoint;
+    return Matrix4TransformPoint(inverse, worldPoint);
+}
+
+void Transform::SetWorldPosition(const Vec3& worldPoint)
+{
+    Position = IntoParentSpace(worldPoint);
+    Dirty = 1;
+}
+
 void Transform::SetScale(const Vec3& scale)
 {
     Scale = scale;

@@ -42,6 +42,12 @@ public:
 
     void SetRotation(const Quaternion& q);
     void SetPosition(const Vec3& position);
+    // A world point in the parent's space: through the inverse of the parent's World, the point
+    // itself at a root or when that matrix cannot be inverted.
+    Vec3 IntoParentSpace(const Vec3& worldPoint) const;
+    // Places the object at a world point (Position = IntoParentSpace, Dirty); rotation and scale
+    // stay as they are.
+    void SetWorldPosition(const Vec3& worldPoint);
     void SetScale(const Vec3& scale);
     // Rotation = QuaternionFromEuler of the angles (y, then z, then x in the product).
     void SetEulerRadians(float x, float y, float z);

@@ -15,17 +15,6 @@ REGISTER_COMPONENT(BasicRocket);
 
 namespace
 {
-// The point in the space of the transform's parent; the point itself at a root or when the
-// parent's matrix cannot be inverted.
-Vec3 IntoParentSpace(const Transform& transform, const Vec3& worldPoint)
-{
-    const Transform* parent = transform.GetParent();
-    Matrix4 inverse;
-    if (!parent || !Matrix4Inverse(parent->World, inverse))
-        return worldPoint;
-    return Matrix4TransformPoint(inverse, worldPoint);
-}
-
 void DestroyObject(GameObject* object)
 {
     if (object)
@@ -95,7 +84,7 @@ void BasicRocket::SpawnExplosion() const
     Transform* placed = explosion ? explosion->GetTransform() : nullptr;
     if (!placed)
         return;
-    placed->Position = IntoParentSpace(*placed, own->GetWorldPosition());
+    placed->Position = placed->IntoParentSpace(own->GetWorldPosition());
     placed->Dirty = 1;
 }
 
@@ -121,7 +110,7 @@ void BasicRocket::PlaceAt(const Quaternion& rotation, const Vec3& worldPosition)
     Transform* transform = owner ? owner->GetTransform() : nullptr;
     if (!transform)
         return;
-    transform->Position = IntoParentSpace(*transform, worldPosition);
+    transform->Position = transform->IntoParentSpace(worldPosition);
     transform->Dirty = 1;
     SetRotation(rotation);
 }
