@@ -12,7 +12,10 @@ REGISTER_COMPONENT(GenericEffectStatus);
 namespace
 {
 // Written so that a duration that is not a number counts as no time too.
-bool HasTime(float duration) { return duration > 0.0f; }
+bool HasTime(float duration)
+{
+    return duration > 0.0f;
+}
 } // namespace
 
 void GenericEffectStatus::Init()
@@ -166,7 +169,10 @@ GameObject* GenericEffectStatus::SpawnAttached(uint32_t prefab)
     return spawned;
 }
 
-GenericStatsChange* GenericEffectStatus::Stats() const { return static_cast<GenericStatsChange*>(StatsHandle.Get()); }
+GenericStatsChange* GenericEffectStatus::Stats() const
+{
+    return static_cast<GenericStatsChange*>(StatsHandle.Get());
+}
 
 void GenericEffectStatus::BuildFields()
 {

@@ -74,9 +74,15 @@ void GenericStatsChange::Halt()
     SetBodyVelocity(Vec3());
 }
 
-void GenericStatsChange::RestoreVelocity() { SetBodyVelocity(StoredVelocity); }
+void GenericStatsChange::RestoreVelocity()
+{
+    SetBodyVelocity(StoredVelocity);
+}
 
-GenericHealth* GenericStatsChange::Health() const { return static_cast<GenericHealth*>(HealthHandle.Get()); }
+GenericHealth* GenericStatsChange::Health() const
+{
+    return static_cast<GenericHealth*>(HealthHandle.Get());
+}
 
 GenericEffectStatus* GenericStatsChange::Effects() const
 {

@@ -13,7 +13,10 @@ enum class StatusEffectKind : int32_t
     Stun = 8,
 };
 
-constexpr uint32_t EffectBit(StatusEffectKind kind) { return static_cast<uint32_t>(kind); }
+constexpr uint32_t EffectBit(StatusEffectKind kind)
+{
+    return static_cast<uint32_t>(kind);
+}
 
 class GenericEffectDataBase
 {

@@ -54,7 +54,10 @@ protected:
     {
         return static_cast<RigidBody*>(FindGameObject("Root")->GetEngineComponent(SystemIndex::RigidBody))->Velocity;
     }
-    void Slow(float percent, float seconds) { Status->ApplyEffect(StatusEffectKind::Slow, SlowEffect(seconds, percent)); }
+    void Slow(float percent, float seconds)
+    {
+        Status->ApplyEffect(StatusEffectKind::Slow, SlowEffect(seconds, percent));
+    }
     void Stun(float seconds) { Status->ApplyEffect(StatusEffectKind::Stun, StunEffect(seconds)); }
     void Burn(float seconds, float perSecond)
     {
@@ -264,8 +267,8 @@ TEST_F(StatusEffectsTest, TheMainObjectFollowsTheOwnObjectsName)
         bool UnderParent;
         const char* Moves; // the object whose body gets the velocity, nullptr for none
     } cases[] = {
-        {"Anything", nullptr, true, "Anything"}, {"CBody", "x", true, "Parent"},   {"Body", "whatever", true, "Parent"},
-        {"Hull", "CBody", true, nullptr},        {"CBody", "x", false, nullptr},   {"cbody", "x", true, nullptr},
+        {"Anything", nullptr, true, "Anything"}, {"CBody", "x", true, "Parent"}, {"Body", "whatever", true, "Parent"},
+        {"Hull", "CBody", true, nullptr},        {"CBody", "x", false, nullptr}, {"cbody", "x", true, nullptr},
     };
     for (const Case& c : cases)
     {

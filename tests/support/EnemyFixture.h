@@ -27,9 +27,8 @@ namespace qwtest
 
 // The pairs of collision layers that meet in every level.
 inline constexpr std::pair<int, int> LevelLayerPairs[26] = {
-    {0, 1},  {0, 2}, {0, 3},  {0, 4},  {1, 4},  {1, 10}, {3, 2},  {3, 6},  {1, 3},
-    {3, 5},  {4, 7}, {2, 7},  {3, 8},  {6, 8},  {6, 1},  {6, 10}, {3, 13}, {3, 9},
-    {2, 14}, {10, 4}, {1, 1}, {11, 4}, {12, 1}, {12, 2}, {12, 3}, {12, 4},
+    {0, 1}, {0, 2}, {0, 3},  {0, 4},  {1, 4}, {1, 10}, {3, 2},  {3, 6}, {1, 3},  {3, 5},  {4, 7},  {2, 7},  {3, 8},
+    {6, 8}, {6, 1}, {6, 10}, {3, 13}, {3, 9}, {2, 14}, {10, 4}, {1, 1}, {11, 4}, {12, 1}, {12, 2}, {12, 3}, {12, 4},
 };
 
 // What EnemyTreeSource builds; each part can be left out to test a prefab that lacks it.
