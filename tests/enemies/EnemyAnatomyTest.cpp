@@ -327,10 +327,14 @@ TEST_F(EnemyAnatomyTest, DeathLeavesExplosionAndDropThenDestroyedOnce)
     {
         SCOPED_TRACE(c.What);
         Recorder.Records.clear();
+        LoadTankStandIn();
         AnatomyTestEnemy* fish = LoadFish({.Position = "4 1 -2"}, c.Fields);
+        EXPECT_TRUE(fish->Parts.Lock()->Target.IsValid());
         fish->Parts.Effects()->ApplyEffect(StatusEffectKind::Stun, StunEffect(5.0f));
         Step(2);
         EXPECT_EQ(fish->StunnedFrames, 2);
+        EXPECT_FALSE(fish->Parts.Lock()->Target.IsValid()) << "a stunned enemy has no target";
+        EXPECT_FALSE(fish->Parts.Lock()->IsLockedOn);
         const int taken = TakenDraws();
         for (int v : c.Draws)
             QueueDraws({v});
