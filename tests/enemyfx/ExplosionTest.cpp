@@ -183,8 +183,9 @@ TEST_F(DebrisTest, MakesSpawnNumberCarriersPerReferencedPrefab)
         SCOPED_TRACE(c.Fields);
         LoadReadable(Blast(c.Fields));
         QueuePieces(c.Screws + c.Nuts);
+        const int drawsBefore = TakenDraws();
         Step();
-        EXPECT_EQ(TakenDraws() % 7, 0);
+        EXPECT_EQ(TakenDraws() - drawsBefore, 7 * (c.Screws + c.Nuts));
         const std::vector<Carrier> carriers = Carriers();
         ASSERT_EQ(int(carriers.size()), c.Screws + c.Nuts);
         for (int i = 0; i < int(carriers.size()); ++i)
