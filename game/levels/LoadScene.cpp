@@ -1,11 +1,55 @@
 #include "game/levels/LoadScene.h"
 
+#include "engine/core/DisplaySettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FieldText.h"
+#include "engine/core/PathHelpers.h"
 #include "engine/core/Registration.h"
 #include "engine/core/ValueStore.h"
+#include "engine/graphics/GUIImage.h"
+#include "engine/platform/FileSystem.h"
+
+#include <cstdio>
 
 REGISTER_COMPONENT(LoadScene);
+
+LoadScene::LoadScene()
+{
+    Image = Engine::Instance()->GUI.CreateImage();
+    Image->SetSize(Scale);
+    ImageIndex = Image->Index;
+}
+
+GUIImage* LoadScene::Picture() const
+{
+    // The GUI is cleared with the scene, and nothing else removes the picture; the slot check
+    // keeps a component outliving its scene's GUI from touching a deleted image.
+    if (!Image || Engine::Instance()->GUI.Element(ImageIndex) != Image)
+        return nullptr;
+    return Image;
+}
+
+void LoadScene::SetTextureName(const std::string& name)
+{
+    TextureName = name;
+    if (GUIImage* picture = Picture(); picture && !name.empty())
+        picture->SetTexture(name);
+}
+
+void LoadScene::SetPositionRatio(Vec2 ratio)
+{
+    PositionRatio = ratio;
+    if (GUIImage* picture = Picture())
+        picture->SetPosition({ratio.x * static_cast<float>(GameResolution::Width()),
+                              ratio.y * static_cast<float>(GameResolution::Height())});
+}
+
+void LoadScene::SetScale(Vec2 scale)
+{
+    Scale = scale;
+    if (GUIImage* picture = Picture())
+        picture->SetSize(scale);
+}
 
 void LoadScene::Update(float dt)
 {
@@ -14,11 +58,31 @@ void LoadScene::Update(float dt)
         Timer = Timer + dt > Delay ? Delay : Timer + dt;
         return;
     }
-    std::string target;
-    if (!ValueStore::Instance().GetString(KeyString, target))
+    ValueStore& store = ValueStore::Instance();
+    if (MissingReported && !store.Contains(KeyString))
+    {
+        WaitForMissingKey(dt);
         return;
-    ValueStore::Instance().Erase(KeyString);
+    }
+    std::string target;
+    if (!store.GetString(KeyString, target))
+    {
+        // The store has printed its line; once is enough.
+        MissingReported = true;
+        return;
+    }
+    store.Erase(KeyString);
     RequestSceneLoad(target);
+}
+
+void LoadScene::WaitForMissingKey(float dt)
+{
+    MissingTime += dt;
+    if (FallbackTried || MissingTime < MissingKeyWait)
+        return;
+    FallbackTried = true;
+    if (SceneFileUsable(MainMenuSceneFile))
+        RequestSceneLoad(SceneFilePath(MainMenuSceneFile));
 }
 
 void LoadScene::BuildFields()
@@ -39,8 +103,30 @@ void LoadScene::BuildFields()
                                     &L::GetTimer, &L::SetTimer));
 }
 
-void RequestLevelChange(const std::string& sceneFileName)
+std::string SceneFilePath(const std::string& sceneFileName)
 {
-    ValueStore::Instance().SetString("NextLevelName", "Assets\\Scenes\\" + sceneFileName);
-    RequestSceneLoad("Assets\\Scenes\\loadlevel.scn");
+    return "Assets\\Scenes\\" + sceneFileName;
+}
+
+bool SceneFileUsable(const std::string& sceneFileName)
+{
+    const std::string path = SceneFilePath(sceneFileName);
+    if (FieldText::IsSafeAssetName(sceneFileName) && platform::FileExists(path))
+        return true;
+    std::printf("Cannot load %s\n", path.c_str());
+    return false;
+}
+
+bool RequestLevelChange(const std::string& sceneFileName)
+{
+    if (!SceneFileUsable(sceneFileName))
+        return false;
+    ValueStore::Instance().SetString("NextLevelName", SceneFilePath(sceneFileName));
+    RequestSceneLoad(SceneFilePath("loadlevel.scn"));
+    return true;
+}
+
+std::string CurrentSceneFileName()
+{
+    return PathFileName(GetSceneName());
 }
