@@ -1,5 +1,6 @@
 #include "game/player/TankController.h"
 
+#include "engine/core/Audio.h"
 #include "engine/core/Collision3D.h"
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/FrameTimer.h"
@@ -428,6 +429,68 @@ TEST_F(TankControllerTest, MainGunFiresEveryCoolDown)
     Tank->FiringEnabled = false;
     Step(30);
     EXPECT_EQ(CountNamed("Proj_TankShell"), 0);
+}
+
+// A hazard touching both the tank's own collider and a part with a SubCompCollider costs its
+// damage once a frame: the part passes its contacts on to the wallet and the mount only.
+TEST_F(TankControllerTest, HazardOverTheTankAndAPartCostsOnceAFrame)
+{
+    engine->Collisions.SetLayerPair(3, 5);
+    LoadTank("", "",
+             "object Acid\n"
+             "  position 0 1.5 0\n"
+             "  component Collision3D\n"
+             "    Type = 2\n"
+             "    Dimensions = 3 3 3\n"
+             "    MaskLayer = 5\n"
+             "  component DamageStat\n"
+             "    Projectile Damage = 2\n",
+             "        object TurretPart\n"
+             "          component Collision3D\n"
+             "            Type = 2\n"
+             "            Dimensions = 1 0.5 1\n"
+             "            MaskLayer = 3\n"
+             "          component SubCompCollider\n");
+    Step(2);
+    const int32_t before = Tank->TankHealth;
+    EXPECT_LT(before, 999) << "the hazard touches the tank";
+    Step(10);
+    EXPECT_EQ(before - Tank->TankHealth, 20);
+}
+
+// In the classic scheme the engine sound plays while the tank moves or turns, its volume the
+// share of the top speed (full while turning), and stops once the tank stands still.
+TEST_F(TankControllerTest, EngineSoundFollowsTheClassicDrive)
+{
+    LoadReadable([]
+                 {
+                     std::string source = qwtest::FreeAimSceneSource("    MaxSpeed = 30\n    Decceleration = 5\n");
+                     const std::string engineSound = "  object TankSfxEngine\n    component Audio\n";
+                     source.insert(source.find(engineSound) + engineSound.size(),
+                                   "      AudioClip = Tank_Engine.wav\n      Loop = 1\n");
+                     return source;
+                 }());
+    Step();
+    Tank = Find<TankController>("TankPlayer");
+    Audio* sound = FindGameObject("TankSfxEngine")->GetAudio();
+    Press(KeyH);
+    EXPECT_FALSE(sound->IsPlaying());
+    Hold({KeyW});
+    for (int i = 0; i < 30; ++i)
+    {
+        Step();
+        EXPECT_TRUE(sound->IsPlaying());
+        EXPECT_NEAR(sound->GetVolume(), Tank->GetSpeed() / 30.0f, 5.0f * 0.02f / 30.0f + 1e-4f);
+    }
+    Hold({KeyW}, false);
+    for (int i = 0; i < 600 && Tank->GetSpeed() != 0.0f; ++i)
+        Step();
+    Step();
+    EXPECT_FALSE(sound->IsPlaying());
+    Hold({KeyD});
+    Step();
+    EXPECT_TRUE(sound->IsPlaying());
+    EXPECT_EQ(sound->GetVolume(), 1.0f);
 }
 
 // The top speed's setter keeps the stored reciprocal in step for the code that reads it.
