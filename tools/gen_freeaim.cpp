@@ -49,8 +49,8 @@ std::vector<float> Engine()
     {
         const double t = static_cast<double>(i) / Rate;
         const double throb = 0.7 + 0.3 * std::sin(TwoPi * 8.0 * t);
-        const double v = std::sin(TwoPi * 55.0 * t) + 0.5 * std::sin(TwoPi * 110.0 * t) +
-                         0.25 * std::sin(TwoPi * 165.0 * t + 0.5);
+        const double v =
+            std::sin(TwoPi * 55.0 * t) + 0.5 * std::sin(TwoPi * 110.0 * t) + 0.25 * std::sin(TwoPi * 165.0 * t + 0.5);
         out[i] = static_cast<float>(0.3 * throb * v);
     }
     return out;

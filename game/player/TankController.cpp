@@ -266,8 +266,8 @@ void TankController::TakeDamage(int32_t amount)
     if (HealthFill && StartHealth > 0)
     {
         const float lost = static_cast<float>(StartHealth - std::clamp(TankHealth, 0, StartHealth));
-        HealthFill->Colour = Color{FullColour.r + lost * ColourStep.r, FullColour.g + lost * ColourStep.g,
-                                   FullColour.b, FullColour.a};
+        HealthFill->Colour =
+            Color{FullColour.r + lost * ColourStep.r, FullColour.g + lost * ColourStep.g, FullColour.b, FullColour.a};
         HealthFill->SetSize({FillWidth - lost * WidthStep, FillHeight});
         HealthFill->SetPosition({FullFillCentreX() - lost * PositionStep, HealthFill->Position.y});
     }

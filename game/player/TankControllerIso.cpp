@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/Input.h"
-#include "engine/core/PrefabCache.h"
 #include "engine/core/Registration.h"
 #include "engine/core/TransformSystem.h"
 #include "engine/graphics/GUIImage.h"

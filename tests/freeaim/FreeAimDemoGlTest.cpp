@@ -84,7 +84,8 @@ protected:
     // away for S, to its side for A and the other side for D.
     static Vec3 SteerFor(int key)
     {
-        const Vec3 f = Flat(TransformOf("PlayerTankCam")->GetWorldPosition() - TransformOf("TankPlayer")->GetWorldPosition());
+        const Vec3 f =
+            Flat(TransformOf("PlayerTankCam")->GetWorldPosition() - TransformOf("TankPlayer")->GetWorldPosition());
         const Vec3 s = Vec3Cross(f, Vec3{0, 1, 0});
         return key == 0x11 ? f : key == 0x1F ? -f : key == 0x1E ? s : -s;
     }

@@ -1,9 +1,8 @@
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "game/player/TankCamera.h"
 #include "game/player/TankController.h"
 #include "game/player/TankDestruction.h"
-
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +33,8 @@ TEST_F(FreeAimDemoScene, TheTankAndItsRigFindTheirParts)
     ASSERT_NE(tank, nullptr);
     for (const CompHandle<Transform>& probe : tank->Probes)
         EXPECT_TRUE(probe.IsValid());
-    for (const GameObjectHandle* part : {&tank->CameraObject, &tank->TurretObject, &tank->GunObject, &tank->HullObject,
-                                         &tank->HullPivotObject})
+    for (const GameObjectHandle* part :
+         {&tank->CameraObject, &tank->TurretObject, &tank->GunObject, &tank->HullObject, &tank->HullPivotObject})
         EXPECT_TRUE(part->IsValid());
     EXPECT_TRUE(tank->MuzzlePoint.IsValid());
     EXPECT_TRUE(tank->Shake.IsValid());

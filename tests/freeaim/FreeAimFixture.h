@@ -87,8 +87,9 @@ protected:
     // from the tank so that only direct calls reach it.
     static std::string Hitter(const std::string& name, int layer, int damage, const std::string& component = "")
     {
-        std::string s = "object " + name + "\n  position 300 0 300\n  component Collision3D\n    MaskLayer = " +
-                        std::to_string(layer) + "\n";
+        std::string s = "object " + name +
+                        "\n  position 300 0 300\n  component Collision3D\n    MaskLayer = " + std::to_string(layer) +
+                        "\n";
         if (damage >= -100)
             s += "  component DamageStat\n    Projectile Damage = " + std::to_string(damage) + "\n";
         if (!component.empty())

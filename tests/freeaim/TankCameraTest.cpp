@@ -29,8 +29,8 @@ TEST_F(TankCameraTest, FieldOfViewFollowsTheTanksSpeed)
     struct Case
     {
         float Speed, MaxSpeed, Degrees;
-    } cases[] = {{0, 30, 40},  {15, 30, 60},  {30, 30, 80},      {-15, 30, 20},
-                 {-30, 30, 1.8f}, {300, 30, 178.2f}, {10, 0, 40}, {-10, 0, 40}};
+    } cases[] = {{0, 30, 40},     {15, 30, 60},      {30, 30, 80}, {-15, 30, 20},
+                 {-30, 30, 1.8f}, {300, 30, 178.2f}, {10, 0, 40},  {-10, 0, 40}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Speed);

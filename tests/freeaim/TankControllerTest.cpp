@@ -107,9 +107,9 @@ TEST_F(TankControllerTest, ContactsCostTheHittersDamage)
              Hitter("Attack", 2, 5) + Hitter("Shell", 5, 7) + Hitter("Dud", 5, 0) + Hitter("Heal", 5, -3) +
                  Hitter("Bare", 2, -1000) + Hitter("Stand", 13, 5) + Hitter("Coin", 9, 5));
     const ContactCase cases[] = {
-        {"Attack", true, 5, true}, {"Attack", false, 0, false}, {"Shell", true, 7, false},
-        {"Shell", false, 7, false}, {"Dud", true, 0, false},    {"Heal", false, 0, false},
-        {"Bare", true, 0, false},  {"Stand", true, 0, false},   {"Coin", false, 0, false},
+        {"Attack", true, 5, true},  {"Attack", false, 0, false}, {"Shell", true, 7, false},
+        {"Shell", false, 7, false}, {"Dud", true, 0, false},     {"Heal", false, 0, false},
+        {"Bare", true, 0, false},   {"Stand", true, 0, false},   {"Coin", false, 0, false},
     };
     CameraShake* shake = Find<CameraShake>("PlayerTankCam");
     for (const ContactCase& c : cases)
@@ -462,14 +462,15 @@ TEST_F(TankControllerTest, HazardOverTheTankAndAPartCostsOnceAFrame)
 // share of the top speed (full while turning), and stops once the tank stands still.
 TEST_F(TankControllerTest, EngineSoundFollowsTheClassicDrive)
 {
-    LoadReadable([]
-                 {
-                     std::string source = qwtest::FreeAimSceneSource("    MaxSpeed = 30\n    Decceleration = 5\n");
-                     const std::string engineSound = "  object TankSfxEngine\n    component Audio\n";
-                     source.insert(source.find(engineSound) + engineSound.size(),
-                                   "      AudioClip = Tank_Engine.wav\n      Loop = 1\n");
-                     return source;
-                 }());
+    LoadReadable(
+        []
+        {
+            std::string source = qwtest::FreeAimSceneSource("    MaxSpeed = 30\n    Decceleration = 5\n");
+            const std::string engineSound = "  object TankSfxEngine\n    component Audio\n";
+            source.insert(source.find(engineSound) + engineSound.size(),
+                          "      AudioClip = Tank_Engine.wav\n      Loop = 1\n");
+            return source;
+        }());
     Step();
     Tank = Find<TankController>("TankPlayer");
     Audio* sound = FindGameObject("TankSfxEngine")->GetAudio();

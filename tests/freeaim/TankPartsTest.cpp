@@ -1,8 +1,7 @@
-#include "game/player/TankHoldItem.h"
-#include "game/player/TankOrientation.h"
-
 #include "engine/core/Collision3D.h"
 #include "game/player/TankController.h"
+#include "game/player/TankHoldItem.h"
+#include "game/player/TankOrientation.h"
 #include "tests/freeaim/FreeAimFixture.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +26,8 @@ protected:
     Snapshot Play(bool withParts)
     {
         const std::string parts = withParts ? "  component TankOrientation\n  component TankHoldItem\n" : "";
-        LoadReadable(FreeAimWithParts(parts + "  object TankHoldItemSlot\n    position 0 1 1\n") + Hitter("Drop", 8, -1000, "Weap_Drop") + Hitter("Shot", 5, 4));
+        LoadReadable(FreeAimWithParts(parts + "  object TankHoldItemSlot\n    position 0 1 1\n") +
+                     Hitter("Drop", 8, -1000, "Weap_Drop") + Hitter("Shot", 5, 4));
         Step();
         TankController* tank = Find<TankController>("TankPlayer");
         tank->TankMaxHealth = 999;
