@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
+#include "engine/core/RigidBody.h"
 #include "engine/graphics/GUIImage.h"
 #include "engine/graphics/Graphics.h"
 #include "engine/platform/ImageFile.h"
@@ -74,6 +75,15 @@ protected:
         return frame;
     }
 
+    // The tank at rest, without waiting for it to roll out.
+    void Stop()
+    {
+        Tank->SetSpeed(0.0f);
+        auto* body = static_cast<RigidBody*>(FindGameObject("TankPlayer")->GetEngineComponent(SystemIndex::RigidBody));
+        body->Velocity = Vec3();
+        body->AngularVelocity = Vec3();
+        RunFrame();
+    }
     static Transform* TransformOf(const char* name) { return FindGameObject(name)->GetTransform(); }
     static Vec3 Flat(Vec3 v)
     {
@@ -106,11 +116,11 @@ TEST_F(FreeAimDemoGl, DrivesInBothSchemesAimsWithTheViewAndTakesHits)
     {
         SCOPED_TRACE(key);
         const Vec3 start = tank->GetWorldPosition();
-        Drive(key, 100);
+        Drive(key, 80);
         const Vec3 want = SteerFor(key);
         EXPECT_GT(Vec3Dot(Flat(tank->GetWorldForward()), want), 0.98f);
         EXPECT_LT(Vec3Dot(tank->GetWorldPosition() - start, want), -3.0f);
-        RunFrame(40);
+        Stop();
     }
 
     // Classic: W and S along the hull's -z and +z, A and D turn it.
@@ -126,7 +136,7 @@ TEST_F(FreeAimDemoGl, DrivesInBothSchemesAimsWithTheViewAndTakesHits)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.Key);
-        RunFrame(120); // come to rest
+        Stop();
         const Vec3 start = tank->GetWorldPosition();
         const Vec3 front = Flat(-tank->GetWorldForward());
         const float yaw = std::atan2(front.x, front.z);
@@ -160,15 +170,18 @@ TEST_F(FreeAimDemoGl, DrivesInBothSchemesAimsWithTheViewAndTakesHits)
     ReadBack("player_freeaim_demo_aim");
     Devices->Mouse.Buttons[0] = 0;
 
-    // Hits: a frame on the attack pad costs 100, and the acid pool 1 a frame.
-    const float fullWidth = Tank->HealthFill->Size.x;
+    // Hits: entering the attack pad costs 100, and the acid pool 1 a frame.
+    const float widthBefore = Tank->HealthFill->Size.x;
+    TransformOf("TankPlayer")->SetWorldPosition({0, 0, -30});
+    RunFrame(2);
+    const int32_t before = Tank->TankHealth;
     TransformOf("TankPlayer")->SetWorldPosition({20, 0, -20});
     RunFrame(5);
-    EXPECT_EQ(Tank->TankHealth, 899);
+    EXPECT_EQ(Tank->TankHealth, before - 100);
     TransformOf("TankPlayer")->SetWorldPosition({-20, 0, -20});
-    RunFrame(100);
-    EXPECT_LT(Tank->TankHealth, 899 - 80);
-    EXPECT_LT(Tank->HealthFill->Size.x, fullWidth * 0.85f);
+    RunFrame(60);
+    EXPECT_LT(Tank->TankHealth, before - 150);
+    EXPECT_LT(Tank->HealthFill->Size.x, widthBefore * 0.9f);
     TransformOf("TankPlayer")->SetWorldPosition({0, 0, -30});
     RunFrame(10); // out of the pool, the red flash gone
     const platform::Image hit = ReadBack("player_freeaim_demo_hit");
