@@ -7,7 +7,6 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/Input.h"
-#include "engine/core/PrefabCache.h"
 #include "engine/core/Registration.h"
 #include "engine/core/TransformSystem.h"
 #include "engine/graphics/GUIImage.h"
@@ -15,6 +14,7 @@
 #include "game/player/BasicRocket.h"
 #include "game/player/PlayerEvents.h"
 #include "game/player/ShieldAnimation.h"
+#include "game/player/TankCommon.h"
 #include "game/player/TankDestruction.h"
 #include "game/presentation/CameraShake.h"
 #include "game/presentation/UI_CursorExtendedUI.h"
@@ -28,16 +28,9 @@ REGISTER_COMPONENT(TankControllerIso);
 
 namespace
 {
-constexpr int KeyW = 0x11, KeyA = 0x1E, KeyS = 0x1F, KeyD = 0x20;
-constexpr int KeyLeftCtrl = 0x1D, KeyG = 0x22, KeyH = 0x23;
-constexpr int32_t PlayerProjectileLayer = 4;
-constexpr int32_t FloorLayer = 7;
-// Below this a direction is taken as no direction at all: normalising it would give NaN.
-constexpr float MinLength = 1e-6f;
+using namespace tank;
 constexpr float FlashTime = 0.1f;
 constexpr uint32_t WeaponMountTypeId = HashName(std::string_view("TankWeapPickUp"));
-
-const Vec3 WorldUp{0.0f, 1.0f, 0.0f};
 
 void Missing(const char* what)
 {
@@ -46,64 +39,9 @@ void Missing(const char* what)
 
 GameObjectHandle FindObject(const char* name)
 {
-    GameObjectHandle handle = FindGameObjectHandle(name);
-    if (!handle.Get())
-        Missing(name);
-    return handle;
-}
-
-// The named transform below start, or null.
-Transform* FindBelow(const Transform* start, const char* name)
-{
-    TransformSystem* transforms = TransformSystem::Instance();
-    return start && transforms ? transforms->FindInSubtree(start, name) : nullptr;
-}
-
-Transform* TransformOf(const GameObjectHandle& handle)
-{
-    const GameObject* object = handle.Get();
-    return object ? object->GetTransform() : nullptr;
-}
-
-// (x, 0, z) of v normalised; false when it has no horizontal length.
-bool HorizontalDirection(const Vec3& v, Vec3& out)
-{
-    const Vec3 flat{v.x, 0.0f, v.z};
-    const float length = Vec3Length(flat);
-    if (!(length >= MinLength))
-        return false;
-    out = flat / length;
-    return true;
-}
-
-GUIImage* NewImage(const char* texture, Vec2 size, Vec2 centre, int32_t zOrder)
-{
-    GUIImage* image = Engine::Instance()->GUI.CreateImage();
-    image->SetTexture(texture);
-    image->SetSize(size);
-    image->SetPosition(centre);
-    image->ZOrder = zOrder;
-    return image;
-}
-
-void PlaceAtWorldPoint(Transform& transform, const Vec3& worldPoint)
-{
-    Matrix4 parentInverse = Matrix4Identity();
-    transform.GetParentWorldInverse(parentInverse);
-    transform.Position = Matrix4TransformPoint(parentInverse, worldPoint);
-    transform.Dirty = 1;
+    return tank::FindObject("TankControllerIso", name);
 }
 } // namespace
-
-bool TankRaycastDown(const Vec3& point, Vec3& hit)
-{
-    const Ray ray{point, Vec3{0.0f, -1.0f, 0.0f}};
-    float distance = 3.4028235e38f;
-    if (!Engine::Instance()->Collisions.Raycast(FloorLayer, ray, distance))
-        return false;
-    hit = point + ray.Direction * distance;
-    return true;
-}
 
 void TankControllerIso::Init()
 {
@@ -156,14 +94,11 @@ void TankControllerIso::FindTree()
     const GameObject* owner = GetOwner();
     Destruction = CompHandle<CustomComponent>(owner ? owner->Get<TankDestruction>() : nullptr);
     const Transform* own = owner ? owner->GetTransform() : nullptr;
-    const Transform* sfx = DamageGOName.empty() ? nullptr : FindBelow(own, DamageGOName.c_str());
-    DamageAudio = CompHandle<Audio>(sfx && sfx->GetOwner() ? sfx->GetOwner()->GetAudio() : nullptr);
+    DamageAudio = CompHandle<Audio>(AudioBelow(own, DamageGOName));
     Body = CompHandle<RigidBody>(owner ? static_cast<RigidBody*>(owner->GetEngineComponent(SystemIndex::RigidBody))
                                        : nullptr);
     Own = CompHandle<Transform>(own);
-    static const char* const ProbeNames[4] = {"CollPt1", "CollPt2", "CollPt3", "CollPt4"};
-    for (int i = 0; i < 4; ++i)
-        Probes[i] = CompHandle<Transform>(FindBelow(own, ProbeNames[i]));
+    FindProbes(own, Probes);
     const Transform* shield = FindBelow(own, "InvulShieldAnim");
     Shield = CompHandle<CustomComponent>(shield && shield->GetOwner() ? shield->GetOwner()->Get<ShieldAnimation>()
                                                                       : nullptr);
@@ -219,40 +154,23 @@ void TankControllerIso::DebugKeys()
 
 void TankControllerIso::Move(float dt)
 {
-    Transform* own = Own.Get();
+    const Transform* own = Own.Get();
     const Transform* camera = TransformOf(CameraObject);
-    Matrix4 inverse;
-    if (!own || !camera || !Matrix4Inverse(own->World, inverse))
-        return;
-    Vec3 f;
-    // The camera straight above the tank gives no direction to drive by.
-    if (!HorizontalDirection(Matrix4TransformPoint(inverse, camera->GetWorldPosition()), f))
-        return;
-    const Vec3 s = Vec3Cross(f, WorldUp);
     Vec3 d;
-    if (Input::IsKeyDown(KeyW))
-        d = f;
-    else if (Input::IsKeyDown(KeyS))
-        d = -f;
-    if (Input::IsKeyDown(KeyA))
-        d += s;
-    else if (Input::IsKeyDown(KeyD))
-        d -= s;
+    if (!own || !camera || !CameraRelativeInput(*own, *camera, d))
+        return;
     RigidBody* body = Body.Get();
     if (d.x == 0.0f && d.y == 0.0f && d.z == 0.0f)
     {
-        const float step = Decceleration * dt;
-        Speed = Speed > step ? Speed - step : Speed < -step ? Speed + step : 0.0f;
+        Speed = TowardZero(Speed, Decceleration * dt);
         if (body)
             body->AngularVelocity = Vec3();
     }
     else
     {
         DispatchPlayerEvent(PLAYER_MOVE);
-        const Vec3 n = Vec3Normalize(d); // d is f, -f, +-s or their sum: never of zero length
-        const Vec3 s2 = Vec3Cross(n, WorldUp);
-        const Vec3 c = QuaternionForward(camera->Rotation);
-        const float dot1 = Vec3Dot(c, s2);
+        float dot1 = 0.0f;
+        const float yawRate = TurnRate(d, camera->Rotation, HullTurnSpeed, dt, dot1);
         if (std::fabs(Speed) < MaxSpeed)
         {
             Speed += (1.0f - std::fabs(dot1)) * Acceleration * dt * MaxSpeed;
@@ -261,12 +179,6 @@ void TankControllerIso::Move(float dt)
             if (Speed > MaxSpeed)
                 Speed = MaxSpeed;
         }
-        const float angle = std::atan2(n.x, n.z);
-        float yawRate = 0.0f;
-        if (std::fabs(angle) <= HullTurnSpeed * dt && Vec3Dot(c, n) > 0.0f)
-            yawRate = angle;
-        else
-            yawRate = dot1 > 0.0f ? HullTurnSpeed : -HullTurnSpeed;
         if (body)
             body->AngularVelocity = Vec3{0.0f, yawRate, 0.0f};
     }
@@ -326,19 +238,9 @@ void TankControllerIso::Fire(float dt)
         return;
     GunTimer = 0.0f;
     FlashTimer = 0.0f;
-    GameObject* shell = PrefabCache::InstantiateByHash(Projectile);
+    GameObject* shell = FireShell(Projectile, MuzzlePoint.Get(), TransformOf(GunObject));
     SetFlashesShown(true);
-    Transform* placed = shell ? shell->GetTransform() : nullptr;
-    if (!placed)
-        return;
-    if (const Transform* muzzle = MuzzlePoint.Get())
-        PlaceAtWorldPoint(*placed, muzzle->GetWorldPosition());
-    if (const Transform* gun = TransformOf(GunObject))
-        placed->Rotation = gun->GetWorldRotation() * Quaternion{0.0f, 0.0f, 1.0f, 0.0f};
-    placed->Dirty = 1;
-    if (Collision3D* collider = shell->GetCollision3D())
-        collider->SetMaskLayer(PlayerProjectileLayer);
-    if (BasicRocket* rocket = shell->Get<BasicRocket>())
+    if (BasicRocket* rocket = shell && shell->GetTransform() ? shell->Get<BasicRocket>() : nullptr)
         rocket->DamageFactor = DamageFactor;
 }
 
@@ -378,10 +280,7 @@ void TankControllerIso::CheckDeath()
 {
     if (TankHealth > 0)
         return;
-    const Transform* own = Own.Get();
-    if (GameObject* explosion = PrefabCache::Instantiate("ExplosionMush5"))
-        if (Transform* placed = explosion->GetTransform(); placed && own)
-            PlaceAtWorldPoint(*placed, own->GetWorldPosition());
+    SpawnDeathExplosion(Own.Get());
     if (DamageOverlay)
         DamageOverlay->Colour.a = 0.0f;
     if (auto* destruction = static_cast<TankDestruction*>(Destruction.Get()))
@@ -405,65 +304,19 @@ void TankControllerIso::PushOut(Collision3D* other)
 {
     Transform* own = Own.Get();
     const GameObject* owner = GetOwner();
-    const Collision3D* mine = owner ? owner->GetCollision3D() : nullptr;
     if (!other || !own)
         return;
-    const Vec3 a = mine ? Matrix4GetTranslation(mine->GetWorldMatrix()) : own->GetWorldPosition();
-    Vec3 b = Matrix4GetTranslation(other->GetWorldMatrix());
-    if (mine)
-        for (const CollisionContact& contact : mine->Contacts)
-            if (contact.OtherIndex == other->Index && contact.OtherGeneration == other->Generation)
-            {
-                b = contact.Point;
-                break;
-            }
-    const Vec3 d = b - a;
-    const float sign = Vec3Dot(-own->GetWorldForward(), d) >= 0.0f ? 1.0f : -1.0f;
-    Matrix4 inverse;
-    if (!Matrix4Inverse(own->World, inverse))
+    if (!PushOutStep(*own, owner ? owner->GetCollision3D() : nullptr, *other, Speed))
         return;
-    Vec3 n;
-    if (HorizontalDirection(Matrix4TransformPoint(inverse, own->GetWorldPosition() + d), n))
-    {
-        const float step = FrameTimer::DeltaTime;
-        own->TranslateLocal(-n.x * step, 0.0f, -n.z * step);
-    }
-    if (Speed * sign >= 0.0f)
-    {
-        Speed = 0.0f;
-        if (RigidBody* body = Body.Get())
-            body->Velocity = Vec3();
-    }
+    Speed = 0.0f;
+    if (RigidBody* body = Body.Get())
+        body->Velocity = Vec3();
 }
 
 void TankControllerIso::AlignToGround()
 {
-    Transform* own = Own.Get();
-    if (!own)
-        return;
-    Vec3 h[4];
-    for (int i = 0; i < 4; ++i)
-    {
-        const Transform* probe = Probes[i].Get();
-        if (!probe || !TankRaycastDown(probe->GetWorldPosition(), h[i]))
-            return;
-    }
-    // Axes made orthonormal: on ground that slopes both ways the probe edges are not
-    // perpendicular, and a rotation from skewed axes would shear and scale the whole tank.
-    const Vec3 e1 = h[3] - h[0];
-    const Vec3 e2 = h[2] - h[3];
-    if (Vec3Length(e1) < MinLength || Vec3Length(e2) < MinLength)
-        return;
-    const Vec3 x = Vec3Normalize(e1);
-    const Vec3 yRaw = Vec3Cross(Vec3Normalize(e2), x);
-    if (Vec3Length(yRaw) < MinLength)
-        return;
-    const Vec3 y = Vec3Normalize(yRaw);
-    const Vec3 z = Vec3Normalize(Vec3Cross(x, y));
-    Quaternion q = QuaternionFromAxes(x, y, z);
-    QuaternionNormalize(q);
-    own->Rotation = q;
-    own->Dirty = 1;
+    if (Transform* own = Own.Get())
+        tank::AlignToGround(*own, Probes);
 }
 
 void TankControllerIso::HideOverlay()

@@ -19,6 +19,7 @@
 #include "engine/core/Transform.h"
 #include "engine/core/collision/RayTests.h"
 #include "engine/graphics/Renderer.h"
+#include "game/player/TankCommon.h"
 #include "game/scenarios/Scenario.h"
 
 #include <cstdint>
@@ -32,10 +33,6 @@ namespace ComponentNames
 {
 inline constexpr char TankControllerIso[] = "TankControllerIso";
 }
-
-// The ground probe both tank controllers use: a ray from the point straight down against the
-// floor (layer 7); on a hit, true with the hit point in hit (untouched otherwise).
-bool TankRaycastDown(const Vec3& point, Vec3& hit);
 
 class TankControllerIso : public GameComponent<TankControllerIso, ComponentNames::TankControllerIso>
 {

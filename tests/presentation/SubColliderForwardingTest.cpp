@@ -72,47 +72,34 @@ protected:
                                              "    MaskLayer = 13\n";
 };
 
-// A stand touching both the tank's own collider and a part: the free-aim controller hears it once a
-// frame through the tank's collider, the wallet and the weapon mount once a frame through the
-// part, and the end of the part's contact is not passed on.
+// A stand touching both the tank's own collider and a part: the wallet and the weapon mount hear
+// it once a frame through the part, the free-aim controller on "TankPlayer" is left to the tank's
+// own collider, and the end of the part's contact is not passed on.
 TEST_F(SubColliderForwardingTest, TankPartContactsReachEachTargetOnce)
 {
     engine->Collisions.SetLayerPair(3, 13);
     LoadReadable(TankScene);
     const Collision3D* stand = ColliderOf("Stand");
     Step();
+    EXPECT_TRUE(Find<SubCompCollider>("Hull")->FreeAimController.IsEmpty())
+        << "the controller on TankPlayer hears the tank's own collider only";
     std::vector<ContactCall> calls = Take();
-    for (const char* target : {"TankController", "CoinInterface", "TankWeapPickUp"})
-    {
-        SCOPED_TRACE(target);
-        EXPECT_EQ(Count(calls, target, 'E'), 1);
-        EXPECT_EQ(Count(calls, target, 'S'), 0);
-    }
-    for (const ContactCall& c : calls)
-        EXPECT_EQ(c.Other, stand) << c.Target << " gets the other collider unchanged";
-    // Wallet before mount, one after the other, from the part's one contact.
-    const std::vector<ContactCall> partCalls(calls.end() - 2, calls.end());
-    const std::vector<ContactCall> wantPart{{"CoinInterface", 'E', stand}, {"TankWeapPickUp", 'E', stand}};
-    const std::vector<ContactCall> firstPart(calls.begin(), calls.begin() + 2);
-    EXPECT_TRUE(partCalls == wantPart || firstPart == wantPart);
+    EXPECT_EQ(calls, (std::vector<ContactCall>{{"CoinInterface", 'E', stand}, {"TankWeapPickUp", 'E', stand}}))
+        << "wallet before mount, from the part's one contact, with the other collider unchanged";
 
     Step(3);
     calls = Take();
-    for (const char* target : {"TankController", "CoinInterface", "TankWeapPickUp"})
+    for (const char* target : {"CoinInterface", "TankWeapPickUp"})
         EXPECT_EQ(Count(calls, target, 'S'), 3) << target;
-    EXPECT_EQ(calls.size(), 9u);
+    EXPECT_EQ(calls.size(), 6u);
 
     Transform* standTransform = FindGameObject("Stand")->GetTransform();
     standTransform->Position = Vec3{50, 0, 0};
     standTransform->Dirty = 1;
     Step(); // the collision step still sees the stand where the last transform pass left it
-    EXPECT_EQ(Take().size(), 3u);
+    EXPECT_EQ(Take().size(), 2u);
     Step();
-    calls = Take();
-    EXPECT_EQ(Count(calls, "TankController", 'X'), 1) << "the tank's own collider ends its contact";
-    EXPECT_EQ(Count(calls, "CoinInterface", 'X'), 0) << "a part's contact end is not passed on";
-    EXPECT_EQ(Count(calls, "TankWeapPickUp", 'X'), 0);
-    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_TRUE(Take().empty()) << "a part's contact end is not passed on";
 }
 
 // The rules of one forwarding call: targets that have not started are skipped whatever their

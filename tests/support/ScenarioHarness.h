@@ -197,6 +197,12 @@ protected:
         Keyboard->CursorX = x;
         Keyboard->CursorY = y;
     }
+    // The mouse motion the next frame reads, in counts (the device forgets it once read).
+    void SetMouseMotion(int dx, int dy)
+    {
+        Keyboard->Mouse.DeltaX = dx;
+        Keyboard->Mouse.DeltaY = dy;
+    }
 
     // The values the next GameRand calls return, in order; a draw beyond them fails the test.
     static void QueueDraws(std::initializer_list<int> values) { Draws().insert(Draws().end(), values); }

@@ -1,0 +1,33 @@
+#pragma once
+// Kept so that tank scenes and prefabs that name it load. It finds its slot "TankHoldItemSlot",
+// the tank's controller and the weapon mount of "GunEmplacSys", and while it holds nothing (no
+// part of the game hands it anything) it only stays armed: no key and no contact moves it.
+
+#include "engine/core/CompHandle.h"
+#include "engine/core/ComponentNames.h"
+#include "engine/core/CustomComponent.h"
+#include "engine/core/GameComponent.h"
+#include "engine/core/GameObjectHandle.h"
+#include "engine/core/Transform.h"
+
+namespace ComponentNames
+{
+inline constexpr char TankHoldItem[] = "TankHoldItem";
+}
+
+class TankHoldItem : public GameComponent<TankHoldItem, ComponentNames::TankHoldItem>
+{
+public:
+    // Finds the slot below the own object, the own TankController and the TankWeapPickUp of
+    // "GunEmplacSys"; clears both flags.
+    void Init() override;
+    // While nothing is held: armed.
+    void Update(float dt) override;
+
+    bool Armed = false;
+    bool Holding = false;
+    CompHandle<CustomComponent> Controller;  // TankController on the own object
+    CompHandle<CustomComponent> WeaponMount; // TankWeapPickUp of "GunEmplacSys"
+    CompHandle<Transform> Slot;
+    GameObjectHandle Held;
+};
