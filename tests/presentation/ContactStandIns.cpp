@@ -6,13 +6,11 @@ namespace qwtest
 {
 
 using TankControllerStandIn = ContactStandIn<StandInNames::TankController>;
-using TankWeapPickUpStandIn = ContactStandIn<StandInNames::TankWeapPickUp>;
 using CoinInterfaceStandIn = ContactStandIn<StandInNames::CoinInterface>;
 using FishTankMainStandIn = ContactStandIn<StandInNames::FishTankMain>;
 using ShellFishMainStandIn = ContactStandIn<StandInNames::ShellFishMain>;
 
 REGISTER_COMPONENT(TankControllerStandIn);
-REGISTER_COMPONENT(TankWeapPickUpStandIn);
 REGISTER_COMPONENT(CoinInterfaceStandIn);
 REGISTER_COMPONENT(FishTankMainStandIn);
 REGISTER_COMPONENT(ShellFishMainStandIn);
@@ -37,7 +35,7 @@ template <typename S> bool Registered(std::string& out)
 
 bool StandInsAreRegistered(std::string& out)
 {
-    return Registered<TankControllerStandIn>(out) && Registered<TankWeapPickUpStandIn>(out) &&
+    return Registered<TankControllerStandIn>(out) &&
            Registered<CoinInterfaceStandIn>(out) && Registered<FishTankMainStandIn>(out) &&
            Registered<ShellFishMainStandIn>(out);
 }

@@ -3,6 +3,7 @@
 #include "engine/core/Transform.h"
 #include "game/presentation/FishTankSubCollider.h"
 #include "game/presentation/ShellFishSubCollider.h"
+#include "game/player/TankWeapPickUp.h"
 #include "game/presentation/SubCompCollider.h"
 #include "tests/presentation/ContactStandIns.h"
 #include "tests/support/ScenarioHarness.h"
@@ -73,8 +74,8 @@ protected:
 };
 
 // A stand touching both the tank's own collider and a part: the free-aim controller hears it once a
-// frame through the tank's collider, the wallet and the weapon mount once a frame through the
-// part, and the end of the part's contact is not passed on.
+// frame through the tank's collider, the wallet once a frame through the part, and the end of
+// the part's contact is not passed on.
 TEST_F(SubColliderForwardingTest, TankPartContactsReachEachTargetOnce)
 {
     engine->Collisions.SetLayerPair(3, 13);
@@ -82,7 +83,7 @@ TEST_F(SubColliderForwardingTest, TankPartContactsReachEachTargetOnce)
     const Collision3D* stand = ColliderOf("Stand");
     Step();
     std::vector<ContactCall> calls = Take();
-    for (const char* target : {"TankController", "CoinInterface", "TankWeapPickUp"})
+    for (const char* target : {"TankController", "CoinInterface"})
     {
         SCOPED_TRACE(target);
         EXPECT_EQ(Count(calls, target, 'E'), 1);
@@ -90,28 +91,23 @@ TEST_F(SubColliderForwardingTest, TankPartContactsReachEachTargetOnce)
     }
     for (const ContactCall& c : calls)
         EXPECT_EQ(c.Other, stand) << c.Target << " gets the other collider unchanged";
-    // Wallet before mount, one after the other, from the part's one contact.
-    const std::vector<ContactCall> partCalls(calls.end() - 2, calls.end());
-    const std::vector<ContactCall> wantPart{{"CoinInterface", 'E', stand}, {"TankWeapPickUp", 'E', stand}};
-    const std::vector<ContactCall> firstPart(calls.begin(), calls.begin() + 2);
-    EXPECT_TRUE(partCalls == wantPart || firstPart == wantPart);
+    EXPECT_EQ(calls.size(), 2u);
 
     Step(3);
     calls = Take();
-    for (const char* target : {"TankController", "CoinInterface", "TankWeapPickUp"})
+    for (const char* target : {"TankController", "CoinInterface"})
         EXPECT_EQ(Count(calls, target, 'S'), 3) << target;
-    EXPECT_EQ(calls.size(), 9u);
+    EXPECT_EQ(calls.size(), 6u);
 
     Transform* standTransform = FindGameObject("Stand")->GetTransform();
     standTransform->Position = Vec3{50, 0, 0};
     standTransform->Dirty = 1;
     Step(); // the collision step still sees the stand where the last transform pass left it
-    EXPECT_EQ(Take().size(), 3u);
+    EXPECT_EQ(Take().size(), 2u);
     Step();
     calls = Take();
     EXPECT_EQ(Count(calls, "TankController", 'X'), 1) << "the tank's own collider ends its contact";
     EXPECT_EQ(Count(calls, "CoinInterface", 'X'), 0) << "a part's contact end is not passed on";
-    EXPECT_EQ(Count(calls, "TankWeapPickUp", 'X'), 0);
     EXPECT_EQ(calls.size(), 1u);
 }
 
@@ -128,6 +124,8 @@ TEST_F(SubColliderForwardingTest, OnlyStartedTargetsAreCalled)
                  "    Active = 0\n"
                  "object Part\n"
                  "  component Collision3D\n"
+                 "    MaskLayer = 8\n"
+                 "  component Weap_Drop\n"
                  "  component SubCompCollider\n"
                  "object LonePart\n"
                  "  component SubCompCollider\n");
@@ -137,20 +135,25 @@ TEST_F(SubColliderForwardingTest, OnlyStartedTargetsAreCalled)
     EXPECT_TRUE(sub->IsoController.IsEmpty()) << "the controllers on TankPlayer are left to its own collider";
     EXPECT_TRUE(sub->FreeAimController.IsEmpty());
     EXPECT_FALSE(sub->Wallet.IsEmpty()) << "an inactive wallet is still found";
+    // The part looks like a weapon drop to the mount, which shows what it heard by its pick-up.
+    auto* mount = Find<TankWeapPickUp>("GunEmplacSys");
+    SetKey(TankWeapPickUp::KeySpace, true);
+    Step();
     sub->OnCollisionEnter(other);
-    EXPECT_EQ(Take(), (std::vector<ContactCall>{{"TankWeapPickUp", 'E', other}})) << "the wallet has not started";
+    EXPECT_TRUE(Take().empty()) << "the wallet has not started";
+    EXPECT_FALSE(mount->PickedUpThisFrame) << "the mount picks up on Stay only";
+    sub->OnCollisionStay(other);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(mount->PickedUpThisFrame) << "the started mount hears the part's Stay";
 
     Find<qwtest::ContactStandIn<StandInNames::CoinInterface>>("GunEmplacSys")->Active = 1;
     Step();
     Find<qwtest::ContactStandIn<StandInNames::CoinInterface>>("GunEmplacSys")->Active = 0;
-    Find<qwtest::ContactStandIn<StandInNames::TankWeapPickUp>>("GunEmplacSys")->Active = 0;
+    mount->Active = 0;
     sub->OnCollisionStay(other);
     sub->OnCollisionExit(other);
     sub->OnCollisionEnter(nullptr);
-    EXPECT_EQ(Take(), (std::vector<ContactCall>{{"CoinInterface", 'S', other},
-                                                {"TankWeapPickUp", 'S', other},
-                                                {"CoinInterface", 'E', nullptr},
-                                                {"TankWeapPickUp", 'E', nullptr}}));
+    EXPECT_EQ(Take(), (std::vector<ContactCall>{{"CoinInterface", 'S', other}, {"CoinInterface", 'E', nullptr}}));
 
     FindGameObject("GunEmplacSys")->Destroy();
     Step();
