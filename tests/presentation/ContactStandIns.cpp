@@ -6,12 +6,10 @@ namespace qwtest
 {
 
 using TankControllerStandIn = ContactStandIn<StandInNames::TankController>;
-using CoinInterfaceStandIn = ContactStandIn<StandInNames::CoinInterface>;
 using FishTankMainStandIn = ContactStandIn<StandInNames::FishTankMain>;
 using ShellFishMainStandIn = ContactStandIn<StandInNames::ShellFishMain>;
 
 REGISTER_COMPONENT(TankControllerStandIn);
-REGISTER_COMPONENT(CoinInterfaceStandIn);
 REGISTER_COMPONENT(FishTankMainStandIn);
 REGISTER_COMPONENT(ShellFishMainStandIn);
 
@@ -35,8 +33,7 @@ template <typename S> bool Registered(std::string& out)
 
 bool StandInsAreRegistered(std::string& out)
 {
-    return Registered<TankControllerStandIn>(out) &&
-           Registered<CoinInterfaceStandIn>(out) && Registered<FishTankMainStandIn>(out) &&
+    return Registered<TankControllerStandIn>(out) && Registered<FishTankMainStandIn>(out) &&
            Registered<ShellFishMainStandIn>(out);
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Test-only stand-ins for the classes the sub-colliders forward to and that do not exist yet
-// (the free-aim tank controller and wallet, the enemies' main behaviours). Each is
+// (the free-aim tank controller, the enemies' main behaviours). Each is
 // registered under the real class's name and records every contact call it gets. When a real
 // class lands, StandInsAreRegistered fails: delete its stand-in here.
 
@@ -14,7 +14,6 @@
 namespace StandInNames
 {
 inline constexpr char TankController[] = "TankController";
-inline constexpr char CoinInterface[] = "CoinInterface";
 inline constexpr char FishTankMain[] = "FishTankMain";
 inline constexpr char ShellFishMain[] = "ShellFishMain";
 } // namespace StandInNames

@@ -1,9 +1,10 @@
 #include "engine/core/Collision3D.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/player/CoinInterface.h"
+#include "game/player/TankWeapPickUp.h"
 #include "game/presentation/FishTankSubCollider.h"
 #include "game/presentation/ShellFishSubCollider.h"
-#include "game/player/TankWeapPickUp.h"
 #include "game/presentation/SubCompCollider.h"
 #include "tests/presentation/ContactStandIns.h"
 #include "tests/support/ScenarioHarness.h"
@@ -70,44 +71,54 @@ protected:
                                              "  component Collision3D\n"
                                              "    Type = 2\n"
                                              "    Dimensions = 1 1 1\n"
-                                             "    MaskLayer = 13\n";
+                                             "    MaskLayer = 13\n"
+                                             "object Coin\n"
+                                             "  position 0 1.3 0\n"
+                                             "  component Collision3D\n"
+                                             "    Type = 2\n"
+                                             "    Dimensions = 0.3 0.3 0.3\n"
+                                             "    MaskLayer = 9\n";
 };
 
 // A stand touching both the tank's own collider and a part: the free-aim controller hears it once a
-// frame through the tank's collider, the wallet once a frame through the part, and the end of
-// the part's contact is not passed on.
+// frame through the tank's collider, and the end of the part's contact is not passed on. A coin
+// touching only the part reaches the wallet through it.
 TEST_F(SubColliderForwardingTest, TankPartContactsReachEachTargetOnce)
 {
     engine->Collisions.SetLayerPair(3, 13);
+    engine->Collisions.SetLayerPair(3, 9);
     LoadReadable(TankScene);
     const Collision3D* stand = ColliderOf("Stand");
-    Step();
-    std::vector<ContactCall> calls = Take();
-    for (const char* target : {"TankController", "CoinInterface"})
+    // The part passes the coin's contacts to the controller too; only the stand's are counted.
+    auto takeStand = [&]
     {
-        SCOPED_TRACE(target);
-        EXPECT_EQ(Count(calls, target, 'E'), 1);
-        EXPECT_EQ(Count(calls, target, 'S'), 0);
-    }
-    for (const ContactCall& c : calls)
-        EXPECT_EQ(c.Other, stand) << c.Target << " gets the other collider unchanged";
-    EXPECT_EQ(calls.size(), 2u);
+        std::vector<ContactCall> calls;
+        for (const ContactCall& c : Take())
+            if (c.Other == stand)
+                calls.push_back(c);
+        return calls;
+    };
+    Step();
+    std::vector<ContactCall> calls = takeStand();
+    EXPECT_EQ(Count(calls, "TankController", 'E'), 1);
+    EXPECT_EQ(Count(calls, "TankController", 'S'), 0);
+    EXPECT_EQ(calls.size(), 1u);
 
     Step(3);
-    calls = Take();
-    for (const char* target : {"TankController", "CoinInterface"})
-        EXPECT_EQ(Count(calls, target, 'S'), 3) << target;
-    EXPECT_EQ(calls.size(), 6u);
+    calls = takeStand();
+    EXPECT_EQ(Count(calls, "TankController", 'S'), 3);
+    EXPECT_EQ(calls.size(), 3u);
+    EXPECT_EQ(Find<CoinInterface>("GunEmplacSys")->Coins, 1) << "the coin on the part reached the wallet";
+    EXPECT_EQ(FindGameObject("Coin"), nullptr);
 
     Transform* standTransform = FindGameObject("Stand")->GetTransform();
     standTransform->Position = Vec3{50, 0, 0};
     standTransform->Dirty = 1;
     Step(); // the collision step still sees the stand where the last transform pass left it
-    EXPECT_EQ(Take().size(), 2u);
+    EXPECT_EQ(takeStand().size(), 1u);
     Step();
-    calls = Take();
+    calls = takeStand();
     EXPECT_EQ(Count(calls, "TankController", 'X'), 1) << "the tank's own collider ends its contact";
-    EXPECT_EQ(Count(calls, "CoinInterface", 'X'), 0) << "a part's contact end is not passed on";
     EXPECT_EQ(calls.size(), 1u);
 }
 
@@ -127,11 +138,16 @@ TEST_F(SubColliderForwardingTest, OnlyStartedTargetsAreCalled)
                  "    MaskLayer = 8\n"
                  "  component Weap_Drop\n"
                  "  component SubCompCollider\n"
+                 "object Coin\n"
+                 "  component Collision3D\n"
+                 "    MaskLayer = 9\n"
                  "object LonePart\n"
                  "  component SubCompCollider\n");
     Step();
     SubCompCollider* sub = Find<SubCompCollider>("Part");
     Collision3D* other = ColliderOf("Part");
+    Collision3D* coin = ColliderOf("Coin");
+    auto* wallet = Find<CoinInterface>("GunEmplacSys");
     EXPECT_TRUE(sub->IsoController.IsEmpty()) << "the controllers on TankPlayer are left to its own collider";
     EXPECT_TRUE(sub->FreeAimController.IsEmpty());
     EXPECT_FALSE(sub->Wallet.IsEmpty()) << "an inactive wallet is still found";
@@ -140,24 +156,26 @@ TEST_F(SubColliderForwardingTest, OnlyStartedTargetsAreCalled)
     SetKey(TankWeapPickUp::KeySpace, true);
     Step();
     sub->OnCollisionEnter(other);
-    EXPECT_TRUE(Take().empty()) << "the wallet has not started";
+    sub->OnCollisionStay(coin);
+    EXPECT_EQ(wallet->Coins, 0) << "the wallet has not started";
     EXPECT_FALSE(mount->PickedUpThisFrame) << "the mount picks up on Stay only";
     sub->OnCollisionStay(other);
     EXPECT_TRUE(Take().empty());
     EXPECT_TRUE(mount->PickedUpThisFrame) << "the started mount hears the part's Stay";
 
-    Find<qwtest::ContactStandIn<StandInNames::CoinInterface>>("GunEmplacSys")->Active = 1;
+    wallet->Active = 1;
     Step();
-    Find<qwtest::ContactStandIn<StandInNames::CoinInterface>>("GunEmplacSys")->Active = 0;
+    wallet->Active = 0;
     mount->Active = 0;
-    sub->OnCollisionStay(other);
-    sub->OnCollisionExit(other);
+    sub->OnCollisionStay(coin);
+    sub->OnCollisionExit(coin);
     sub->OnCollisionEnter(nullptr);
-    EXPECT_EQ(Take(), (std::vector<ContactCall>{{"CoinInterface", 'S', other}, {"CoinInterface", 'E', nullptr}}));
+    EXPECT_EQ(wallet->Coins, 1) << "the started wallet hears the part's Stay while inactive";
 
     FindGameObject("GunEmplacSys")->Destroy();
     Step();
     sub->OnCollisionEnter(other);
+    sub->OnCollisionStay(coin);
     Find<SubCompCollider>("LonePart")->OnCollisionStay(other);
     EXPECT_TRUE(Take().empty()) << "handles of a destroyed object no longer resolve";
 }
