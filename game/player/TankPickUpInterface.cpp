@@ -210,6 +210,9 @@ void TankPickUpInterface::ClearSlot(int32_t slot)
 
 void TankPickUpInterface::Hover()
 {
+    // The player data restore calls it on a wheel that may never have started.
+    if (!Description || !DragImage)
+        return;
     bool hovered = false;
     for (int32_t i = 0; i < SlotCount && size_t(i) < SlotButtons.size(); ++i)
     {

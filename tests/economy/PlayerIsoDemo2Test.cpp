@@ -3,7 +3,12 @@
 #include "engine/core/PrefabCache.h"
 #include "engine/core/ValueStore.h"
 #include "engine/graphics/GUIText.h"
+#include "game/player/Buyable.h"
 #include "game/player/CoinInterface.h"
+#include "game/player/CoinMagnet.h"
+#include "game/player/ScenePlayerDataManager.h"
+#include "game/player/TankControllerIso.h"
+#include "game/player/TankPickUpInterface.h"
 #include "game/player/TankWeapPickUp.h"
 #include "tests/economy/EconomyScene.h"
 #include "tests/support/ScenarioHarness.h"
@@ -107,6 +112,37 @@ TEST_F(PlayerIsoDemo2Test, DrivingThroughTheCoinsRaisesTheCounter)
     EXPECT_EQ(wallet->CounterText->Text, "10");
     for (const char* coin : {"Coin0", "Coin6", "MagnetCoin0", "MagnetCoin1", "MagnetCoin2"})
         EXPECT_EQ(FindGameObject(coin), nullptr) << coin;
+}
+
+// What the economy looks for in the authored tree: the tank's Audio seven levels above the
+// wallet, the eight sockets bound, the wheel closed by the tank's own hit report, the magnet
+// triggers on layer 6 under coins on layer 9, and the stands on 13.
+TEST_F(PlayerIsoDemo2Test, TheRangeCarriesWhatTheEconomyLooksFor)
+{
+    RequestSceneLoad("Assets\\Scenes\\player_iso_demo2.scn");
+    BeginCapture();
+    Step(5);
+    EndCapture();
+    const GameObject* emplacement = FindGameObject("GunEmplacSys");
+    ASSERT_NE(emplacement, nullptr);
+    EXPECT_EQ(emplacement->Get<CoinInterface>()->Sound.Get(), FindGameObject("TankPlayer")->GetAudio());
+    for (const GameObjectHandle& socket : emplacement->Get<TankWeapPickUp>()->Sockets)
+        EXPECT_NE(socket.Get(), nullptr);
+    const std::string& onHit = FindGameObject("TankPlayer")->Get<TankControllerIso>()->OnHit;
+    EXPECT_FALSE(onHit.empty());
+    EXPECT_EQ(emplacement->Get<TankPickUpInterface>()->OnHitId, onHit);
+    for (const char* coin : {"MagnetCoin0", "MagnetCoin1", "MagnetCoin2"})
+    {
+        SCOPED_TRACE(coin);
+        EXPECT_EQ(FindGameObject(coin)->GetCollision3D()->MaskLayer, 9);
+        const GameObject* magnet = FindGameObject(std::string(coin) + "Magnet");
+        EXPECT_EQ(magnet->GetCollision3D()->MaskLayer, 6);
+        EXPECT_NE(magnet->Get<CoinMagnet>(), nullptr);
+    }
+    EXPECT_EQ(FindGameObject("ShopStand_Weap")->GetCollision3D()->MaskLayer, 13);
+    EXPECT_EQ(FindGameObject("ShopStand_Weap")->Get<Buyable>()->Weap, HashName(std::string_view(Pod)));
+    EXPECT_EQ(FindGameObject("ShopStand_Item")->Get<ShopItem>()->Cost, 5);
+    EXPECT_NE(FindGameObject("PlayerData")->Get<ScenePlayerDataManager>(), nullptr);
 }
 
 } // namespace
