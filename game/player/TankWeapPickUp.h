@@ -55,7 +55,7 @@ public:
     bool InstallWeaponAt(uint32_t prefab, uint32_t slot);
     // While firing is enabled: a contact Enter without collider to every held weapon.
     void FireAll();
-    // Destroys the weapon of a random slot (the first held one from rand() % 8 on, wrapping),
+    // Destroys the weapon of a random slot (the first held one from a drawn slot on, wrapping),
     // with an "ExplosionMush5" at its socket; false when no weapon is held.
     bool DestroyRandomWeapon();
 
