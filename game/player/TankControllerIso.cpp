@@ -16,6 +16,7 @@
 #include "game/player/ShieldAnimation.h"
 #include "game/player/TankCommon.h"
 #include "game/player/TankDestruction.h"
+#include "game/player/TankWeapPickUp.h"
 #include "game/presentation/CameraShake.h"
 #include "game/presentation/UI_CursorExtendedUI.h"
 #include "game/scenarios/LevelEvent.h"
@@ -233,7 +234,8 @@ void TankControllerIso::Fire(float dt)
         SetFlashesShown(false);
     if (!FiringEnabled || !Input::IsButtonDown(0))
         return;
-    // TankWeapPickUp::FireAll on the mount goes here once the weapon mount exists.
+    if (auto* mount = static_cast<TankWeapPickUp*>(WeaponMount.Get()))
+        mount->FireAll();
     if (GunTimer < GunCD)
         return;
     GunTimer = 0.0f;
@@ -252,8 +254,22 @@ void TankControllerIso::TakeHit()
     if (auto* shield = static_cast<ShieldAnimation*>(Shield.Get()))
         shield->Play();
     InvulTimer = 0.0f;
-    // TankWeapPickUp::DestroyRandomWeapon goes first here once the weapon mount exists; without
-    // a mount every accepted hit costs health.
+    // A held weapon is given up in place of a health point.
+    auto* mount = static_cast<TankWeapPickUp*>(WeaponMount.Get());
+    if (!mount || !mount->DestroyRandomWeapon())
+        LoseHealthPoint();
+    if (auto* shake = static_cast<CameraShake*>(Shake.Get()))
+        shake->Start(-1.0f);
+    if (!OverlayShowing && DamageOverlay)
+    {
+        DamageOverlay->Colour.a = 1.0f;
+        OverlayShowing = true;
+    }
+    CheckDeath();
+}
+
+void TankControllerIso::LoseHealthPoint()
+{
     if (auto* panel = static_cast<UI_CursorExtendedUI*>(CursorPanel.Get()))
     {
         panel->HealthBlips = std::max(0, panel->HealthBlips - 1);
@@ -266,14 +282,6 @@ void TankControllerIso::TakeHit()
     const int clip = platform::GameRand() % 3;
     if (Audio* audio = DamageAudio.Get())
         audio->PlayOneShot(clip == 0 ? AudioClipDamaged1 : clip == 1 ? AudioClipDamaged2 : AudioClipDamaged3);
-    if (auto* shake = static_cast<CameraShake*>(Shake.Get()))
-        shake->Start(-1.0f);
-    if (!OverlayShowing && DamageOverlay)
-    {
-        DamageOverlay->Colour.a = 1.0f;
-        OverlayShowing = true;
-    }
-    CheckDeath();
 }
 
 void TankControllerIso::CheckDeath()

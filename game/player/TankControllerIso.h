@@ -54,6 +54,8 @@ public:
     void Fire(float dt);
     void TakeHit();
     void CheckDeath();
+    // The hit costs a health point: the blip, the point image and a damage clip.
+    void LoseHealthPoint();
     void PushAway(Collision3D* other);
     void PushOut(Collision3D* other);
     void AlignToGround();

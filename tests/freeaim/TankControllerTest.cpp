@@ -166,7 +166,7 @@ TEST_F(TankControllerTest, DropsHealUpToTheMaximumAndNeverHurt)
     {
         SCOPED_TRACE(std::string(c.Fields) + c.Drop);
         LoadTank(c.Fields, "",
-                 Hitter("WeaponDrop", 8, -1000, "Weap_Drop") + Hitter("ShieldDrop", 8, -1000, "DefenseDrop") +
+                 Hitter("WeaponDrop", 8, -1000, "Weap_Drop") + Hitter("ShieldDrop", 8, -1000, "DefenseDrop\n    Duration = 1000") +
                      Hitter("PlainObject", 8, -1000));
         Tank->TakeDamage(c.Damage);
         Tank->GodMode = c.GodMode;

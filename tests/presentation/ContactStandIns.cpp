@@ -5,13 +5,9 @@
 namespace qwtest
 {
 
-using TankWeapPickUpStandIn = ContactStandIn<StandInNames::TankWeapPickUp>;
-using CoinInterfaceStandIn = ContactStandIn<StandInNames::CoinInterface>;
 using FishTankMainStandIn = ContactStandIn<StandInNames::FishTankMain>;
 using ShellFishMainStandIn = ContactStandIn<StandInNames::ShellFishMain>;
 
-REGISTER_COMPONENT(TankWeapPickUpStandIn);
-REGISTER_COMPONENT(CoinInterfaceStandIn);
 REGISTER_COMPONENT(FishTankMainStandIn);
 REGISTER_COMPONENT(ShellFishMainStandIn);
 
@@ -35,8 +31,7 @@ template <typename S> bool Registered(std::string& out)
 
 bool StandInsAreRegistered(std::string& out)
 {
-    return Registered<TankWeapPickUpStandIn>(out) && Registered<CoinInterfaceStandIn>(out) &&
-           Registered<FishTankMainStandIn>(out) && Registered<ShellFishMainStandIn>(out);
+    return Registered<FishTankMainStandIn>(out) && Registered<ShellFishMainStandIn>(out);
 }
 
 } // namespace qwtest

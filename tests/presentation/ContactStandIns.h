@@ -1,8 +1,8 @@
 #pragma once
 // Test-only stand-ins for the classes the sub-colliders forward to and that do not exist yet
-// (the weapon mount and wallet, the enemies' main behaviours). Each is registered under the real
-// class's name and records every contact call it gets. When a real class lands,
-// StandInsAreRegistered fails: delete its stand-in here.
+// (the enemies' main behaviours). Each is registered under the real class's name and records
+// every contact call it gets. When a real class lands, StandInsAreRegistered fails: delete its
+// stand-in here.
 
 #include "engine/core/ComponentNames.h"
 #include "engine/core/ComponentRegistry.h"
@@ -13,8 +13,6 @@
 
 namespace StandInNames
 {
-inline constexpr char TankWeapPickUp[] = "TankWeapPickUp";
-inline constexpr char CoinInterface[] = "CoinInterface";
 inline constexpr char FishTankMain[] = "FishTankMain";
 inline constexpr char ShellFishMain[] = "ShellFishMain";
 } // namespace StandInNames

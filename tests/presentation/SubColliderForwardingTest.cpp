@@ -1,6 +1,8 @@
 #include "engine/core/Collision3D.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/player/CoinInterface.h"
+#include "game/player/TankWeapPickUp.h"
 #include "game/presentation/FishTankSubCollider.h"
 #include "game/presentation/ShellFishSubCollider.h"
 #include "game/presentation/SubCompCollider.h"
@@ -69,37 +71,29 @@ protected:
                                              "  component Collision3D\n"
                                              "    Type = 2\n"
                                              "    Dimensions = 1 1 1\n"
-                                             "    MaskLayer = 13\n";
+                                             "    MaskLayer = 13\n"
+                                             "object Coin\n"
+                                             "  position 0 1.3 0\n"
+                                             "  component Collision3D\n"
+                                             "    Type = 2\n"
+                                             "    Dimensions = 0.3 0.3 0.3\n"
+                                             "    MaskLayer = 9\n";
 };
 
-// A stand touching both the tank's own collider and a part: the wallet and the weapon mount hear
-// it once a frame through the part, the free-aim controller on "TankPlayer" is left to the tank's
-// own collider, and the end of the part's contact is not passed on.
+// A coin touching only a part of the tank reaches the wallet through it, once; the free-aim
+// controller on "TankPlayer" is left to the tank's own collider.
 TEST_F(SubColliderForwardingTest, TankPartContactsReachEachTargetOnce)
 {
     engine->Collisions.SetLayerPair(3, 13);
+    engine->Collisions.SetLayerPair(3, 9);
     LoadReadable(TankScene);
-    const Collision3D* stand = ColliderOf("Stand");
     Step();
     EXPECT_TRUE(Find<SubCompCollider>("Hull")->FreeAimController.IsEmpty())
         << "the controller on TankPlayer hears the tank's own collider only";
-    std::vector<ContactCall> calls = Take();
-    EXPECT_EQ(calls, (std::vector<ContactCall>{{"CoinInterface", 'E', stand}, {"TankWeapPickUp", 'E', stand}}))
-        << "wallet before mount, from the part's one contact, with the other collider unchanged";
-
     Step(3);
-    calls = Take();
-    for (const char* target : {"CoinInterface", "TankWeapPickUp"})
-        EXPECT_EQ(Count(calls, target, 'S'), 3) << target;
-    EXPECT_EQ(calls.size(), 6u);
-
-    Transform* standTransform = FindGameObject("Stand")->GetTransform();
-    standTransform->Position = Vec3{50, 0, 0};
-    standTransform->Dirty = 1;
-    Step(); // the collision step still sees the stand where the last transform pass left it
-    EXPECT_EQ(Take().size(), 2u);
-    Step();
-    EXPECT_TRUE(Take().empty()) << "a part's contact end is not passed on";
+    EXPECT_EQ(Find<CoinInterface>("GunEmplacSys")->Coins, 1) << "the coin on the part reached the wallet once";
+    EXPECT_EQ(FindGameObject("Coin"), nullptr);
+    EXPECT_TRUE(Take().empty()) << "no stand-in stands on the tank";
 }
 
 // The rules of one forwarding call: targets that have not started are skipped whatever their
@@ -115,33 +109,47 @@ TEST_F(SubColliderForwardingTest, OnlyStartedTargetsAreCalled)
                  "    Active = 0\n"
                  "object Part\n"
                  "  component Collision3D\n"
+                 "    MaskLayer = 8\n"
+                 "  component Weap_Drop\n"
                  "  component SubCompCollider\n"
+                 "object Coin\n"
+                 "  component Collision3D\n"
+                 "    MaskLayer = 9\n"
                  "object LonePart\n"
                  "  component SubCompCollider\n");
     Step();
     SubCompCollider* sub = Find<SubCompCollider>("Part");
     Collision3D* other = ColliderOf("Part");
+    Collision3D* coin = ColliderOf("Coin");
+    auto* wallet = Find<CoinInterface>("GunEmplacSys");
     EXPECT_TRUE(sub->IsoController.IsEmpty()) << "the controllers on TankPlayer are left to its own collider";
     EXPECT_TRUE(sub->FreeAimController.IsEmpty());
     EXPECT_FALSE(sub->Wallet.IsEmpty()) << "an inactive wallet is still found";
-    sub->OnCollisionEnter(other);
-    EXPECT_EQ(Take(), (std::vector<ContactCall>{{"TankWeapPickUp", 'E', other}})) << "the wallet has not started";
-
-    Find<qwtest::ContactStandIn<StandInNames::CoinInterface>>("GunEmplacSys")->Active = 1;
+    // The part looks like a weapon drop to the mount, which shows what it heard by its pick-up.
+    auto* mount = Find<TankWeapPickUp>("GunEmplacSys");
+    SetKey(TankWeapPickUp::KeySpace, true);
     Step();
-    Find<qwtest::ContactStandIn<StandInNames::CoinInterface>>("GunEmplacSys")->Active = 0;
-    Find<qwtest::ContactStandIn<StandInNames::TankWeapPickUp>>("GunEmplacSys")->Active = 0;
+    sub->OnCollisionEnter(other);
+    sub->OnCollisionStay(coin);
+    EXPECT_EQ(wallet->Coins, 0) << "the wallet has not started";
+    EXPECT_FALSE(mount->PickedUpThisFrame) << "the mount picks up on Stay only";
     sub->OnCollisionStay(other);
-    sub->OnCollisionExit(other);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(mount->PickedUpThisFrame) << "the started mount hears the part's Stay";
+
+    wallet->Active = 1;
+    Step();
+    wallet->Active = 0;
+    mount->Active = 0;
+    sub->OnCollisionStay(coin);
+    sub->OnCollisionExit(coin);
     sub->OnCollisionEnter(nullptr);
-    EXPECT_EQ(Take(), (std::vector<ContactCall>{{"CoinInterface", 'S', other},
-                                                {"TankWeapPickUp", 'S', other},
-                                                {"CoinInterface", 'E', nullptr},
-                                                {"TankWeapPickUp", 'E', nullptr}}));
+    EXPECT_EQ(wallet->Coins, 1) << "the started wallet hears the part's Stay while inactive";
 
     FindGameObject("GunEmplacSys")->Destroy();
     Step();
     sub->OnCollisionEnter(other);
+    sub->OnCollisionStay(coin);
     Find<SubCompCollider>("LonePart")->OnCollisionStay(other);
     EXPECT_TRUE(Take().empty()) << "handles of a destroyed object no longer resolve";
 }

@@ -1,0 +1,26 @@
+#include "game/player/ShieldTransformUpdate.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/GameObjectManager.h"
+#include "engine/core/Registration.h"
+
+REGISTER_COMPONENT(ShieldTransformUpdate);
+
+void ShieldTransformUpdate::Init()
+{
+    const GameObject* owner = GetOwner();
+    Root = CompHandle<Transform>(owner ? owner->GetTransform()->GetParent() : nullptr);
+    const GameObject* hull = FindGameObjectHandle("Hull").Get();
+    Hull = CompHandle<Transform>(hull ? hull->GetTransform() : nullptr);
+}
+
+void ShieldTransformUpdate::Update(float dt)
+{
+    (void)dt;
+    Transform* root = Root.Get();
+    const Transform* hull = Hull.Get();
+    if (!root || !hull)
+        return;
+    root->Position = hull->GetWorldPosition();
+    root->Dirty = 1;
+}
