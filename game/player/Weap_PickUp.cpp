@@ -61,11 +61,12 @@ void Weap_PickUp::AimAtTarget()
     const Vec3 p = own->GetWorldPosition();
     const Vec3 forward = own->GetWorldForward();
     Matrix4 inverse;
+    // A frame that cannot be inverted gives no direction to turn by: it counts as no target.
     const bool invertible = Matrix4Inverse(own->GetWorldMatrix(), inverse);
-    for (const int32_t index : collisions->GetLayerList(TargetLayer))
+    for (const int32_t index : collisions->GetLayerList(invertible ? TargetLayer : CollisionLayerNone))
     {
         const Collision3D* target = index >= 0 ? collisions->GetAt(index) : nullptr;
-        if (!target || !target->IsAliveAndActive() || !invertible)
+        if (!target || !target->IsAliveAndActive())
             continue;
         const Vec3 d = Matrix4GetTranslation(target->GetWorldMatrix()) - p;
         const float d2 = Vec3Dot(d, d);
