@@ -125,6 +125,9 @@ public:
             {
                 lock->Target = CompHandle<Transform>();
                 lock->IsLockedOn = false;
+                // A stun during a charge would otherwise leave the lock off for good, and the
+                // tank would never aim or attack again.
+                lock->Active = true;
             }
         }
         else if (state == static_cast<int32_t>(FishTankState::Chase))

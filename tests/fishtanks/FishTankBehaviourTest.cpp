@@ -147,6 +147,31 @@ TEST_F(FishTankBehaviourTest, StunHoldsItIdleAndDeathComesEvenWhileStunned)
     EXPECT_EQ(Destroyed(), 1);
 }
 
+// A stun in the middle of a charge does not leave the tank unable to aim: once the stun ends it
+// locks on again and charges again.
+TEST_F(FishTankBehaviourTest, StunDuringAChargeLetsItLockAndChargeAgain)
+{
+    LoadTankStandIn("0 0 30");
+    LoadReadable(TankSource("  component FishTankMain\n", "FishTankWeap\n        Cannon Prefab = " + Shell + "\n"));
+    Step();
+    FishTankMain* tank = Find<FishTankMain>("Fish");
+    for (int i = 0; i < 300 && tank->State != static_cast<int32_t>(FishTankState::Charge); ++i)
+        Step();
+    ASSERT_EQ(tank->State, static_cast<int32_t>(FishTankState::Charge));
+    auto* status = FindGameObject("CBody")->Get<GenericEffectStatus>();
+    status->ActiveEffects |= EffectBit(StatusEffectKind::Stun);
+    Step(3);
+    status->ActiveEffects &= ~EffectBit(StatusEffectKind::Stun);
+    EXPECT_EQ(CountLive("Shell"), 0) << "the interrupted charge fired nothing";
+    bool charged = false;
+    for (int i = 0; i < 300 && !charged; ++i)
+    {
+        Step();
+        charged = tank->State == static_cast<int32_t>(FishTankState::Charge);
+    }
+    EXPECT_TRUE(charged);
+}
+
 // Death without an explosion of its own leaves the ring blast and the screws.
 TEST_F(FishTankBehaviourTest, DeathWithoutOwnExplosionLeavesTheCommonOnes)
 {
