@@ -347,6 +347,8 @@ void StandardLvlMgr::UpdateSubPage(GUIBase*, int32_t page, bool leftClickCloses,
     }
     else if (PageFullyShown())
     {
+        // A page with no fade time is shown here, in its first frame.
+        SetPageAlpha(page, names, count);
         if ((leftClickCloses && Input::WasButtonPressed(kLeftButton)) || Input::WasButtonPressed(kRightButton))
             PageClosing = 1.0f;
     }

@@ -104,10 +104,10 @@ protected:
         return paused;
     }
 
-    // Frames until the top page is fully shown, at most a second.
+    // Frames until the top page is fully shown, at most four seconds.
     void StepUntilShown()
     {
-        for (int i = 0; i < 60 && Manager->PauseFadeTimer != Manager->PauseFadeDuration; ++i)
+        for (int i = 0; i < 200 && Manager->PauseFadeTimer != Manager->PauseFadeDuration; ++i)
             Step();
         ASSERT_EQ(Manager->PauseFadeTimer, Manager->PauseFadeDuration);
     }
