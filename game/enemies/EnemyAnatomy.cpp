@@ -113,3 +113,12 @@ void EnemyAnatomy::SetVelocity(const Vec3& velocity) const
     if (GenericStatsChange* stats = Stats())
         stats->SetVelocity(velocity);
 }
+
+void EnemyAnatomy::ForgetTarget() const
+{
+    if (LockOntoTarget* lock = Lock())
+    {
+        lock->Target = CompHandle<Transform>();
+        lock->IsLockedOn = false;
+    }
+}

@@ -71,6 +71,8 @@ public:
     bool IsStunned() const;
     // GenericStatsChange::SetVelocity on the body, when it has one.
     void SetVelocity(const Vec3& velocity) const;
+    // Clears the LockOntoTarget's target and its IsLockedOn, as a stunned enemy does.
+    void ForgetTarget() const;
 
     CompHandle<Transform> OwnHandle;
     CompHandle<RigidBody> BodyHandle;

@@ -21,7 +21,9 @@ void EnemyDamageFlash::Update(float dt)
     if (Timer == 0.0f)
         return;
     Timer -= dt;
-    if (Timer >= 0.0f)
+    // Ended at 0 too: at 50 frames a second 0.1 - 5 x 0.02 comes to exactly 0, which would
+    // otherwise stop the timer with the meshes left red.
+    if (Timer > 0.0f)
         return;
     Timer = 0.0f;
     for (const Mesh& mesh : Meshes)

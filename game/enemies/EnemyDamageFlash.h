@@ -27,8 +27,8 @@ public:
     void AddMesh(const Renderer* renderer, bool seeThrough);
     // The meshes red, the timer at Duration, and Audio::Play on the sound when there is one.
     void Start(Audio* sound);
-    // Counts the timer down while it runs; once it falls below 0 it stops at 0 and the meshes get
-    // their saved colours back.
+    // Counts the timer down while it runs; once it reaches 0 or less it stops at 0 and the meshes
+    // get their saved colours back.
     void Update(float dt);
     bool IsFlashing() const { return Timer != 0.0f; }
 

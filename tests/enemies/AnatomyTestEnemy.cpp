@@ -7,6 +7,7 @@
 #include "game/enemies/EnemyDropRule.h"
 #include "game/enemies/EnemyEvents.h"
 #include "game/enemies/EnemyPushOut.h"
+#include "game/presentation/LockOntoTarget.h"
 
 REGISTER_COMPONENT(AnatomyTestEnemy);
 
@@ -16,6 +17,8 @@ void AnatomyTestEnemy::Init()
     if (Inert)
         return;
     RaiseEnemyEvent(EnemyEventCode::Created, EnemyKind::FishTank);
+    if (LockOntoTarget* lock = Parts.Lock())
+        lock->SetTarget(Parts.TargetObject);
 }
 
 void AnatomyTestEnemy::Update(float dt)
@@ -34,6 +37,7 @@ void AnatomyTestEnemy::Update(float dt)
     {
         Desired = Vec3();
         Parts.SetVelocity(Desired);
+        Parts.ForgetTarget();
         ++StunnedFrames;
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // A test-only ground enemy built from the shared enemy pieces in the order the enemy behaviours
-// use them: it finds its parts, raises Created, and each frame checks for death, runs the flash,
-// stands still while stunned, speeds up toward "Maximum Speed", flashes on player projectiles and
+// use them: it finds its parts, aims at the tank, raises Created, and each frame checks for death, runs the flash,
+// stands still with no target while stunned, speeds up toward "Maximum Speed", flashes on player projectiles and
 // pushes out of solids. Its death leaves the explosions and, with "Drops Item", the rule's drop;
 // the common explosions and the drops are looked up with the test's prefix (its prefab folder).
 

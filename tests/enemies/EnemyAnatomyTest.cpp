@@ -178,6 +178,34 @@ TEST_F(EnemyAnatomyTest, PlayerProjectilesFlashTheMeshesRedForATenthOfASecond)
     ExpectColour(ColourOf("FishTank_BasicGlass"), glass, "restored");
 }
 
+// The flash ends once its time is used up at any frame time, also where the frames use it up
+// exactly (five frames of 0.02 s, two of 0.05 s).
+TEST_F(EnemyAnatomyTest, TheFlashEndsAfterItsTimeAtEveryFrameTime)
+{
+    struct Case
+    {
+        float FrameTime;
+        int Frames;
+    } cases[] = {{0.02f, 5}, {0.05f, 2}, {FrameTime, 7}, {0.025f, 5}, {0.3f, 1}};
+    LoadReadable("object Mesh\n  component Renderer\n    Color = 0.1 0.2 0.3 0.5\n");
+    Step();
+    const Renderer* mesh = FindGameObject("Mesh")->GetRenderer();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.FrameTime);
+        EnemyDamageFlash flash;
+        flash.AddMesh(mesh, true);
+        flash.Start(nullptr);
+        for (int i = 1; i < c.Frames; ++i)
+            flash.Update(c.FrameTime);
+        EXPECT_TRUE(flash.IsFlashing());
+        ExpectColour(mesh->GetColor(), {1, 0, 0, 0.5f}, "the frame before the end");
+        flash.Update(c.FrameTime);
+        EXPECT_FALSE(flash.IsFlashing());
+        ExpectColour(mesh->GetColor(), {0.1f, 0.2f, 0.3f, 0.5f}, "ended");
+    }
+}
+
 // One stay contact: the forward speed drops by the push (not below 0, and only while moving
 // forward) and the enemy slides 0.01 horizontally away from the other object's origin, through
 // its parent's space; along +x when the two stand exactly above each other. Other layers and
@@ -299,10 +327,14 @@ TEST_F(EnemyAnatomyTest, DeathLeavesExplosionAndDropThenDestroyedOnce)
     {
         SCOPED_TRACE(c.What);
         Recorder.Records.clear();
+        LoadTankStandIn();
         AnatomyTestEnemy* fish = LoadFish({.Position = "4 1 -2"}, c.Fields);
+        EXPECT_TRUE(fish->Parts.Lock()->Target.IsValid());
         fish->Parts.Effects()->ApplyEffect(StatusEffectKind::Stun, StunEffect(5.0f));
         Step(2);
         EXPECT_EQ(fish->StunnedFrames, 2);
+        EXPECT_FALSE(fish->Parts.Lock()->Target.IsValid()) << "a stunned enemy has no target";
+        EXPECT_FALSE(fish->Parts.Lock()->IsLockedOn);
         const int taken = TakenDraws();
         for (int v : c.Draws)
             QueueDraws({v});
