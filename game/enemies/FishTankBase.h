@@ -121,14 +121,11 @@ public:
             DesiredVelocity = Vec3();
             Parts.SetVelocity(DesiredVelocity);
             AttackTimer = Self().IdleAttackTimer();
+            Parts.ForgetTarget();
+            // A stun during a charge would otherwise leave the lock off for good, and the tank
+            // would never aim or attack again.
             if (LockOntoTarget* lock = Parts.Lock())
-            {
-                lock->Target = CompHandle<Transform>();
-                lock->IsLockedOn = false;
-                // A stun during a charge would otherwise leave the lock off for good, and the
-                // tank would never aim or attack again.
                 lock->Active = true;
-            }
         }
         else if (state == static_cast<int32_t>(FishTankState::Chase))
             AimAtTargetWhenUnset();
