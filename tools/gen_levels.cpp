@@ -1,0 +1,112 @@
+// Writes the level manager's own pictures to <run folder>/Assets/Textures: the loading icon (a
+// ring of dots fading round, in the corner while a level fades in or out), the black image of
+// the level fades, and the defeat screen drawn under its "Yes" and "No" buttons.
+
+#include "engine/platform/ImageFile.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace
+{
+
+void Put(platform::Image& image, int x, int y, float r, float g, float b, float a)
+{
+    uint8_t* p = &image.Rgba[(size_t(y) * size_t(image.Width) + size_t(x)) * 4];
+    const float v[4] = {r, g, b, a};
+    for (int k = 0; k < 4; ++k)
+        p[k] = uint8_t(std::clamp(v[k], 0.0f, 255.0f) + 0.5f);
+}
+
+platform::Image Blank(int width, int height)
+{
+    platform::Image image;
+    image.Width = width;
+    image.Height = height;
+    image.Rgba.assign(size_t(width) * size_t(height) * 4, 0);
+    return image;
+}
+
+// Twelve dots on a circle, brightest at the top, each later one dimmer.
+platform::Image LoadingIcon()
+{
+    const int size = 256;
+    platform::Image image = Blank(size, size);
+    const float pi = 3.14159265f;
+    for (int y = 0; y < size; ++y)
+        for (int x = 0; x < size; ++x)
+        {
+            float alpha = 0.0f;
+            for (int i = 0; i < 12; ++i)
+            {
+                const float angle = float(i) * pi / 6.0f;
+                const float cx = 128.0f + 88.0f * std::sin(angle);
+                const float cy = 128.0f - 88.0f * std::cos(angle);
+                const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
+                const float cover = std::clamp(17.0f - d, 0.0f, 1.0f);
+                alpha = std::max(alpha, cover * (1.0f - float(i) / 14.0f));
+            }
+            Put(image, x, y, 235, 240, 255, 255.0f * alpha);
+        }
+    return image;
+}
+
+platform::Image Black()
+{
+    platform::Image image = Blank(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            Put(image, x, y, 0, 0, 0, 255);
+    return image;
+}
+
+// A dark red screen, darker towards the edges, with a broken ring in the middle above the place
+// of the buttons.
+platform::Image DefeatScreen()
+{
+    const int w = 640, h = 360;
+    platform::Image image = Blank(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float u = (x + 0.5f) / w - 0.5f, v = (y + 0.5f) / h - 0.5f;
+            const float edge = std::clamp(1.0f - (u * u + v * v) * 2.2f, 0.0f, 1.0f);
+            float r = 40.0f + 70.0f * edge, g = 6.0f + 8.0f * edge, b = 8.0f + 8.0f * edge;
+            // The ring, cut by a slash from top right to bottom left.
+            const float dx = x + 0.5f - w * 0.5f, dy = y + 0.5f - h * 0.36f;
+            const float ring = std::clamp(5.0f - std::fabs(std::hypot(dx, dy) - 60.0f), 0.0f, 1.0f);
+            const float slash = std::fabs(dx + dy) / 1.41421356f;
+            const float cut = slash < 9.0f && std::hypot(dx, dy) < 70.0f ? 1.0f : 0.0f;
+            const float mark = std::max(ring * (1.0f - cut), std::clamp(4.0f - std::fabs(slash - 12.0f), 0.0f, 1.0f) *
+                                                                 (std::hypot(dx, dy) < 66.0f ? 1.0f : 0.0f));
+            r += (230.0f - r) * mark;
+            g += (210.0f - g) * mark;
+            b += (200.0f - b) * mark;
+            Put(image, x, y, r, g, b, 225);
+        }
+    return image;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+        return 2;
+    const std::string folder = std::string(argv[1]) + "/Assets/Textures/";
+    bool ok = true;
+    auto write = [&](const char* name, const platform::Image& image)
+    {
+        const bool written = platform::WritePngFile(folder + name, image);
+        if (!written)
+            std::fprintf(stderr, "cannot write %s%s\n", folder.c_str(), name);
+        ok = ok && written;
+    };
+    write("Icon_NowLoading.png", LoadingIcon());
+    write("blackpixel.png", Black());
+    write("defeatscrn.png", DefeatScreen());
+    return ok ? 0 : 1;
+}
