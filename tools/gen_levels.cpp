@@ -1,6 +1,6 @@
-// Writes the level manager's own pictures to <run folder>/Assets/Textures: the loading icon (a
-// ring of dots fading round, in the corner while a level fades in or out), the black image of
-// the level fades, and the defeat screen drawn under its "Yes" and "No" buttons.
+// Writes the level manager's own picture to <run folder>/Assets/Textures: the defeat screen drawn
+// under its "Yes" and "No" buttons. The loading icon and the black of the fades are the scene
+// changes' (gen_levelflow).
 
 #include "engine/platform/ImageFile.h"
 
@@ -27,39 +27,6 @@ platform::Image Blank(int width, int height)
     image.Width = width;
     image.Height = height;
     image.Rgba.assign(size_t(width) * size_t(height) * 4, 0);
-    return image;
-}
-
-// Twelve dots on a circle, brightest at the top, each later one dimmer.
-platform::Image LoadingIcon()
-{
-    const int size = 256;
-    platform::Image image = Blank(size, size);
-    const float pi = 3.14159265f;
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x)
-        {
-            float alpha = 0.0f;
-            for (int i = 0; i < 12; ++i)
-            {
-                const float angle = float(i) * pi / 6.0f;
-                const float cx = 128.0f + 88.0f * std::sin(angle);
-                const float cy = 128.0f - 88.0f * std::cos(angle);
-                const float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy);
-                const float cover = std::clamp(17.0f - d, 0.0f, 1.0f);
-                alpha = std::max(alpha, cover * (1.0f - float(i) / 14.0f));
-            }
-            Put(image, x, y, 235, 240, 255, 255.0f * alpha);
-        }
-    return image;
-}
-
-platform::Image Black()
-{
-    platform::Image image = Blank(4, 4);
-    for (int y = 0; y < 4; ++y)
-        for (int x = 0; x < 4; ++x)
-            Put(image, x, y, 0, 0, 0, 255);
     return image;
 }
 
@@ -105,8 +72,6 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s%s\n", folder.c_str(), name);
         ok = ok && written;
     };
-    write("Icon_NowLoading.png", LoadingIcon());
-    write("blackpixel.png", Black());
     write("defeatscrn.png", DefeatScreen());
     return ok ? 0 : 1;
 }

@@ -5,10 +5,8 @@
 namespace qwtest
 {
 
-using FishTankMainStandIn = ContactStandIn<StandInNames::FishTankMain>;
 using ShellFishMainStandIn = ContactStandIn<StandInNames::ShellFishMain>;
 
-REGISTER_COMPONENT(FishTankMainStandIn);
 REGISTER_COMPONENT(ShellFishMainStandIn);
 
 std::vector<ContactCall>& ContactCalls()
@@ -31,7 +29,7 @@ template <typename S> bool Registered(std::string& out)
 
 bool StandInsAreRegistered(std::string& out)
 {
-    return Registered<FishTankMainStandIn>(out) && Registered<ShellFishMainStandIn>(out);
+    return Registered<ShellFishMainStandIn>(out);
 }
 
 } // namespace qwtest

@@ -1,6 +1,6 @@
 #pragma once
 // Test-only stand-ins for the classes the sub-colliders forward to and that do not exist yet
-// (the enemies' main behaviours). Each is registered under the real class's name and records
+// (the shell-fish's main behaviour). Each is registered under the real class's name and records
 // every contact call it gets. When a real class lands, StandInsAreRegistered fails: delete its
 // stand-in here.
 
@@ -13,7 +13,6 @@
 
 namespace StandInNames
 {
-inline constexpr char FishTankMain[] = "FishTankMain";
 inline constexpr char ShellFishMain[] = "ShellFishMain";
 } // namespace StandInNames
 

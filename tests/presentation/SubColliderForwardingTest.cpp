@@ -1,6 +1,7 @@
 #include "engine/core/Collision3D.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "game/enemies/FishTankMain.h"
 #include "game/player/CoinInterface.h"
 #include "game/player/TankWeapPickUp.h"
 #include "game/presentation/FishTankSubCollider.h"
@@ -158,55 +159,55 @@ TEST_F(SubColliderForwardingTest, OnlyStartedTargetsAreCalled)
 // once it has started; Exits are not passed on.
 TEST_F(SubColliderForwardingTest, EnemyPartsForwardToTheirParentsMainComponent)
 {
-    LoadReadable("object FishTank\n"
-                 "  component FishTankMain\n"
-                 "  object Fin\n"
-                 "    component FishTankSubCollider\n"
-                 "object Shell\n"
+    LoadReadable("object Shell\n"
                  "  component ShellFishMain\n"
-                 "    Active = 0\n"
                  "  object Claw\n"
                  "    component ShellFishSubCollider\n"
-                 "object Orphan\n"
-                 "  component FishTankSubCollider\n"
-                 "object Mixed\n"
+                 "object Sleeper\n"
                  "  component ShellFishMain\n"
+                 "    Active = 0\n"
+                 "  object Nap\n"
+                 "    component ShellFishSubCollider\n"
+                 "object Orphan\n"
+                 "  component ShellFishSubCollider\n"
+                 "object Mixed\n"
+                 "  component FishTankMain\n"
                  "  object Wrong\n"
+                 "    component ShellFishSubCollider\n"
+                 "  object Fin\n"
                  "    component FishTankSubCollider\n"
                  "object Grand\n"
-                 "  component FishTankMain\n"
+                 "  component ShellFishMain\n"
                  "  object Mid\n"
                  "    object Leaf\n"
-                 "      component FishTankSubCollider\n"
+                 "      component ShellFishSubCollider\n"
                  "object Ball\n"
                  "  component Collision3D\n");
     Step();
     Collision3D* ball = ColliderOf("Ball");
     auto hitAll = [&]
     {
-        for (const char* part : {"Fin", "Orphan", "Wrong", "Leaf"})
+        for (const char* part : {"Claw", "Nap", "Orphan", "Wrong", "Leaf"})
         {
-            FishTankSubCollider* sub = Find<FishTankSubCollider>(part);
+            ShellFishSubCollider* sub = Find<ShellFishSubCollider>(part);
             sub->OnCollisionEnter(ball);
             sub->OnCollisionStay(ball);
             sub->OnCollisionExit(ball);
         }
-        ShellFishSubCollider* claw = Find<ShellFishSubCollider>("Claw");
-        claw->OnCollisionEnter(ball);
-        claw->OnCollisionStay(ball);
-        claw->OnCollisionExit(ball);
     };
     hitAll();
-    EXPECT_EQ(Take(), (std::vector<ContactCall>{{"FishTankMain", 'E', ball}, {"FishTankMain", 'S', ball}}))
-        << "only the fin's parent has a started main component";
-    EXPECT_TRUE(Find<FishTankSubCollider>("Orphan")->Main.IsEmpty());
-    EXPECT_TRUE(Find<FishTankSubCollider>("Wrong")->Main.IsEmpty());
-    EXPECT_TRUE(Find<FishTankSubCollider>("Leaf")->Main.IsEmpty()) << "the grandparent is not looked at";
+    EXPECT_EQ(Take(), (std::vector<ContactCall>{{"ShellFishMain", 'E', ball}, {"ShellFishMain", 'S', ball}}))
+        << "only the claw's parent has a started main component";
+    EXPECT_TRUE(Find<ShellFishSubCollider>("Orphan")->Main.IsEmpty());
+    EXPECT_TRUE(Find<ShellFishSubCollider>("Wrong")->Main.IsEmpty());
+    EXPECT_TRUE(Find<ShellFishSubCollider>("Leaf")->Main.IsEmpty()) << "the grandparent is not looked at";
+    EXPECT_EQ(Find<FishTankSubCollider>("Fin")->Main.Get(), Find<FishTankMain>("Mixed"))
+        << "each sub-collider finds the main class it is made for";
 
-    Find<qwtest::ContactStandIn<StandInNames::ShellFishMain>>("Shell")->Active = 1;
+    Find<qwtest::ContactStandIn<StandInNames::ShellFishMain>>("Sleeper")->Active = 1;
     Step();
     hitAll();
-    EXPECT_EQ(Count(Take(), "ShellFishMain", 'S'), 1) << "forwarded once the main component has started";
+    EXPECT_EQ(Count(Take(), "ShellFishMain", 'S'), 2) << "forwarded once the main component has started";
     EXPECT_EQ(FishTankSubCollider::MainTypeId, HashName("FishTankMain"));
     EXPECT_EQ(ShellFishSubCollider::MainTypeId, HashName("ShellFishMain"));
 }
