@@ -49,7 +49,7 @@ bool GameProcess::Start()
     {
         // A test that dies must not leave its game running.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::chdir(QW_RUN_DIR) != 0)
+        if (::chdir(WorkingDir.c_str()) != 0)
             ::_exit(127);
         ::setenv("XDG_RUNTIME_DIR", RuntimeDir.c_str(), 1);
         ::setenv("ALSOFT_DRIVERS", "null", 1);
@@ -251,6 +251,18 @@ void SendKey(const std::string& keyName)
 {
     std::string cmd = "xdotool key " + keyName + " >/dev/null 2>&1";
     (void)!std::system(cmd.c_str());
+}
+
+void ClickAt(int screenX, int screenY)
+{
+    const std::string move = "xdotool mousemove " + std::to_string(screenX) + " " + std::to_string(screenY) +
+                             " >/dev/null 2>&1";
+    (void)!std::system(move.c_str());
+    // A middle click first: under a virtual X server the pointer's new place may reach the game
+    // only with a button event.
+    (void)!std::system("xdotool click 2 >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)!std::system("xdotool click 1 >/dev/null 2>&1");
 }
 
 void ScreenSize(int& width, int& height)

@@ -33,6 +33,8 @@ public:
     int ExitCode = -1;
     std::string OutputPath;  // standard output and error of the game
     std::vector<std::pair<std::string, std::string>> Environment;  // set for the game only
+    // The folder the game runs in, where it reads "Init.stn" and its data.
+    std::string WorkingDir = QW_RUN_DIR;
 
 private:
     std::string RuntimeDir;
@@ -59,6 +61,9 @@ bool WaitForWindow(const std::string& name, const std::string& windowClass, int 
 void RequestClose(unsigned long window);
 // Presses and releases a key on the focused window through the X test extension.
 void SendKey(const std::string& keyName);
+// Moves the pointer to the screen point, lets the game see it there for a few frames (a middle
+// click makes sure it does), and clicks the left button.
+void ClickAt(int screenX, int screenY);
 std::string ReadFile(const std::string& path);
 void ScreenSize(int& width, int& height);
 

@@ -1,0 +1,90 @@
+// The game binary started in the first test level (its own run folder, whose "Init.stn" names
+// "flow_a"): Escape opens the pause page, "Quit" asks for confirmation, and "Yes" fades to black
+// and ends the game with exit code 0.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+
+#include <unistd.h>
+
+#include "tests/support/GameProcess.h"
+
+namespace fs = std::filesystem;
+using namespace qwtest;
+
+namespace
+{
+
+const char* kCaption = "Quarrowind - Tessaport";
+
+void PutInt32(std::ofstream& out, int32_t v)
+{
+    const uint32_t u = static_cast<uint32_t>(v);
+    const char b[4] = {char(u & 0xff), char((u >> 8) & 0xff), char((u >> 16) & 0xff), char((u >> 24) & 0xff)};
+    out.write(b, 4);
+}
+
+void Pause(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+class LevelQuitGame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!HaveDisplay())
+            GTEST_SKIP() << "no X display";
+        root = fs::temp_directory_path() / ("qw_level_quit_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        runtime = root / "runtime";
+        run = root / "run";
+        fs::create_directories(runtime);
+        fs::create_directories(run);
+        // The run folder's content, but for the start settings.
+        for (const auto& entry : fs::directory_iterator(QW_RUN_DIR))
+            if (entry.path().filename() != "Init.stn")
+                fs::create_symlink(entry.path(), run / entry.path().filename());
+        std::ofstream init(run / "Init.stn", std::ios::binary);
+        const std::string scene = "flow_a";
+        PutInt32(init, 0);
+        PutInt32(init, 0);
+        PutInt32(init, 0);
+        PutInt32(init, int32_t(scene.size()));
+        init.write(scene.data(), std::streamsize(scene.size()));
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root, runtime, run;
+};
+
+TEST_F(LevelQuitGame, TheConfirmedQuitOfThePausePageEndsTheGameWithExitCodeZero)
+{
+    GameProcess game(runtime.string());
+    game.WorkingDir = run.string();
+    ASSERT_TRUE(game.Start());
+    WindowInfo window;
+    ASSERT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 30.0, window, game.Pid()))
+        << ReadFile(game.OutputPath);
+    Pause(3.0); // the level loads and fades in
+    ASSERT_TRUE(game.Running()) << ReadFile(game.OutputPath);
+
+    SendKey("Escape");
+    Pause(1.0);
+    // "Quit" of the pause page, then "Yes" of the confirmation, both centred on the 1280 x 720 game.
+    ClickAt(window.X + 979, window.Y + 562);
+    Pause(1.0);
+    ASSERT_TRUE(game.Running()) << "the quit waits for its confirmation";
+    ClickAt(window.X + 640, window.Y + 360);
+    ASSERT_TRUE(game.Wait(30.0)) << ReadFile(game.OutputPath);
+    EXPECT_EQ(game.ExitCode, 0) << ReadFile(game.OutputPath);
+}
+
+} // namespace
