@@ -374,3 +374,27 @@ TEST_F(LevelPagesTest, APageFadeTimeOfNothingShowsAndHidesThePagesAtOnce)
 }
 
 } // namespace
+
+namespace
+{
+
+class LevelPagesWithoutPausePage : public LevelManagerFixture
+{
+};
+
+// A pause page the menu manager did not make must not leave the game paused with nothing to
+// resume it from.
+TEST_F(LevelPagesWithoutPausePage, NeitherEscapeNorTheFocusPausesTheGame)
+{
+    Start("    StartFadeDelay = 0\n");
+    GameMenuIndices[size_t(PauseMenu)] = MenuManager::Refused;
+    PressEscape();
+    EXPECT_FALSE(GamePaused());
+    EXPECT_FALSE(MenusOpen());
+    OnWindowActivation(false);
+    EXPECT_FALSE(GamePaused());
+    EXPECT_FALSE(MenusOpen());
+    OnWindowActivation(true);
+}
+
+} // namespace
