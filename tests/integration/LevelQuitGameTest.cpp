@@ -2,18 +2,16 @@
 // "flow_a"): Escape opens the pause page, "Quit" asks for confirmation, and "Yes" fades to black
 // and ends the game with exit code 0.
 
-#include <gtest/gtest.h>
+#include "tests/support/GameProcess.h"
 
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <gtest/gtest.h>
 #include <string>
 #include <thread>
-
 #include <unistd.h>
-
-#include "tests/support/GameProcess.h"
 
 namespace fs = std::filesystem;
 using namespace qwtest;

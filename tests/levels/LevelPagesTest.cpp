@@ -1,13 +1,11 @@
-#include "tests/levels/LevelManagerFixture.h"
-
 #include "engine/core/AppGuards.h"
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/platform/Clock.h"
-
-#include <gtest/gtest.h>
+#include "tests/levels/LevelManagerFixture.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
