@@ -71,14 +71,17 @@ TEST_F(LevelQuitGame, TheConfirmedQuitOfThePausePageEndsTheGameWithExitCodeZero)
     WindowInfo window;
     ASSERT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 30.0, window, game.Pid()))
         << ReadFile(game.OutputPath);
-    Pause(3.0); // the level loads and fades in
+    // The first scene load starts with the primitives; a slow (sanitised) build takes its time.
+    for (int i = 0; i < 300 && ReadFile(game.OutputPath).find("Loaded Primitives.obj") == std::string::npos; ++i)
+        Pause(0.1);
+    Pause(2.0); // the level loads and fades in
     ASSERT_TRUE(game.Running()) << ReadFile(game.OutputPath);
 
     SendKey("Escape");
-    Pause(1.0);
+    Pause(1.5);
     // "Quit" of the pause page, then "Yes" of the confirmation, both centred on the 1280 x 720 game.
     ClickAt(window.X + 979, window.Y + 562);
-    Pause(1.0);
+    Pause(1.5);
     ASSERT_TRUE(game.Running()) << "the quit waits for its confirmation";
     ClickAt(window.X + 640, window.Y + 360);
     ASSERT_TRUE(game.Wait(30.0)) << ReadFile(game.OutputPath);
