@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -63,6 +64,30 @@ protected:
     fs::path root, runtime, run;
 };
 
+struct Rgb
+{
+    int R = 0, G = 0, B = 0;
+};
+
+Rgb PixelOf(unsigned long window, int x, int y)
+{
+    Rgb p;
+    WindowPixel(window, x, y, p.R, p.G, p.B);
+    return p;
+}
+
+int Difference(Rgb a, Rgb b)
+{
+    return std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B);
+}
+
+// The pause page's dark blue panel where the level shows its sand.
+bool PausePageShown(unsigned long window)
+{
+    const Rgb p = PixelOf(window, 340, 110);
+    return p.B > p.R + 10;
+}
+
 TEST_F(LevelQuitGame, TheConfirmedQuitOfThePausePageEndsTheGameWithExitCodeZero)
 {
     GameProcess game(runtime.string());
@@ -77,14 +102,35 @@ TEST_F(LevelQuitGame, TheConfirmedQuitOfThePausePageEndsTheGameWithExitCodeZero)
     Pause(2.0); // the level loads and fades in
     ASSERT_TRUE(game.Running()) << ReadFile(game.OutputPath);
 
-    SendKey("Escape");
-    Pause(1.5);
-    // "Quit" of the pause page, then "Yes" of the confirmation, both centred on the 1280 x 720 game.
-    ClickAt(window.X + 979, window.Y + 562);
-    Pause(1.5);
+    // Escape opens the pause page (so may the focus, when another window took it meanwhile).
+    BringToFront(window.Id);
+    Pause(0.5);
+    for (int i = 0; i < 5 && !PausePageShown(window.Id); ++i)
+    {
+        BringToFront(window.Id);
+        SendKey("Escape");
+        Pause(1.5);
+    }
+    ASSERT_TRUE(PausePageShown(window.Id));
+
+    // "Quit" of the pause page brings the confirmation, whose "Yes" lies at the centre.
+    const Rgb before = PixelOf(window.Id, 640, 360);
+    for (int i = 0; i < 3 && Difference(PixelOf(window.Id, 640, 360), before) < 30; ++i)
+    {
+        BringToFront(window.Id);
+        ClickAt(window.X + 979, window.Y + 562);
+        Pause(1.5);
+    }
+    ASSERT_GE(Difference(PixelOf(window.Id, 640, 360), before), 30) << "the confirmation is shown";
     ASSERT_TRUE(game.Running()) << "the quit waits for its confirmation";
-    ClickAt(window.X + 640, window.Y + 360);
-    ASSERT_TRUE(game.Wait(30.0)) << ReadFile(game.OutputPath);
+
+    for (int i = 0; i < 3 && game.Running(); ++i)
+    {
+        BringToFront(window.Id);
+        ClickAt(window.X + 640, window.Y + 360);
+        game.Wait(10.0);
+    }
+    ASSERT_TRUE(game.Wait(20.0)) << ReadFile(game.OutputPath);
     EXPECT_EQ(game.ExitCode, 0) << ReadFile(game.OutputPath);
 }
 

@@ -8,6 +8,7 @@
 #include "engine/platform/ImageFile.h"
 #include "engine/platform/InputDevices.h"
 #include "game/levels/StandardLvlMgr.h"
+#include "game/player/PlayerEvents.h"
 #include "game/scenarios/CineMgr.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/RealWindowEngine.h"
@@ -119,6 +120,27 @@ TEST_F(LevelPauseGl, EscapeFadesThePausePageInOverTheLevel)
     }
     // Outside the page the level still shows, unchanged but for the tank's HUD, which hides.
     EXPECT_LT(Distance(At(playing, 40, 700), At(paused, 40, 700)), 12);
+}
+
+TEST_F(LevelPauseGl, ThePlayersDeathFadesTheDefeatScreenInWithItsTwoButtons)
+{
+    RunFrame(40);
+    const StandardLvlMgr* manager = FindGameObject("LevelManager")->Get<StandardLvlMgr>();
+    ASSERT_NE(manager, nullptr);
+    DispatchPlayerEvent(PLAYER_DEAD);
+    RunFrame(64); // past the defeat fade
+    ASSERT_EQ(manager->DefeatFadeTimer, 0.0f);
+    const platform::Image defeat = ReadBack("flow_a_defeat");
+    ASSERT_FALSE(defeat.Rgba.empty());
+    // The screen's red over the level, and the two buttons' own colour below its middle.
+    const Pixel screen = At(defeat, 200, 100);
+    EXPECT_GT(screen.R, screen.G + 40);
+    EXPECT_GT(screen.R, screen.B + 40);
+    for (int x : {480 - 100, 800 - 100})
+    {
+        const Pixel button = At(defeat, x, 580);
+        EXPECT_GT(button.B, button.R) << "button at " << x;
+    }
 }
 
 } // namespace

@@ -247,6 +247,47 @@ void RequestClose(unsigned long window)
     XCloseDisplay(dpy);
 }
 
+void BringToFront(unsigned long window)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return;
+    XRaiseWindow(dpy, window);
+    XSetInputFocus(dpy, window, RevertToParent, CurrentTime);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+}
+
+bool WindowPixel(unsigned long window, int x, int y, int& r, int& g, int& b)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    XImage* image = XGetImage(dpy, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    bool ok = false;
+    if (image)
+    {
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        auto channel = [pixel](unsigned long mask)
+        {
+            int shift = 0;
+            while (mask && !(mask & 1ul))
+            {
+                mask >>= 1;
+                ++shift;
+            }
+            return mask ? int(((pixel >> shift) & mask) * 255ul / mask) : 0;
+        };
+        r = channel(image->red_mask);
+        g = channel(image->green_mask);
+        b = channel(image->blue_mask);
+        XDestroyImage(image);
+        ok = true;
+    }
+    XCloseDisplay(dpy);
+    return ok;
+}
+
 void SendKey(const std::string& keyName)
 {
     std::string cmd = "xdotool key " + keyName + " >/dev/null 2>&1";

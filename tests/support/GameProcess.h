@@ -59,6 +59,12 @@ bool WaitForWindow(const std::string& name, const std::string& windowClass, int 
                    WindowInfo& found, long pid = 0);
 // The close request a window manager sends (WM_DELETE_WINDOW).
 void RequestClose(unsigned long window);
+// Raises the window above the others and gives it the keyboard focus (tests that open windows
+// of their own may run beside the game).
+void BringToFront(unsigned long window);
+// The colour of one pixel of the window's drawn contents, 0..255 a channel; false when it cannot
+// be read.
+bool WindowPixel(unsigned long window, int x, int y, int& r, int& g, int& b);
 // Presses and releases a key on the focused window through the X test extension.
 void SendKey(const std::string& keyName);
 // Moves the pointer to the screen point, lets the game see it there for a few frames (a middle
