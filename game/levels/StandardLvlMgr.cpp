@@ -21,8 +21,8 @@
 REGISTER_COMPONENT(StandardLvlMgr);
 
 const int32_t StandardLvlMgr::LayerPairs[LayerPairCount][2] = {
-    {0, 1}, {0, 2},  {0, 3},  {0, 4},  {1, 4},  {1, 10}, {3, 2}, {3, 6}, {1, 3},   {3, 5},  {4, 7},  {2, 7},  {3, 8},
-    {6, 8}, {6, 1},  {6, 10}, {3, 13}, {3, 9},  {2, 14}, {10, 4}, {1, 1}, {11, 4}, {12, 1}, {12, 2}, {12, 3}, {12, 4},
+    {0, 1}, {0, 2}, {0, 3},  {0, 4},  {1, 4}, {1, 10}, {3, 2},  {3, 6}, {1, 3},  {3, 5},  {4, 7},  {2, 7},  {3, 8},
+    {6, 8}, {6, 1}, {6, 10}, {3, 13}, {3, 9}, {2, 14}, {10, 4}, {1, 1}, {11, 4}, {12, 1}, {12, 2}, {12, 3}, {12, 4},
 };
 
 namespace
@@ -314,13 +314,12 @@ void StandardLvlMgr::BuildFields()
     { AddField(MakeFieldDescriptor<L>(name, FieldKind::Plain, &StringToText<L>, &StringFromText<L>, getter, setter)); };
     auto number = [](const char* name, float (L::*getter)() const, void (L::*setter)(float))
     {
-        AddField(MakeFieldDescriptor<L>(name, FieldKind::Plain, &FloatToText<L>, &FloatByValueFromText<L>, getter,
-                                        setter));
+        AddField(
+            MakeFieldDescriptor<L>(name, FieldKind::Plain, &FloatToText<L>, &FloatByValueFromText<L>, getter, setter));
     };
-    auto pair = [](const char* name, Vec2 (L::*getter)() const, void (L::*setter)(Vec2))
-    {
-        AddField(MakeFieldDescriptor<L>(name, FieldKind::Vec2, &Vec2ToText<L>, &Vec2ByValueFromText<L>, getter,
-                                        setter));
+    auto pair = [](const char* name, Vec2 (L::*getter)() const, void (L::*setter)(Vec2)) {
+        AddField(
+            MakeFieldDescriptor<L>(name, FieldKind::Vec2, &Vec2ToText<L>, &Vec2ByValueFromText<L>, getter, setter));
     };
     text("PlayerTankName", &L::GetPlayerTankName, &L::SetPlayerTankName);
     number("StartFadeDelay", &L::GetStartFadeDelay, &L::SetStartFadeDelay);

@@ -2,8 +2,6 @@
 // confirmations. One fade timer serves whichever page is on top: a page pushed from the pause
 // page fades in from 0, and popping back leaves the pause page counted as fully shown.
 
-#include "game/levels/StandardLvlMgr.h"
-
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/Engine.h"
 #include "engine/core/FrameTimer.h"
@@ -15,6 +13,7 @@
 #include "game/levels/LevelFade.h"
 #include "game/levels/LevelGameData.h"
 #include "game/levels/LoadScene.h"
+#include "game/levels/StandardLvlMgr.h"
 #include "game/presentation/ButtonHover.h"
 #include "game/presentation/GameMenus.h"
 #include "game/scenarios/CineMgr.h"
@@ -40,9 +39,8 @@ struct ItemBinding
 constexpr const char* kPauseFaded[] = {"Background", "BackOverlay", "Resume", "Restart",
                                        "Option",     "HowToPlay",   "Return", "Quit"};
 constexpr const char* kHowToPlayFaded[] = {"Background"};
-constexpr const char* kOptionFaded[] = {"Background", "BgmTick",        "Bgm",        "BgmTx",
-                                        "SfxTick",    "Sfx",            "SfxTx",      "FullscreenTick",
-                                        "Fullscreen", "FullscreenTx",   "Back"};
+constexpr const char* kOptionFaded[] = {"Background", "BgmTick",        "Bgm",        "BgmTx",        "SfxTick", "Sfx",
+                                        "SfxTx",      "FullscreenTick", "Fullscreen", "FullscreenTx", "Back"};
 constexpr const char* kConfirmFaded[] = {"Background", "BackOverlay", "Yes", "No"};
 
 struct PageBinding
@@ -330,8 +328,7 @@ void StandardLvlMgr::OnQuitButton(GUIBase* element, int32_t)
     PushFromPause(element, GameMenu::ConfirmQuit);
 }
 
-void StandardLvlMgr::UpdateSubPage(GUIBase*, int32_t page, bool leftClickCloses, const char* const* names,
-                                   size_t count)
+void StandardLvlMgr::UpdateSubPage(GUIBase*, int32_t page, bool leftClickCloses, const char* const* names, size_t count)
 {
     const float udt = FrameTimer::GetUnscaledDeltaTime();
     if (PageClosing == 1.0f)

@@ -1,13 +1,11 @@
-#include "tests/levels/LevelManagerFixture.h"
-
 #include "engine/core/AppGuards.h"
 #include "game/enemies/EnemyEvents.h"
 #include "game/enemies/GenericHealth.h"
+#include "tests/levels/LevelManagerFixture.h"
 #include "tests/support/FieldAccess.h"
 
-#include <gtest/gtest.h>
-
 #include <cmath>
+#include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <utility>
@@ -59,7 +57,7 @@ TEST_F(LevelManagerTest, FieldsComeInOrderWithTheirDefaultsAndTheTwoFadeFieldsRe
 TEST_F(LevelManagerTest, StartMakesExactlyTheLevelsTwentySixLayerPairsCollide)
 {
     const std::vector<std::pair<int, int>> pairs = {
-        {0, 1}, {0, 2},  {0, 3},  {0, 4}, {1, 4},  {1, 10}, {3, 2}, {3, 6},  {1, 3},  {3, 5},  {4, 7},  {2, 7},  {3, 8},
+        {0, 1}, {0, 2}, {0, 3},  {0, 4},  {1, 4}, {1, 10}, {3, 2},  {3, 6}, {1, 3},  {3, 5},  {4, 7},  {2, 7},  {3, 8},
         {6, 8}, {6, 1}, {6, 10}, {3, 13}, {3, 9}, {2, 14}, {10, 4}, {1, 1}, {11, 4}, {12, 1}, {12, 2}, {12, 3}, {12, 4},
     };
     for (int i = 0; i < 16; ++i)
@@ -260,8 +258,8 @@ TEST_F(LevelManagerTest, TheDefeatScreenFadesInAndOnlyAFreshClickChoosesRetryOrT
         const char* Expected;
         float DifficultyAfter;
     };
-    for (const Case c : {Case{true, "Assets\\Scenes\\NoSuchScene.scn", 1.1f},
-                         Case{false, "Assets\\Scenes\\FinalMainMenu.scn", 1.0f}})
+    for (const Case c :
+         {Case{true, "Assets\\Scenes\\NoSuchScene.scn", 1.1f}, Case{false, "Assets\\Scenes\\FinalMainMenu.scn", 1.0f}})
     {
         SCOPED_TRACE(c.Yes ? "Yes" : "No");
         TearDown();

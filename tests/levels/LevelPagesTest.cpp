@@ -1,13 +1,11 @@
-#include "tests/levels/LevelManagerFixture.h"
-
 #include "engine/core/AppGuards.h"
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/FrameTimer.h"
 #include "engine/platform/Clock.h"
-
-#include <gtest/gtest.h>
+#include "tests/levels/LevelManagerFixture.h"
 
 #include <cmath>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -371,6 +369,30 @@ TEST_F(LevelPagesTest, APageFadeTimeOfNothingShowsAndHidesThePagesAtOnce)
     Step();
     EXPECT_FALSE(MenusOpen());
     EXPECT_FALSE(GamePaused());
+}
+
+} // namespace
+
+namespace
+{
+
+class LevelPagesWithoutPausePage : public LevelManagerFixture
+{
+};
+
+// A pause page the menu manager did not make must not leave the game paused with nothing to
+// resume it from.
+TEST_F(LevelPagesWithoutPausePage, NeitherEscapeNorTheFocusPausesTheGame)
+{
+    Start("    StartFadeDelay = 0\n");
+    GameMenuIndices[size_t(PauseMenu)] = MenuManager::Refused;
+    PressEscape();
+    EXPECT_FALSE(GamePaused());
+    EXPECT_FALSE(MenusOpen());
+    OnWindowActivation(false);
+    EXPECT_FALSE(GamePaused());
+    EXPECT_FALSE(MenusOpen());
+    OnWindowActivation(true);
 }
 
 } // namespace

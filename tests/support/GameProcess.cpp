@@ -49,7 +49,7 @@ bool GameProcess::Start()
     {
         // A test that dies must not leave its game running.
         ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::chdir(QW_RUN_DIR) != 0)
+        if (::chdir(WorkingDir.c_str()) != 0)
             ::_exit(127);
         ::setenv("XDG_RUNTIME_DIR", RuntimeDir.c_str(), 1);
         ::setenv("ALSOFT_DRIVERS", "null", 1);
@@ -247,10 +247,63 @@ void RequestClose(unsigned long window)
     XCloseDisplay(dpy);
 }
 
+void BringToFront(unsigned long window)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return;
+    XRaiseWindow(dpy, window);
+    XSetInputFocus(dpy, window, RevertToParent, CurrentTime);
+    XSync(dpy, False);
+    XCloseDisplay(dpy);
+}
+
+bool WindowPixel(unsigned long window, int x, int y, int& r, int& g, int& b)
+{
+    Display* dpy = XOpenDisplay(nullptr);
+    if (!dpy)
+        return false;
+    XImage* image = XGetImage(dpy, window, x, y, 1, 1, AllPlanes, ZPixmap);
+    bool ok = false;
+    if (image)
+    {
+        const unsigned long pixel = XGetPixel(image, 0, 0);
+        auto channel = [pixel](unsigned long mask)
+        {
+            int shift = 0;
+            while (mask && !(mask & 1ul))
+            {
+                mask >>= 1;
+                ++shift;
+            }
+            return mask ? int(((pixel >> shift) & mask) * 255ul / mask) : 0;
+        };
+        r = channel(image->red_mask);
+        g = channel(image->green_mask);
+        b = channel(image->blue_mask);
+        XDestroyImage(image);
+        ok = true;
+    }
+    XCloseDisplay(dpy);
+    return ok;
+}
+
 void SendKey(const std::string& keyName)
 {
     std::string cmd = "xdotool key " + keyName + " >/dev/null 2>&1";
     (void)!std::system(cmd.c_str());
+}
+
+void ClickAt(int screenX, int screenY)
+{
+    const std::string move = "xdotool mousemove " + std::to_string(screenX) + " " + std::to_string(screenY) +
+                             " >/dev/null 2>&1";
+    (void)!std::system(move.c_str());
+    // A middle click first: under a virtual X server the pointer's new place may reach the game
+    // only with a button event.
+    (void)!std::system("xdotool click 2 >/dev/null 2>&1");
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    (void)!std::system("xdotool click 1 >/dev/null 2>&1");
 }
 
 void ScreenSize(int& width, int& height)

@@ -33,6 +33,8 @@ public:
     int ExitCode = -1;
     std::string OutputPath;  // standard output and error of the game
     std::vector<std::pair<std::string, std::string>> Environment;  // set for the game only
+    // The folder the game runs in, where it reads "Init.stn" and its data.
+    std::string WorkingDir = QW_RUN_DIR;
 
 private:
     std::string RuntimeDir;
@@ -57,8 +59,17 @@ bool WaitForWindow(const std::string& name, const std::string& windowClass, int 
                    WindowInfo& found, long pid = 0);
 // The close request a window manager sends (WM_DELETE_WINDOW).
 void RequestClose(unsigned long window);
+// Raises the window above the others and gives it the keyboard focus (tests that open windows
+// of their own may run beside the game).
+void BringToFront(unsigned long window);
+// The colour of one pixel of the window's drawn contents, 0..255 a channel; false when it cannot
+// be read.
+bool WindowPixel(unsigned long window, int x, int y, int& r, int& g, int& b);
 // Presses and releases a key on the focused window through the X test extension.
 void SendKey(const std::string& keyName);
+// Moves the pointer to the screen point, lets the game see it there for a few frames (a middle
+// click makes sure it does), and clicks the left button.
+void ClickAt(int screenX, int screenY);
 std::string ReadFile(const std::string& path);
 void ScreenSize(int& width, int& height);
 

@@ -1,0 +1,137 @@
+// The game binary started in the first test level (its own run folder, whose "Init.stn" names
+// "flow_a"): Escape opens the pause page, "Quit" asks for confirmation, and "Yes" fades to black
+// and ends the game with exit code 0.
+
+#include "tests/support/GameProcess.h"
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace qwtest;
+
+namespace
+{
+
+const char* kCaption = "Quarrowind - Tessaport";
+
+void PutInt32(std::ofstream& out, int32_t v)
+{
+    const uint32_t u = static_cast<uint32_t>(v);
+    const char b[4] = {char(u & 0xff), char((u >> 8) & 0xff), char((u >> 16) & 0xff), char((u >> 24) & 0xff)};
+    out.write(b, 4);
+}
+
+void Pause(double seconds)
+{
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
+
+class LevelQuitGame : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!HaveDisplay())
+            GTEST_SKIP() << "no X display";
+        root = fs::temp_directory_path() / ("qw_level_quit_" + std::to_string(::getpid()));
+        fs::remove_all(root);
+        runtime = root / "runtime";
+        run = root / "run";
+        fs::create_directories(runtime);
+        fs::create_directories(run);
+        // The run folder's content, but for the start settings.
+        for (const auto& entry : fs::directory_iterator(QW_RUN_DIR))
+            if (entry.path().filename() != "Init.stn")
+                fs::create_symlink(entry.path(), run / entry.path().filename());
+        std::ofstream init(run / "Init.stn", std::ios::binary);
+        const std::string scene = "flow_a";
+        PutInt32(init, 0);
+        PutInt32(init, 0);
+        PutInt32(init, 0);
+        PutInt32(init, int32_t(scene.size()));
+        init.write(scene.data(), std::streamsize(scene.size()));
+    }
+    void TearDown() override { fs::remove_all(root); }
+
+    fs::path root, runtime, run;
+};
+
+struct Rgb
+{
+    int R = 0, G = 0, B = 0;
+};
+
+Rgb PixelOf(unsigned long window, int x, int y)
+{
+    Rgb p;
+    WindowPixel(window, x, y, p.R, p.G, p.B);
+    return p;
+}
+
+int Difference(Rgb a, Rgb b)
+{
+    return std::abs(a.R - b.R) + std::abs(a.G - b.G) + std::abs(a.B - b.B);
+}
+
+// The pause page's dark blue panel where the level shows its sand.
+bool PausePageShown(unsigned long window)
+{
+    const Rgb p = PixelOf(window, 340, 110);
+    return p.B > p.R + 10;
+}
+
+TEST_F(LevelQuitGame, TheConfirmedQuitOfThePausePageEndsTheGameWithExitCodeZero)
+{
+    GameProcess game(runtime.string());
+    game.WorkingDir = run.string();
+    ASSERT_TRUE(game.Start());
+    WindowInfo window;
+    ASSERT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 30.0, window, game.Pid()))
+        << ReadFile(game.OutputPath);
+    // The first scene load starts with the primitives; a slow (sanitised) build takes its time.
+    for (int i = 0; i < 300 && ReadFile(game.OutputPath).find("Loaded Primitives.obj") == std::string::npos; ++i)
+        Pause(0.1);
+    Pause(2.0); // the level loads and fades in
+    ASSERT_TRUE(game.Running()) << ReadFile(game.OutputPath);
+
+    // Escape opens the pause page (so may the focus, when another window took it meanwhile).
+    BringToFront(window.Id);
+    Pause(0.5);
+    for (int i = 0; i < 5 && !PausePageShown(window.Id); ++i)
+    {
+        BringToFront(window.Id);
+        SendKey("Escape");
+        Pause(1.5);
+    }
+    ASSERT_TRUE(PausePageShown(window.Id));
+
+    // "Quit" of the pause page brings the confirmation, whose "Yes" lies at the centre.
+    const Rgb before = PixelOf(window.Id, 640, 360);
+    for (int i = 0; i < 3 && Difference(PixelOf(window.Id, 640, 360), before) < 30; ++i)
+    {
+        BringToFront(window.Id);
+        ClickAt(window.X + 979, window.Y + 562);
+        Pause(1.5);
+    }
+    ASSERT_GE(Difference(PixelOf(window.Id, 640, 360), before), 30) << "the confirmation is shown";
+    ASSERT_TRUE(game.Running()) << "the quit waits for its confirmation";
+
+    for (int i = 0; i < 3 && game.Running(); ++i)
+    {
+        BringToFront(window.Id);
+        ClickAt(window.X + 640, window.Y + 360);
+        game.Wait(10.0);
+    }
+    ASSERT_TRUE(game.Wait(20.0)) << ReadFile(game.OutputPath);
+    EXPECT_EQ(game.ExitCode, 0) << ReadFile(game.OutputPath);
+}
+
+} // namespace
