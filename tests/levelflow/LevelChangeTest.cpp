@@ -136,16 +136,20 @@ TEST_F(LevelChange, WithoutAKeyTheLoadingSceneSaysSoOnceAndFallsBackToTheMainMen
     BeginCapture();
     Step(waitFrames);
     printed = EndCapture();
-    const bool menuThere = platform::FileExists("Assets\\Scenes\\FinalMainMenu.scn");
-    if (menuThere)
-    {
-        EXPECT_TRUE(engine->Objects.LoadRequest);
-        EXPECT_EQ(GetSceneName(), "Assets\\Scenes\\FinalMainMenu.scn");
-        return;
-    }
-    EXPECT_EQ(printed, "Cannot load Assets\\Scenes\\FinalMainMenu.scn\n") << "said once, and the scene stays";
-    EXPECT_FALSE(engine->Objects.LoadRequest);
+    ASSERT_TRUE(platform::FileExists("Assets\\Scenes\\FinalMainMenu.scn"));
+    EXPECT_EQ(printed, "") << "said once";
+    EXPECT_EQ(GetSceneName(), "Assets\\Scenes\\FinalMainMenu.scn");
+}
 
+// A key that turns up while the loading scene waits is still taken.
+TEST_F(LevelChange, AKeyThatTurnsUpLateIsStillTaken)
+{
+    StepSeconds = 0.02;
+    LoadReadable("object Loader\n  component LoadScene\n    Delay = 0\n");
+    BeginCapture();
+    Step(10);
+    EndCapture();
+    EXPECT_FALSE(engine->Objects.LoadRequest);
     ValueStore::Instance().SetString("NextLevelName", "Assets\\Scenes\\EngineDemo2.scn");
     BeginCapture();
     Step();

@@ -16,6 +16,9 @@
 #include "tests/support/ScenarioHarness.h"
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <random>
 #include <string>
 
 namespace qwtest
@@ -26,8 +29,16 @@ constexpr int kEscapeKey = 1;
 class LevelManagerFixture : public ScenarioHarness
 {
 protected:
+    // The scene the tests run in: an empty scene file of their own, so that a retry, which
+    // reloads the current scene, has a file to load.
+    static constexpr const char* TestSceneName = "lvlmgr_fixture.scn";
+    static constexpr const char* TestScenePath = "Assets\\Scenes\\lvlmgr_fixture.scn";
+
+    LevelManagerFixture() { FirstScene = TestScenePath; }
+
     void SetUp() override
     {
+        WriteTestScene();
         LevelGameData::Instance()->Reset();
         CineMgr::Instance().State = CineMgrState::None;
         Log.clear();
@@ -41,6 +52,21 @@ protected:
         CineMgr::Instance().State = CineMgrState::None;
         LevelGameData::Instance()->Reset();
         ValueStore::Instance().Erase("NextLevelName");
+    }
+
+    // Written once under another name and moved into place, so test processes running side by
+    // side never read half a file.
+    static void WriteTestScene()
+    {
+        const std::filesystem::path path = std::filesystem::path("Assets/Scenes") / TestSceneName;
+        if (std::filesystem::exists(path))
+            return;
+        const std::filesystem::path temporary =
+            path.string() + "." + std::to_string(std::random_device{}()) + ".tmp";
+        std::ofstream(temporary, std::ios::binary) << scenesource::Compile("", "empty").Text;
+        std::error_code ec;
+        std::filesystem::rename(temporary, path, ec);
+        std::filesystem::remove(temporary, ec);
     }
 
     // The manager on "LevelManager" with the given field lines ("    Name = value\n"), started.

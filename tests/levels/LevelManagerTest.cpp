@@ -189,7 +189,7 @@ TEST_F(LevelManagerTest, TheWinFadesToBlackSwitchesTheTankOffRaisesTheDifficulty
         const char* Next;
         const char* Expected;
     };
-    for (const Case c : {Case{"flow_b.scn", "Assets\\Scenes\\flow_b.scn"}, Case{"", "Assets\\Scenes\\NoSuchScene.scn"}})
+    for (const Case c : {Case{"flow_b.scn", "Assets\\Scenes\\flow_b.scn"}, Case{"", TestScenePath}})
     {
         SCOPED_TRACE(c.Next);
         TearDown();
@@ -259,7 +259,7 @@ TEST_F(LevelManagerTest, TheDefeatScreenFadesInAndOnlyAFreshClickChoosesRetryOrT
         float DifficultyAfter;
     };
     for (const Case c :
-         {Case{true, "Assets\\Scenes\\NoSuchScene.scn", 1.1f}, Case{false, "Assets\\Scenes\\FinalMainMenu.scn", 1.0f}})
+         {Case{true, TestScenePath, 1.1f}, Case{false, "Assets\\Scenes\\FinalMainMenu.scn", 1.0f}})
     {
         SCOPED_TRACE(c.Yes ? "Yes" : "No");
         TearDown();
@@ -306,10 +306,10 @@ TEST_F(LevelManagerTest, TheDefeatScreenFadesInAndOnlyAFreshClickChoosesRetryOrT
 
 TEST_F(LevelManagerTest, ARetryLoadsTheResetSceneWhenOneIsNamed)
 {
-    Start("    ResetNextScene = level1.scn\n    DefeatFadeDelay = 0\n    TransitFadeDelay = 0\n");
+    Start("    ResetNextScene = flow_b.scn\n    DefeatFadeDelay = 0\n    TransitFadeDelay = 0\n");
     DispatchPlayerEvent(PLAYER_DEAD);
     ClickOn(Manager->YesButton);
-    EXPECT_EQ(NextLevel(), "Assets\\Scenes\\level1.scn");
+    EXPECT_EQ(NextLevel(), "Assets\\Scenes\\flow_b.scn");
 }
 
 TEST_F(LevelManagerTest, LiveEnemiesAreCountedPerKindAndNeverBelowNone)
@@ -361,8 +361,8 @@ TEST_F(LevelManagerTest, FadeTimesOfNothingOrLessEndAtOnceWithFullAlpha)
         const char* Expected;
     };
     const Case cases[] = {
-        {"    WinFadeDelay = 0\n", true, 1, "Assets\\Scenes\\NoSuchScene.scn"},
-        {"    WinFadeDelay = -2\n", true, 1, "Assets\\Scenes\\NoSuchScene.scn"},
+        {"    WinFadeDelay = 0\n", true, 1, TestScenePath},
+        {"    WinFadeDelay = -2\n", true, 1, TestScenePath},
         {"    DefeatFadeDelay = 0\n    TransitFadeDelay = 0\n", false, 1, "Assets\\Scenes\\FinalMainMenu.scn"},
         {"    DefeatFadeDelay = -1\n    TransitFadeDelay = -1\n", false, 1, "Assets\\Scenes\\FinalMainMenu.scn"},
     };

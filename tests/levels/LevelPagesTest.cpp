@@ -253,7 +253,7 @@ TEST_F(LevelPagesTest, AConfirmedRestartKeepsTheDifficultyAndAConfirmedReturnRes
         float DifficultyAfter;
     };
     const Case cases[] = {
-        {"Restart", ConfirmRestart, "Assets\\Scenes\\NoSuchScene.scn", 1.1f},
+        {"Restart", ConfirmRestart, TestScenePath, 1.1f},
         {"Return", ConfirmReturn, "Assets\\Scenes\\FinalMainMenu.scn", 1.0f},
     };
     for (const Case& c : cases)
