@@ -1,6 +1,7 @@
 #pragma once
-// The end of the short-lived objects of enemy attacks and effects (blasts, debris, damage
-// spheres, mortar shells, a burn's flames): queued for destruction once, or once their time is up.
+// The end of the objects of enemies and their attacks and effects (a dead enemy, blasts, debris,
+// damage spheres, mortar shells, a burn's flames): queued for destruction once, or once their
+// time is up.
 
 class GameObject;
 
