@@ -5,17 +5,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Transform.h"
+#include "game/enemies/EffectLifetime.h"
 #include "game/enemies/GenericHealth.h"
 
 REGISTER_COMPONENT(DamageAOESphere);
 
 void DamageAOESphere::Update(float dt)
 {
-    Lifetime -= dt;
-    if (Lifetime > 0.0f)
-        return;
-    if (GameObject* owner = GetOwner(); owner && !owner->DestroyPending)
-        owner->Destroy();
+    RunDownLifetime(Lifetime, dt, GetOwner());
 }
 
 void DamageAOESphere::OnCollisionStay(Collision3D*)
@@ -35,8 +32,7 @@ void DamageAOESphere::OnCollisionStay(Collision3D*)
             if (GenericHealth* health = bodyObject ? bodyObject->Get<GenericHealth>() : nullptr)
                 health->ApplyDamage(static_cast<float>(Damage));
         }
-    if (owner && !owner->DestroyPending)
-        owner->Destroy();
+    DestroyOnce(owner);
     Armed = false;
 }
 

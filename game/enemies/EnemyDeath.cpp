@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/PrefabCache.h"
 #include "engine/core/Transform.h"
+#include "game/enemies/EffectLifetime.h"
 
 namespace
 {
@@ -40,6 +41,5 @@ GameObject* SpawnDrop(const char* name, const Vec3& p)
 void FinishEnemyDeath(GameObject& own, EnemyKind kind)
 {
     RaiseEnemyEvent(EnemyEventCode::Destroyed, kind);
-    if (!own.DestroyPending)
-        own.Destroy();
+    DestroyOnce(&own);
 }

@@ -8,6 +8,8 @@
 #include "engine/core/Registration.h"
 #include "engine/core/RigidBody.h"
 #include "engine/core/Transform.h"
+#include "engine/core/math/MathUtil.h"
+#include "game/enemies/EffectLifetime.h"
 
 #include <algorithm>
 
@@ -15,8 +17,6 @@ REGISTER_COMPONENT(Explosion_Debris);
 
 namespace
 {
-constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
-
 // A new body for the object; null when it already has one (that body is then left as it is).
 RigidBody* AddBody(GameObject& object)
 {
@@ -48,7 +48,7 @@ void Explosion_Debris::SpawnPiece(uint32_t prefab)
         return;
     if (GameObject* piece = PrefabCache::InstantiateByHash(prefab))
     {
-        const Vec3 direction = RandomConeDirection(Vec3(0.0f, 1.0f, 0.0f), AngleFromUpDeg * DegreesToRadians);
+        const Vec3 direction = RandomConeDirection(Vec3(0.0f, 1.0f, 0.0f), AngleFromUpDeg * DegToRad);
         const float speed = RandomRange(MinSpeed, MaxSpeed);
         const Vec3 spinAxis = RandomUnitVec3();
         if (RigidBody* body = AddBody(*carrier))
@@ -58,7 +58,7 @@ void Explosion_Debris::SpawnPiece(uint32_t prefab)
             body->Drag = ObjDrag;
         }
         if (RigidBody* body = AddBody(*piece))
-            body->AngularVelocity = spinAxis * (RotationSpeedDeg * DegreesToRadians);
+            body->AngularVelocity = spinAxis * (RotationSpeedDeg * DegToRad);
         if (Transform* pieceTransform = piece->GetTransform())
             pieceTransform->SetParentHandle(carrierHandle);
     }
@@ -68,11 +68,7 @@ void Explosion_Debris::SpawnPiece(uint32_t prefab)
 
 void Explosion_Debris::Update(float dt)
 {
-    DestroyTime -= dt;
-    if (DestroyTime > 0.0f)
-        return;
-    if (GameObject* owner = GetOwner(); owner && !owner->DestroyPending)
-        owner->Destroy();
+    RunDownLifetime(DestroyTime, dt, GetOwner());
 }
 
 void Explosion_Debris::BuildFields()

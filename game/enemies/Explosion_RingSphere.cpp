@@ -4,6 +4,7 @@
 #include "engine/core/FieldText.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
+#include "game/enemies/EffectLifetime.h"
 
 #include <algorithm>
 
@@ -51,10 +52,7 @@ void Explosion_RingSphere::Init()
 
 void Explosion_RingSphere::Update(float dt)
 {
-    DestroyTime -= dt;
-    if (!(DestroyTime > 0.0f))
-        if (GameObject* owner = GetOwner(); owner && !owner->DestroyPending)
-            owner->Destroy();
+    RunDownLifetime(DestroyTime, dt, GetOwner());
     if (Transform* ring = Ring.Place.Get())
     {
         const float grow = RingScaleSpeed * dt;

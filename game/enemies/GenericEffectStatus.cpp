@@ -5,6 +5,7 @@
 #include "engine/core/PrefabCache.h"
 #include "engine/core/Registration.h"
 #include "engine/core/Transform.h"
+#include "game/enemies/EffectLifetime.h"
 #include "game/enemies/GenericStatsChange.h"
 
 REGISTER_COMPONENT(GenericEffectStatus);
@@ -111,15 +112,21 @@ float GenericEffectStatus::SumSlows() const
     return sum;
 }
 
+bool GenericEffectStatus::CountDown(float& duration, StatusEffectKind kind, float dt)
+{
+    duration -= dt;
+    if (duration > 0.0f)
+        return false;
+    ClearBit(kind);
+    duration = 0.0f;
+    return true;
+}
+
 void GenericEffectStatus::UpdateBurn(float dt)
 {
-    Burn.Duration -= dt;
-    if (Burn.Duration > 0.0f)
+    if (!CountDown(Burn.Duration, StatusEffectKind::Burn, dt))
         return;
-    ClearBit(StatusEffectKind::Burn);
-    Burn.Duration = 0.0f;
-    if (GameObject* burning = BurningObject.Get(); burning && !burning->DestroyPending)
-        burning->Destroy();
+    DestroyOnce(BurningObject.Get());
     BurningObject = GameObjectHandle();
     if (GenericStatsChange* stats = Stats())
         stats->Burning = false;
@@ -149,11 +156,8 @@ void GenericEffectStatus::UpdateSlows(float dt)
 
 void GenericEffectStatus::UpdateStun(float dt)
 {
-    Stun.Duration -= dt;
-    if (Stun.Duration > 0.0f)
+    if (!CountDown(Stun.Duration, StatusEffectKind::Stun, dt))
         return;
-    ClearBit(StatusEffectKind::Stun);
-    Stun.Duration = 0.0f;
     if (GenericStatsChange* stats = Stats())
         stats->RestoreVelocity();
 }

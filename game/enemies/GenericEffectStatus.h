@@ -79,4 +79,7 @@ private:
     void ApplyStun(const StunEffect& stun);
     void SetBit(StatusEffectKind kind) { ActiveEffects |= EffectBit(kind); }
     void ClearBit(StatusEffectKind kind) { ActiveEffects &= ~EffectBit(kind); }
+    // Takes dt off the duration; once it has run out (0 or less, or not a number), clears the
+    // kind's bit, sets the duration to 0 and returns true.
+    bool CountDown(float& duration, StatusEffectKind kind, float dt);
 };

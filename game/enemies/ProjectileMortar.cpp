@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Registration.h"
+#include "game/enemies/EffectLifetime.h"
 
 #include <algorithm>
 
@@ -14,12 +15,6 @@ bool Gone(const GameObjectHandle& handle)
 {
     const GameObject* object = handle.Get();
     return !object || object->DestroyPending;
-}
-
-void DestroyOnce(GameObject* object)
-{
-    if (object && !object->DestroyPending)
-        object->Destroy();
 }
 } // namespace
 

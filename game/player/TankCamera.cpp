@@ -6,6 +6,7 @@
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/Registration.h"
+#include "engine/core/math/MathUtil.h"
 #include "game/player/TankController.h"
 
 #include <algorithm>
@@ -15,7 +16,6 @@ REGISTER_COMPONENT(TankCamera);
 namespace
 {
 constexpr int32_t WallLayer = 0;
-constexpr float RadiansPerDegree = 3.14159265f / 180.0f;
 using tank::TransformOf;
 } // namespace
 
@@ -47,7 +47,7 @@ void TankCamera::Update(float dt)
     {
         // Through the stored reciprocal: a top speed of 0 gives MinFOV, not a division by zero.
         const float fov = tank->GetSpeed() * tank->GetInvMaxSpeed() * (MaxFOV - MinFOV) + MinFOV;
-        lens->FieldOfVision = std::clamp(fov * RadiansPerDegree, Camera::MinFieldOfView, Camera::MaxFieldOfView);
+        lens->FieldOfVision = std::clamp(fov * DegToRad, Camera::MinFieldOfView, Camera::MaxFieldOfView);
     }
     AvoidObstacles();
 }

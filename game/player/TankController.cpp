@@ -337,30 +337,15 @@ void TankController::AlignToGround()
 
 void TankController::OnCollisionEnter(Collision3D* other)
 {
-    if (!other)
-        return;
-    switch (other->MaskLayer)
-    {
-    case 0:
-    case 1:
-    case 12:
-        PushOut(other);
-        break;
-    case 2:
-        Damage(other, true);
-        break;
-    case 5:
-        Damage(other, false);
-        break;
-    case 8:
-        Heal(other);
-        break;
-    default:
-        break;
-    }
+    Contact(other, true);
 }
 
 void TankController::OnCollisionStay(Collision3D* other)
+{
+    Contact(other, false);
+}
+
+void TankController::Contact(Collision3D* other, bool entering)
 {
     if (!other)
         return;
@@ -371,8 +356,16 @@ void TankController::OnCollisionStay(Collision3D* other)
     case 12:
         PushOut(other);
         break;
+    case 2:
+        if (entering)
+            Damage(other, true);
+        break;
     case 5:
         Damage(other, false);
+        break;
+    case 8:
+        if (entering)
+            Heal(other);
         break;
     default:
         break;

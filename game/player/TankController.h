@@ -19,6 +19,7 @@
 #include "engine/core/RigidBody.h"
 #include "engine/core/Transform.h"
 #include "engine/core/math/Color.h"
+#include "engine/core/math/MathUtil.h"
 #include "game/player/TankCommon.h"
 
 #include <cstdint>
@@ -79,10 +80,10 @@ public:
     void SetHealOnPowerUp(int32_t v) { HealOnPowerUp = v; }
     float GetTurretTraverseSpeed() const { return TurretTraverseSpeed; }
     void SetTurretTraverseSpeed(float v) { TurretTraverseSpeed = v; }
-    float GetGunElevation() const { return GunElevation * 57.29578f; }
-    void SetGunElevation(float degrees) { GunElevation = degrees * 0.017453292f; }
-    float GetGunDepression() const { return GunDepression * 57.29578f; }
-    void SetGunDepression(float degrees) { GunDepression = degrees * 0.017453292f; }
+    float GetGunElevation() const { return GunElevation * RadToDeg; }
+    void SetGunElevation(float degrees) { GunElevation = degrees * DegToRad; }
+    float GetGunDepression() const { return GunDepression * RadToDeg; }
+    void SetGunDepression(float degrees) { GunDepression = degrees * DegToRad; }
     float GetMaxSpeed() const { return MaxSpeed; }
     // Keeps the stored reciprocal in step; a top speed of 0 keeps it at 0 rather than infinite.
     void SetMaxSpeed(float v)
@@ -98,12 +99,12 @@ public:
     void SetDecceleration(float v) { Decceleration = v; }
     float GetLurchForce() const { return LurchForce; }
     void SetLurchForce(float v) { LurchForce = v; }
-    float GetLurchLimit() const { return LurchLimit * 57.29578f; }
-    void SetLurchLimit(float degrees) { LurchLimit = degrees * 0.017453292f; }
+    float GetLurchLimit() const { return LurchLimit * RadToDeg; }
+    void SetLurchLimit(float degrees) { LurchLimit = degrees * DegToRad; }
     float GetTiltForce() const { return TiltForce; }
     void SetTiltForce(float v) { TiltForce = v; }
-    float GetTiltLimit() const { return TiltLimit * 57.29578f; }
-    void SetTiltLimit(float degrees) { TiltLimit = degrees * 0.017453292f; }
+    float GetTiltLimit() const { return TiltLimit * RadToDeg; }
+    void SetTiltLimit(float degrees) { TiltLimit = degrees * DegToRad; }
     float GetGunCD() const { return GunCD; }
     void SetGunCD(float v) { GunCD = v; }
     uint32_t GetProjectile() const { return Projectile; }
@@ -125,17 +126,17 @@ public:
     int32_t TankMaxHealth = 1;
     int32_t HealOnPowerUp = 1;
     float TurretTraverseSpeed = 10.0f;
-    float GunElevation = 70.0f * 0.017453292f;
-    float GunDepression = -20.0f * 0.017453292f;
+    float GunElevation = 70.0f * DegToRad;
+    float GunDepression = -20.0f * DegToRad;
     float MaxSpeed = 30.0f;
     float InvMaxSpeed = 1.0f / 30.0f;
     float HullTurnSpeed = 0.5f;
     float Acceleration = 60.0f;
     float Decceleration = 30.0f;
     float LurchForce = 2.0f;
-    float LurchLimit = 4.0f * 0.017453292f;
+    float LurchLimit = 4.0f * DegToRad;
     float TiltForce = 1.0f;
-    float TiltLimit = 5.0f * 0.017453292f;
+    float TiltLimit = 5.0f * DegToRad;
     float GunCD = 0.05f;
     uint32_t Projectile = 0;
     std::string GatlingGOName;
@@ -175,6 +176,8 @@ public:
 private:
     void BuildHud();
     void FindTree();
+    // Both contact callbacks; layers 2 and 8 act only on entering.
+    void Contact(Collision3D* other, bool entering);
     void Damage(Collision3D* other, bool shake);
     void Heal(Collision3D* other);
     void Keys();

@@ -47,25 +47,10 @@ protected:
         ASSERT_TRUE(engine->Frame());
     }
 
-    platform::Image ReadBack(const std::string& name)
-    {
-        platform::Image frame = qwtest::ReadBackFrame();
-        qwtest::SaveFrame(frame, name);
-        return frame;
-    }
-
-    // Where a world point lands in the frame, through the view-projection of the last frame.
+    // Where a world point lands in the frame; false unless it is in view.
     static bool ToPixel(const Vec3& p, const platform::Image& frame, int& x, int& y)
     {
-        const float* m = Graphics::Device.ViewData.ViewProjection.m;
-        float clip[4];
-        for (int r = 0; r < 4; ++r)
-            clip[r] = m[r * 4] * p.x + m[r * 4 + 1] * p.y + m[r * 4 + 2] * p.z + m[r * 4 + 3];
-        if (clip[3] <= 0.0f)
-            return false;
-        x = int((clip[0] / clip[3] * 0.5f + 0.5f) * float(frame.Width));
-        y = int((0.5f - clip[1] / clip[3] * 0.5f) * float(frame.Height));
-        return x >= 0 && y >= 0 && x < frame.Width && y < frame.Height;
+        return qwtest::WorldToPixel(p, frame, x, y) && x >= 0 && y >= 0 && x < frame.Width && y < frame.Height;
     }
 
     // Pixels of the square of the given half side around (x, y) that differ clearly between two
@@ -95,7 +80,7 @@ TEST_F(GlFxDemo, RingBlastAndDebrisShowWhereTheyBurst)
         cue->Play();
     for (int i = 0; i < 20; ++i)
         RunFrame();
-    const platform::Image bursting = ReadBack("s4_fx_demo");
+    const platform::Image bursting = qwtest::ReadBackAndSave("s4_fx_demo");
 
     int blastX = 0, blastY = 0;
     ASSERT_TRUE(ToPixel(engine->Objects.FindByName("Blast")->GetTransform()->GetWorldPosition() + Vec3(0, 1, 0),
@@ -120,7 +105,7 @@ TEST_F(GlFxDemo, RingBlastAndDebrisShowWhereTheyBurst)
     engine->Objects.FindByName("Screws")->Destroy();
     RunFrame();
     RunFrame();
-    const platform::Image without = ReadBack("s4_fx_demo_without_blasts");
+    const platform::Image without = qwtest::ReadBackAndSave("s4_fx_demo_without_blasts");
     EXPECT_EQ(engine->Objects.FindByName("DebrisParent"), nullptr);
 
     EXPECT_GT(Differing(bursting, without, blastX, blastY, 60), 60 * 60) << "the ring blast at " << blastX << ", "

@@ -68,12 +68,6 @@ protected:
         RunFrame(frames);
         Devices->Keys[key] = 0;
     }
-    platform::Image ReadBack(const std::string& name)
-    {
-        platform::Image frame = qwtest::ReadBackFrame();
-        qwtest::SaveFrame(frame, name);
-        return frame;
-    }
 
     // The tank at rest, without waiting for it to roll out.
     void Stop()
@@ -108,7 +102,7 @@ protected:
 
 TEST_F(FreeAimDemoGl, DrivesInBothSchemesAimsWithTheViewAndTakesHits)
 {
-    ReadBack("player_freeaim_demo_start");
+    qwtest::ReadBackAndSave("player_freeaim_demo_start");
     const Transform* tank = TransformOf("TankPlayer");
 
     // Camera-relative: each key turns the hull's +z onto its direction and drives along -z.
@@ -153,7 +147,7 @@ TEST_F(FreeAimDemoGl, DrivesInBothSchemesAimsWithTheViewAndTakesHits)
         else
             EXPECT_LT(std::fabs(turned), 0.01f);
     }
-    ReadBack("player_freeaim_demo_classic");
+    qwtest::ReadBackAndSave("player_freeaim_demo_classic");
 
     // The view turns with the mouse; the turret follows it and the gun rises onto a raised view.
     RunFrame(20, 8, 0);
@@ -167,7 +161,7 @@ TEST_F(FreeAimDemoGl, DrivesInBothSchemesAimsWithTheViewAndTakesHits)
     EXPECT_GT(std::asin(barrel.y) * 57.29578f, 5.0f) << "the gun elevates";
     Devices->Mouse.Buttons[0] = 0x80;
     RunFrame(30);
-    ReadBack("player_freeaim_demo_aim");
+    qwtest::ReadBackAndSave("player_freeaim_demo_aim");
     Devices->Mouse.Buttons[0] = 0;
 
     // Hits: entering the attack pad costs 100, and the acid pool 1 a frame.
@@ -184,7 +178,7 @@ TEST_F(FreeAimDemoGl, DrivesInBothSchemesAimsWithTheViewAndTakesHits)
     EXPECT_LT(Tank->HealthFill->Size.x, widthBefore * 0.9f);
     TransformOf("TankPlayer")->SetWorldPosition({0, 0, -30});
     RunFrame(10); // out of the pool, the red flash gone
-    const platform::Image hit = ReadBack("player_freeaim_demo_hit");
+    const platform::Image hit = qwtest::ReadBackAndSave("player_freeaim_demo_hit");
 
     // The bar's fill has gone at its right end and is still green at its left; the reticle sits
     // at the screen centre.

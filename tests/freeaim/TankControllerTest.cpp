@@ -36,13 +36,6 @@ protected:
         Recorder.Listen(PlayerEventType::KeyOf(PLAYER_MOVE));
     }
     int Moves() const { return Recorder.Count(PlayerEventType::ClassId, PLAYER_MOVE); }
-    int CountNamed(const std::string& name) const
-    {
-        int n = 0;
-        for (GameObject& object : engine->Objects.Objects)
-            n += object.Alive && !object.DestroyPending && object.Name == name;
-        return n;
-    }
     // The bar as it should be with lost points of the 999 gone.
     void ExpectBar(float lost) const
     {
@@ -189,15 +182,15 @@ TEST_F(TankControllerTest, LastPointStartsTheDestruction)
 {
     LoadTank("", "", Hitter("Big", 5, 999) + Hitter("Small", 2, 1));
     Tank->OnCollisionEnter(ColliderOf("Small"));
-    EXPECT_EQ(CountNamed("ExplosionMush5"), 0);
+    EXPECT_EQ(CountLive("ExplosionMush5"), 0);
     Tank->OnCollisionEnter(ColliderOf("Big"));
     EXPECT_EQ(Tank->TankHealth, -1);
-    EXPECT_EQ(CountNamed("ExplosionMush5"), 1);
+    EXPECT_EQ(CountLive("ExplosionMush5"), 1);
     EXPECT_EQ(Tank->Overlay.Image->Colour.a, 0.0f);
     EXPECT_EQ(Find<TankDestruction>("TankPlayer")->DestructionState, TankDestruction::Running);
     Tank->OnCollisionEnter(ColliderOf("Big"));
     EXPECT_EQ(Tank->TankHealth, -1);
-    EXPECT_EQ(CountNamed("ExplosionMush5"), 1);
+    EXPECT_EQ(CountLive("ExplosionMush5"), 1);
 }
 
 // H switches the driving scheme and G god mode on the press, with no modifier, both in one frame.
@@ -413,7 +406,7 @@ TEST_F(TankControllerTest, MainGunFiresEveryCoolDown)
     LoadTank();
     SetButton(0, true);
     Step(60);
-    EXPECT_EQ(CountNamed("Proj_TankShell"), 20);
+    EXPECT_EQ(CountLive("Proj_TankShell"), 20);
     const Transform* gun = TransformOf("PlayerTankGun");
     for (GameObject& object : engine->Objects.Objects)
         if (object.Alive && object.Name == "Proj_TankShell")
@@ -428,7 +421,7 @@ TEST_F(TankControllerTest, MainGunFiresEveryCoolDown)
             object.Destroy();
     Tank->FiringEnabled = false;
     Step(30);
-    EXPECT_EQ(CountNamed("Proj_TankShell"), 0);
+    EXPECT_EQ(CountLive("Proj_TankShell"), 0);
 }
 
 // A hazard touching both the tank's own collider and a part with a SubCompCollider costs its

@@ -63,8 +63,7 @@ TEST_F(GlLoadingScene, TheLoadingPictureShowsThenTheNextSceneFadesIn)
     RunFrame(); // loads the loading scene
     RunFrame(); // its first frame
     ASSERT_EQ(GetSceneName(), "Assets\\Scenes\\loadlevel.scn");
-    const platform::Image loading = qwtest::ReadBackFrame();
-    qwtest::SaveFrame(loading, "levelflow_loading_scene");
+    const platform::Image loading = qwtest::ReadBackAndSave("levelflow_loading_scene");
     ASSERT_EQ(loading.Width, 1280);
     // The picture is 256 pixels square around (1088, 612); the rest of the screen is black.
     EXPECT_GT(Brightness(loading, 960, 484, 1216, 720), 15.0) << "the loading picture";
@@ -76,12 +75,10 @@ TEST_F(GlLoadingScene, TheLoadingPictureShowsThenTheNextSceneFadesIn)
         RunFrame();
     RunFrame(); // the room's first frame, under the black
     ASSERT_EQ(GetSceneName(), "Assets\\Scenes\\playtestLevel_wip.scn");
-    const platform::Image start = qwtest::ReadBackFrame();
-    qwtest::SaveFrame(start, "levelflow_fade_start");
+    const platform::Image start = qwtest::ReadBackAndSave("levelflow_fade_start");
     for (int i = 0; i < 70; ++i)
         RunFrame();
-    const platform::Image faded = qwtest::ReadBackFrame();
-    qwtest::SaveFrame(faded, "levelflow_fade_done");
+    const platform::Image faded = qwtest::ReadBackAndSave("levelflow_fade_done");
 
     const double before = Brightness(start, 0, 0, 1280, 720);
     const double after = Brightness(faded, 0, 0, 1280, 720);

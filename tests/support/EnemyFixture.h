@@ -155,15 +155,6 @@ protected:
         return transform ? transform->GetWorldPosition() : Vec3();
     }
 
-    // Objects of the name that are alive and not queued for destruction.
-    int CountLive(const std::string& name) const
-    {
-        int n = 0;
-        for (GameObject& object : engine->Objects.Objects)
-            n += object.Alive && !object.DestroyPending && object.Name == name;
-        return n;
-    }
-
     const std::string PrefabFolderName =
         std::string("enemytest_") + testing::UnitTest::GetInstance()->current_test_info()->name();
     const std::filesystem::path PrefabFolder = std::filesystem::path("Assets/Prefabs") / PrefabFolderName;

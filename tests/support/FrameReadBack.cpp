@@ -25,4 +25,24 @@ void SaveFrame(const platform::Image& frame, const std::string& name)
     EXPECT_TRUE(platform::WritePngFile("TestOutput/" + name + ".png", opaque));
 }
 
+platform::Image ReadBackAndSave(const std::string& name)
+{
+    platform::Image frame = ReadBackFrame();
+    SaveFrame(frame, name);
+    return frame;
+}
+
+bool WorldToPixel(const Vec3& p, const platform::Image& frame, int& x, int& y)
+{
+    const float* m = Graphics::Device.ViewData.ViewProjection.m;
+    float clip[4];
+    for (int r = 0; r < 4; ++r)
+        clip[r] = m[r * 4] * p.x + m[r * 4 + 1] * p.y + m[r * 4 + 2] * p.z + m[r * 4 + 3];
+    if (clip[3] <= 0.0f)
+        return false;
+    x = int((clip[0] / clip[3] * 0.5f + 0.5f) * float(frame.Width));
+    y = int((0.5f - clip[1] / clip[3] * 0.5f) * float(frame.Height));
+    return true;
+}
+
 } // namespace qwtest

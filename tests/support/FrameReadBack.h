@@ -1,6 +1,7 @@
 #pragma once
 // The presented frame read back through the graphics device, and saved for a person to look at.
 
+#include "engine/core/math/Vec3.h"
 #include "engine/platform/ImageFile.h"
 
 #include <string>
@@ -15,5 +16,13 @@ platform::Image ReadBackFrame();
 // Writes the frame to "TestOutput/<name>.png" below the working folder. The window shows colour
 // only, so the alpha that blending leaves behind is written opaque.
 void SaveFrame(const platform::Image& frame, const std::string& name);
+
+// ReadBackFrame, then SaveFrame under that name; the frame.
+platform::Image ReadBackAndSave(const std::string& name);
+
+// Where a world point lands in the frame (column x, row y from the top), through the
+// view-projection of the last frame drawn. False for a point behind the camera; a point beside
+// the view gives a pixel outside the frame.
+bool WorldToPixel(const Vec3& p, const platform::Image& frame, int& x, int& y);
 
 } // namespace qwtest

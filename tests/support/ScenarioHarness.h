@@ -215,6 +215,15 @@ protected:
         return object ? object->Get<T>() : nullptr;
     }
 
+    // Objects of the name that are alive and not queued for destruction.
+    int CountLive(const std::string& name) const
+    {
+        int n = 0;
+        for (GameObject& object : engine->Objects.Objects)
+            n += object.Alive && !object.DestroyPending && object.Name == name;
+        return n;
+    }
+
     // Subscribers under a level key that will still be there after a delivery in progress.
     int Subscribers(int32_t code) const
     {
