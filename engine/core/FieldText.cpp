@@ -6,29 +6,14 @@
 #include <cstring>
 #include <locale>
 
+#include "engine/core/FieldTextScan.h"
 #include "engine/core/HashName.h"
 #include "engine/core/PrefabCache.h"
 
 namespace FieldText
 {
-namespace
-{
-
-bool IsBlank(char c)
-{
-    // '\t', '\n', '\v', '\f' and '\r' are 9 to 13.
-    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
-}
-
-// Skips blanks; a leading '+' is taken as the stream extraction takes it.
-const char* SkipBlanks(const char* p, const char* end)
-{
-    while (p != end && IsBlank(*p))
-        ++p;
-    return p;
-}
-
-}  // namespace
+using Scan::IsBlank;
+using Scan::SkipBlanks;
 
 namespace
 {
@@ -61,7 +46,7 @@ bool ScanShortDecimal(const char* q, const char* end, float& value, const char*&
 
 }  // namespace
 
-bool ScanFloat(const char*& p, const char* end, float& out)
+bool Scan::FloatSlow(const char*& p, const char* end, float& out)
 {
     const char* q = SkipBlanks(p, end);
     bool negative = false;
@@ -90,7 +75,7 @@ bool ScanFloat(const char*& p, const char* end, float& out)
     return true;
 }
 
-bool ScanInteger(const char*& start, const char* end, bool& negative, uint64_t& magnitude)
+bool Scan::IntegerSlow(const char*& start, const char* end, bool& negative, uint64_t& magnitude)
 {
     const char* p = SkipBlanks(start, end);
     negative = false;
@@ -138,12 +123,22 @@ bool ScanInteger(const char*& start, const char* end, bool& negative, uint64_t& 
     return true;
 }
 
+bool ScanFloat(const char*& p, const char* end, float& out)
+{
+    return Scan::Float(p, end, out);
+}
+
+bool ScanInteger(const char*& p, const char* end, bool& negative, uint64_t& magnitude)
+{
+    return Scan::Integer(p, end, negative, magnitude);
+}
+
 namespace
 {
 bool TakeInteger(std::string_view text, bool& negative, uint64_t& magnitude)
 {
     const char* p = text.data();
-    return ScanInteger(p, text.data() + text.size(), negative, magnitude);
+    return Scan::Integer(p, text.data() + text.size(), negative, magnitude);
 }
 
 std::string Join(const float* values, int count)
@@ -206,7 +201,7 @@ bool ParseFloat(std::string_view text, float& out)
 {
     out = 0.0f;
     const char* p = text.data();
-    return ScanFloat(p, text.data() + text.size(), out);
+    return Scan::Float(p, text.data() + text.size(), out);
 }
 
 bool ParseSigned(std::string_view text, int32_t& out)
@@ -250,7 +245,7 @@ bool ParseFloats(std::string_view text, float* out, int count)
     const char* p = text.data();
     const char* end = text.data() + text.size();
     for (int i = 0; i < count; ++i)
-        if (!ScanFloat(p, end, out[i]))
+        if (!Scan::Float(p, end, out[i]))
             return false;
     return true;
 }
