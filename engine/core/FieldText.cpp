@@ -6,14 +6,29 @@
 #include <cstring>
 #include <locale>
 
-#include "engine/core/FieldTextScan.h"
 #include "engine/core/HashName.h"
 #include "engine/core/PrefabCache.h"
 
 namespace FieldText
 {
-using Scan::IsBlank;
-using Scan::SkipBlanks;
+namespace
+{
+
+bool IsBlank(char c)
+{
+    // '\t', '\n', '\v', '\f' and '\r' are 9 to 13.
+    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+}
+
+// Skips blanks; a leading '+' is taken as the stream extraction takes it.
+const char* SkipBlanks(const char* p, const char* end)
+{
+    while (p != end && IsBlank(*p))
+        ++p;
+    return p;
+}
+
+}  // namespace
 
 namespace
 {
@@ -46,7 +61,7 @@ bool ScanShortDecimal(const char* q, const char* end, float& value, const char*&
 
 }  // namespace
 
-bool Scan::FloatSlow(const char*& p, const char* end, float& out)
+bool ScanFloat(const char*& p, const char* end, float& out)
 {
     const char* q = SkipBlanks(p, end);
     bool negative = false;
@@ -75,7 +90,7 @@ bool Scan::FloatSlow(const char*& p, const char* end, float& out)
     return true;
 }
 
-bool Scan::IntegerSlow(const char*& start, const char* end, bool& negative, uint64_t& magnitude)
+bool ScanInteger(const char*& start, const char* end, bool& negative, uint64_t& magnitude)
 {
     const char* p = SkipBlanks(start, end);
     negative = false;
@@ -123,22 +138,12 @@ bool Scan::IntegerSlow(const char*& start, const char* end, bool& negative, uint
     return true;
 }
 
-bool ScanFloat(const char*& p, const char* end, float& out)
-{
-    return Scan::Float(p, end, out);
-}
-
-bool ScanInteger(const char*& p, const char* end, bool& negative, uint64_t& magnitude)
-{
-    return Scan::Integer(p, end, negative, magnitude);
-}
-
 namespace
 {
 bool TakeInteger(std::string_view text, bool& negative, uint64_t& magnitude)
 {
     const char* p = text.data();
-    return Scan::Integer(p, text.data() + text.size(), negative, magnitude);
+    return ScanInteger(p, text.data() + text.size(), negative, magnitude);
 }
 
 std::string Join(const float* values, int count)
@@ -201,7 +206,7 @@ bool ParseFloat(std::string_view text, float& out)
 {
     out = 0.0f;
     const char* p = text.data();
-    return Scan::Float(p, text.data() + text.size(), out);
+    return ScanFloat(p, text.data() + text.size(), out);
 }
 
 bool ParseSigned(std::string_view text, int32_t& out)
@@ -245,7 +250,7 @@ bool ParseFloats(std::string_view text, float* out, int count)
     const char* p = text.data();
     const char* end = text.data() + text.size();
     for (int i = 0; i < count; ++i)
-        if (!Scan::Float(p, end, out[i]))
+        if (!ScanFloat(p, end, out[i]))
             return false;
     return true;
 }

@@ -1,6 +1,6 @@
-// The scanners read eight bytes at a time, from a padded copy near the end of a text, and take
-// a general path for long or exponent forms: whichever way, a number reads the same (value
-// bits, sign, end, success).
+// The scanners read long digit runs eight bytes at a time and short decimals by a quicker path
+// than the general conversion: a number must read the same (value bits, sign, end, success)
+// at the very end of a text, before a separator and among a long tail of other fields.
 
 #include <gtest/gtest.h>
 
@@ -140,7 +140,7 @@ TEST(FieldTextScanning, ANumberReadsAloneAndAmongOtherTextAsTheGeneralConversion
     EXPECT_GT(numbers, 10000) << "the table reads numbers, not only failures";
 }
 
-// Texts as short as the value itself, or cut just before the eight-byte steps would fit.
+// Texts as short as the value itself, and the same bytes with blanks after them.
 TEST(FieldTextScanning, NumbersAtTheVeryEndOfTheTextReadWhole)
 {
     struct Case
