@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldDescriptor.h"
 #include "engine/core/FieldText.h"
+#include "engine/core/FieldTextScan.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectHandle.h"
 #include "engine/core/GameObjectManager.h"
@@ -66,13 +67,13 @@ public:
         return std::string_view(start, static_cast<size_t>(p - start));
     }
 
-    bool Float(float& out) { return FieldText::ScanFloat(P, End, out); }
+    bool Float(float& out) { return FieldText::Scan::Float(P, End, out); }
 
     bool Signed(int32_t& out)
     {
         bool negative = false;
         uint64_t magnitude = 0;
-        if (!FieldText::ScanInteger(P, End, negative, magnitude) || magnitude > INT32_MAX)
+        if (!FieldText::Scan::Integer(P, End, negative, magnitude) || magnitude > INT32_MAX)
             return false;
         out = negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
         return true;
@@ -83,7 +84,7 @@ public:
     {
         bool negative = false;
         uint64_t magnitude = 0;
-        if (!FieldText::ScanInteger(P, End, negative, magnitude) || magnitude > UINT32_MAX)
+        if (!FieldText::Scan::Integer(P, End, negative, magnitude) || magnitude > UINT32_MAX)
             return false;
         out = negative ? 0u - static_cast<uint32_t>(magnitude) : static_cast<uint32_t>(magnitude);
         return true;
@@ -93,7 +94,7 @@ public:
     {
         bool negative = false;
         uint64_t magnitude = 0;
-        if (!FieldText::ScanInteger(P, End, negative, magnitude) || negative || magnitude > UINT32_MAX)
+        if (!FieldText::Scan::Integer(P, End, negative, magnitude) || negative || magnitude > UINT32_MAX)
             return false;
         out = static_cast<uint32_t>(magnitude);
         return true;
@@ -147,7 +148,7 @@ bool ParseFieldLine(std::string_view line, FieldLine& out)
     const char* end = line.data() + line.size();
     bool negative = false;
     uint64_t magnitude = 0;
-    if (!FieldText::ScanInteger(p, end, negative, magnitude) || negative || magnitude > UINT32_MAX)
+    if (!FieldText::Scan::Integer(p, end, negative, magnitude) || negative || magnitude > UINT32_MAX)
         return false;
     if (p != end)
         ++p;
