@@ -1,6 +1,7 @@
 #include "engine/core/SceneReader.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <sstream>
@@ -9,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/FieldDescriptor.h"
 #include "engine/core/FieldText.h"
+#include "engine/core/FieldTextScan.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/GameObjectHandle.h"
 #include "engine/core/GameObjectManager.h"
@@ -22,6 +24,27 @@ namespace
 {
 
 constexpr size_t MaxNameLength = 255;
+
+// The line feed ending the line at p, or end; eight bytes at a time (lines are short, so this
+// beats a call to memchr).
+const char* LineEnd(const char* p, const char* end)
+{
+    static_assert(std::endian::native == std::endian::little);
+    constexpr uint64_t Ones = 0x0101010101010101ull;
+    for (; end - p >= 8; p += 8)
+    {
+        // The lowest byte that was a line feed is the lowest one flagged.
+        uint64_t x;
+        std::memcpy(&x, p, sizeof x);
+        x ^= Ones * '\n';
+        const uint64_t found = (x - Ones) & ~x & (Ones * 0x80);
+        if (found)
+            return p + (std::countr_zero(found) >> 3);
+    }
+    while (p != end && *p != '\n')
+        ++p;
+    return p;
+}
 
 // A read position in the text. Words and numbers skip blanks and line ends first, as a stream
 // extraction would; whole lines end at LF, and a CR before it is not part of the line.
@@ -44,13 +67,13 @@ public:
         return std::string_view(start, static_cast<size_t>(p - start));
     }
 
-    bool Float(float& out) { return FieldText::ScanFloat(P, End, out); }
+    bool Float(float& out) { return FieldText::Scan::Float(P, End, out); }
 
     bool Signed(int32_t& out)
     {
         bool negative = false;
         uint64_t magnitude = 0;
-        if (!FieldText::ScanInteger(P, End, negative, magnitude) || magnitude > INT32_MAX)
+        if (!FieldText::Scan::Integer(P, End, negative, magnitude) || magnitude > INT32_MAX)
             return false;
         out = negative ? -static_cast<int32_t>(magnitude) : static_cast<int32_t>(magnitude);
         return true;
@@ -61,7 +84,7 @@ public:
     {
         bool negative = false;
         uint64_t magnitude = 0;
-        if (!FieldText::ScanInteger(P, End, negative, magnitude) || magnitude > UINT32_MAX)
+        if (!FieldText::Scan::Integer(P, End, negative, magnitude) || magnitude > UINT32_MAX)
             return false;
         out = negative ? 0u - static_cast<uint32_t>(magnitude) : static_cast<uint32_t>(magnitude);
         return true;
@@ -71,7 +94,7 @@ public:
     {
         bool negative = false;
         uint64_t magnitude = 0;
-        if (!FieldText::ScanInteger(P, End, negative, magnitude) || negative || magnitude > UINT32_MAX)
+        if (!FieldText::Scan::Integer(P, End, negative, magnitude) || negative || magnitude > UINT32_MAX)
             return false;
         out = static_cast<uint32_t>(magnitude);
         return true;
@@ -88,11 +111,8 @@ public:
     std::string_view RestOfLine()
     {
         const char* start = P;
-        if (P == End)
-            return {};
-        const void* lineEnd = std::memchr(P, '\n', static_cast<size_t>(End - P));
-        const char* stop = lineEnd ? static_cast<const char*>(lineEnd) : End;
-        P = lineEnd ? stop + 1 : End;
+        const char* stop = LineEnd(P, End);
+        P = stop == End ? End : stop + 1;
         if (stop != start && stop[-1] == '\r')
             --stop;
         return std::string_view(start, static_cast<size_t>(stop - start));
@@ -128,7 +148,7 @@ bool ParseFieldLine(std::string_view line, FieldLine& out)
     const char* end = line.data() + line.size();
     bool negative = false;
     uint64_t magnitude = 0;
-    if (!FieldText::ScanInteger(p, end, negative, magnitude) || negative || magnitude > UINT32_MAX)
+    if (!FieldText::Scan::Integer(p, end, negative, magnitude) || negative || magnitude > UINT32_MAX)
         return false;
     if (p != end)
         ++p;
