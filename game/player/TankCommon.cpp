@@ -10,6 +10,8 @@
 #include "engine/core/PrefabCache.h"
 #include "engine/core/TransformSystem.h"
 #include "engine/graphics/GUIImage.h"
+#include "game/player/TankDestruction.h"
+#include "game/presentation/CameraShake.h"
 
 #include <cmath>
 #include <cstdio>
@@ -238,6 +240,66 @@ void DamageOverlay::SetAlpha(float alpha)
 {
     if (Image)
         Image->Colour.a = alpha;
+}
+
+void TankParts::FindParts(const char* who, const GameObject* owner, const std::string& damageGOName, bool reportHull)
+{
+    CameraObject = FindObject(who, "PlayerTankCam");
+    TurretObject = FindObject(who, "PlayerTankTurret");
+    GunObject = FindObject(who, "PlayerTankGun");
+    MuzzlePoint = CompHandle<Transform>(FindBelow(TransformOf(GunObject), "PlayerTankProjSpawnPoint"));
+    HullObject = reportHull ? FindObject(who, "PlayerTankHull") : FindGameObjectHandle("PlayerTankHull");
+    HullPivotObject =
+        reportHull ? FindObject(who, "PlayerTankHullXPivot") : FindGameObjectHandle("PlayerTankHullXPivot");
+    const GameObject* camera = CameraObject.Get();
+    Shake = CompHandle<CustomComponent>(camera ? camera->Get<CameraShake>() : nullptr);
+    Destruction = CompHandle<CustomComponent>(owner ? owner->Get<TankDestruction>() : nullptr);
+    const Transform* own = owner ? owner->GetTransform() : nullptr;
+    DamageAudio = CompHandle<Audio>(AudioBelow(own, damageGOName));
+    Body = CompHandle<RigidBody>(owner ? static_cast<RigidBody*>(owner->GetEngineComponent(SystemIndex::RigidBody))
+                                       : nullptr);
+    Own = CompHandle<Transform>(own);
+    FindProbes(own, Probes);
+}
+
+void TankParts::RefreshWorld()
+{
+    if (Transform* own = Own.Get())
+        if (TransformSystem* transforms = TransformSystem::Instance())
+        {
+            transforms->UpdateWorldMatrixNow(own);
+            transforms->UpdateSubtree(own->Index);
+        }
+}
+
+void TankParts::DieWithoutHealth(int32_t health)
+{
+    if (health > 0)
+        return;
+    SpawnDeathExplosion(Own.Get());
+    Overlay.SetAlpha(0.0f);
+    if (auto* destruction = static_cast<TankDestruction*>(Destruction.Get()))
+        destruction->Begin();
+}
+
+bool TankParts::PushOutOf(const GameObject* owner, const Collision3D* other, float& speed)
+{
+    Transform* own = Own.Get();
+    if (!other || !own)
+        return false;
+    if (PushOutStep(*own, owner ? owner->GetCollision3D() : nullptr, *other, speed))
+    {
+        speed = 0.0f;
+        if (RigidBody* body = Body.Get())
+            body->Velocity = Vec3();
+    }
+    return true;
+}
+
+void TankParts::AlignToGround()
+{
+    if (Transform* own = Own.Get())
+        tank::AlignToGround(*own, Probes);
 }
 
 } // namespace tank

@@ -4,8 +4,11 @@
 // alignment under four probes, the main-gun shell, the death explosion and the damage overlay.
 // Each step leaves everything as it is when a part it needs is missing or a matrix is singular.
 
+#include "engine/core/Audio.h"
 #include "engine/core/CompHandle.h"
+#include "engine/core/CustomComponent.h"
 #include "engine/core/GameObjectHandle.h"
+#include "engine/core/RigidBody.h"
 #include "engine/core/Transform.h"
 #include "engine/core/math/Quaternion.h"
 #include "engine/core/math/Vec2.h"
@@ -14,7 +17,6 @@
 #include <cstdint>
 #include <string>
 
-class Audio;
 class Collision3D;
 class GameObject;
 class GUIImage;
@@ -84,6 +86,36 @@ struct DamageOverlay
     void Step(float dt);
     void Hide();
     void SetAlpha(float alpha);
+};
+
+// The parts of the tank's tree both controllers drive, found at Init, and the damage overlay.
+// A controller derives from it beside its component base.
+struct TankParts
+{
+    GameObjectHandle CameraObject, TurretObject, GunObject, HullObject, HullPivotObject;
+    CompHandle<Transform> MuzzlePoint;
+    CompHandle<CustomComponent> Shake;       // CameraShake of the camera
+    CompHandle<CustomComponent> Destruction; // own TankDestruction
+    CompHandle<Audio> DamageAudio;           // on the child named by the controller's "DamageGOName"
+    CompHandle<RigidBody> Body;
+    CompHandle<Transform> Own;
+    CompHandle<Transform> Probes[4];
+    DamageOverlay Overlay;
+
+    // Finds the parts on and below owner (null leaves the own ones empty). A missing camera,
+    // turret or gun prints one line naming who; a missing hull or pivot does only when reportHull.
+    void FindParts(const char* who, const GameObject* owner, const std::string& damageGOName, bool reportHull);
+    // The tank's world matrix and those below it brought up to date at once, for the parts that
+    // read them later in the frame.
+    void RefreshWorld();
+    // With no health left (health <= 0): the death explosion, the overlay hidden and the
+    // destruction begun; nothing otherwise.
+    void DieWithoutHealth(int32_t health);
+    // PushOutStep against other with owner's collider; when that says stop, speed and the body's
+    // velocity go to 0. False, and nothing done, without other or the tank's transform.
+    bool PushOutOf(const GameObject* owner, const Collision3D* other, float& speed);
+    // The tank settled on the floor under its probes (AlignToGround).
+    void AlignToGround();
 };
 
 } // namespace tank

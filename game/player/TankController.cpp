@@ -4,15 +4,12 @@
 #include "engine/core/DisplaySettings.h"
 #include "engine/core/FieldText.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
 #include "engine/core/HashName.h"
 #include "engine/core/Input.h"
 #include "engine/core/Registration.h"
-#include "engine/core/TransformSystem.h"
 #include "engine/graphics/GUIImage.h"
 #include "game/enemies/DamageStat.h"
 #include "game/player/PlayerEvents.h"
-#include "game/player/TankDestruction.h"
 #include "game/presentation/CameraShake.h"
 
 #include <algorithm>
@@ -29,11 +26,6 @@ constexpr float FillWidth = 167.0f, FillHeight = 24.0f;
 constexpr uint32_t WeaponDropTypeId = HashName(std::string_view("Weap_Drop"));
 constexpr uint32_t ShieldDropTypeId = HashName(std::string_view("DefenseDrop"));
 const Color FullColour{0.0f, 1.0f, 0.0f, 1.0f};
-
-GameObjectHandle FindObject(const char* name)
-{
-    return tank::FindObject("TankController", name);
-}
 
 float FullFillCentreX()
 {
@@ -65,36 +57,18 @@ void TankController::BuildHud()
 
 void TankController::FindTree()
 {
-    CameraObject = FindObject("PlayerTankCam");
-    TurretObject = FindObject("PlayerTankTurret");
-    GunObject = FindObject("PlayerTankGun");
-    MuzzlePoint = CompHandle<Transform>(FindBelow(TransformOf(GunObject), "PlayerTankProjSpawnPoint"));
-    HullObject = FindObject("PlayerTankHull");
-    HullPivotObject = FindObject("PlayerTankHullXPivot");
-    const GameObject* camera = CameraObject.Get();
-    Shake = CompHandle<CustomComponent>(camera ? camera->Get<CameraShake>() : nullptr);
     const GameObject* owner = GetOwner();
-    Destruction = CompHandle<CustomComponent>(owner ? owner->Get<TankDestruction>() : nullptr);
-    const Transform* own = owner ? owner->GetTransform() : nullptr;
+    FindParts("TankController", owner, DamageGOName, true);
+    const Transform* own = Own.Get();
     GatlingAudio = CompHandle<Audio>(AudioBelow(own, GatlingGOName));
-    DamageAudio = CompHandle<Audio>(AudioBelow(own, DamageGOName));
     MovingAudio = CompHandle<Audio>(AudioBelow(own, MovingGOName));
-    Body = CompHandle<RigidBody>(owner ? static_cast<RigidBody*>(owner->GetEngineComponent(SystemIndex::RigidBody))
-                                       : nullptr);
-    Own = CompHandle<Transform>(own);
-    FindProbes(own, Probes);
 }
 
 void TankController::Update(float dt)
 {
     const float yawStep = TankMoveScheme == 1 ? MoveRelative(dt) : MoveTank(dt);
     TraverseTurret(dt, yawStep);
-    if (Transform* own = Own.Get())
-        if (TransformSystem* transforms = TransformSystem::Instance())
-        {
-            transforms->UpdateWorldMatrixNow(own);
-            transforms->UpdateSubtree(own->Index);
-        }
+    RefreshWorld();
     ElevateGun();
     Fire(dt);
     Overlay.Step(dt);
@@ -304,35 +278,15 @@ void TankController::Heal(Collision3D* other)
 
 void TankController::CheckDeath()
 {
-    if (TankHealth > 0)
-        return;
-    SpawnDeathExplosion(Own.Get());
-    Overlay.SetAlpha(0.0f);
-    if (auto* destruction = static_cast<TankDestruction*>(Destruction.Get()))
-        destruction->Begin();
+    DieWithoutHealth(TankHealth);
 }
 
 void TankController::PushOut(Collision3D* other)
 {
-    Transform* own = Own.Get();
-    const GameObject* owner = GetOwner();
-    if (!other || !own)
+    if (!PushOutOf(GetOwner(), other, Speed))
         return;
-    RigidBody* body = Body.Get();
-    if (PushOutStep(*own, owner ? owner->GetCollision3D() : nullptr, *other, Speed))
-    {
-        Speed = 0.0f;
-        if (body)
-            body->Velocity = Vec3();
-    }
-    if (body)
+    if (RigidBody* body = Body.Get())
         body->AngularVelocity = Vec3();
-}
-
-void TankController::AlignToGround()
-{
-    if (Transform* own = Own.Get())
-        tank::AlignToGround(*own, Probes);
 }
 
 void TankController::OnCollisionEnter(Collision3D* other)

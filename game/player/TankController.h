@@ -33,7 +33,7 @@ namespace ComponentNames
 inline constexpr char TankController[] = "TankController";
 }
 
-class TankController : public GameComponent<TankController, ComponentNames::TankController>
+class TankController : public GameComponent<TankController, ComponentNames::TankController>, public tank::TankParts
 {
 public:
     // Health 999 whatever the scene says; builds the bar, its frame, the reticle and the overlay
@@ -58,7 +58,6 @@ public:
     void TakeDamage(int32_t amount);
     void CheckDeath();
     void PushOut(Collision3D* other);
-    void AlignToGround();
     void UpdateEngineSound(float yawRate);
 
     // The current speed and the top speed, which other game code reads and writes.
@@ -144,18 +143,11 @@ public:
     std::string MovingGOName;
     float AimDistance = 75.0f;
 
-    // The tree, found at Init.
-    CompHandle<Transform> Probes[4];
-    CompHandle<Transform> Own;
-    GameObjectHandle CameraObject, TurretObject, GunObject, HullObject, HullPivotObject;
-    CompHandle<Transform> MuzzlePoint;
-    CompHandle<RigidBody> Body;
-    CompHandle<CustomComponent> Shake;       // CameraShake of the camera
-    CompHandle<CustomComponent> Destruction; // own TankDestruction
-    CompHandle<Audio> GatlingAudio, DamageAudio, MovingAudio;
+    // The rest of the tree, found at Init with the TankParts.
+    CompHandle<Audio> GatlingAudio, MovingAudio;
 
-    // The HUD. The bar loses one step of width and colour per point of health lost.
-    tank::DamageOverlay Overlay;
+    // The HUD beside the damage overlay. The bar loses one step of width and colour per point of
+    // health lost.
     GUIImage* HealthFill = nullptr;
     GUIImage* HealthFrame = nullptr;
     GUIImage* Reticle = nullptr;

@@ -8,14 +8,12 @@
 #include "engine/core/GameObjectManager.h"
 #include "engine/core/Input.h"
 #include "engine/core/Registration.h"
-#include "engine/core/TransformSystem.h"
 #include "engine/graphics/GUIImage.h"
 #include "engine/platform/Random.h"
 #include "game/player/BasicRocket.h"
 #include "game/player/PlayerEvents.h"
 #include "game/player/ShieldAnimation.h"
 #include "game/player/TankCommon.h"
-#include "game/player/TankDestruction.h"
 #include "game/player/TankWeapPickUp.h"
 #include "game/presentation/CameraShake.h"
 #include "game/presentation/UI_CursorExtendedUI.h"
@@ -36,11 +34,6 @@ constexpr uint32_t WeaponMountTypeId = HashName(std::string_view("TankWeapPickUp
 void Missing(const char* what)
 {
     std::printf("TankControllerIso: no %s; the tank goes on without it\n", what);
-}
-
-GameObjectHandle FindObject(const char* name)
-{
-    return tank::FindObject("TankControllerIso", name);
 }
 } // namespace
 
@@ -78,28 +71,14 @@ void TankControllerIso::BuildHud()
         HealthPoints.push_back(NewImage("UI_HealthBar_Point.png", pointSize,
                                         {140.0f + static_cast<float>(i) * pointSize.x, 50.0f + 0.65f * pointSize.y},
                                         2));
-    DamageOverlay = NewImage("dmgFeedback.png", {1280.0f, 720.0f}, {640.0f, 360.0f}, 0);
-    DamageOverlay->Colour.a = 0.0f;
+    Overlay.Build();
 }
 
 void TankControllerIso::FindTree()
 {
-    CameraObject = FindObject("PlayerTankCam");
-    TurretObject = FindObject("PlayerTankTurret");
-    GunObject = FindObject("PlayerTankGun");
-    MuzzlePoint = CompHandle<Transform>(FindBelow(TransformOf(GunObject), "PlayerTankProjSpawnPoint"));
-    HullObject = FindGameObjectHandle("PlayerTankHull");
-    HullPivotObject = FindGameObjectHandle("PlayerTankHullXPivot");
-    const GameObject* camera = CameraObject.Get();
-    Shake = CompHandle<CustomComponent>(camera ? camera->Get<CameraShake>() : nullptr);
-    const GameObject* owner = GetOwner();
-    Destruction = CompHandle<CustomComponent>(owner ? owner->Get<TankDestruction>() : nullptr);
-    const Transform* own = owner ? owner->GetTransform() : nullptr;
-    DamageAudio = CompHandle<Audio>(AudioBelow(own, DamageGOName));
-    Body = CompHandle<RigidBody>(owner ? static_cast<RigidBody*>(owner->GetEngineComponent(SystemIndex::RigidBody))
-                                       : nullptr);
-    Own = CompHandle<Transform>(own);
-    FindProbes(own, Probes);
+    // The hull and its pivot are not driven here; their absence goes unreported.
+    FindParts("TankControllerIso", GetOwner(), DamageGOName, false);
+    const Transform* own = Own.Get();
     const Transform* shield = FindBelow(own, "InvulShieldAnim");
     Shield = CompHandle<CustomComponent>(shield && shield->GetOwner() ? shield->GetOwner()->Get<ShieldAnimation>()
                                                                       : nullptr);
@@ -118,24 +97,9 @@ void TankControllerIso::Update(float dt)
     InvulTimer += dt;
     Move(dt);
     Aim();
-    if (Transform* own = Own.Get())
-        if (TransformSystem* transforms = TransformSystem::Instance())
-        {
-            transforms->UpdateWorldMatrixNow(own);
-            transforms->UpdateSubtree(own->Index);
-        }
+    RefreshWorld();
     Fire(dt);
-    if (OverlayShowing)
-    {
-        OverlayTimer += dt;
-        if (OverlayTimer >= OverlayDuration)
-        {
-            if (DamageOverlay)
-                DamageOverlay->Colour.a = 0.0f;
-            OverlayShowing = false;
-            OverlayTimer -= OverlayDuration;
-        }
-    }
+    Overlay.Step(dt);
     AlignToGround();
     DebugKeys();
 }
@@ -260,11 +224,7 @@ void TankControllerIso::TakeHit()
         LoseHealthPoint();
     if (auto* shake = static_cast<CameraShake*>(Shake.Get()))
         shake->Start(-1.0f);
-    if (!OverlayShowing && DamageOverlay)
-    {
-        DamageOverlay->Colour.a = 1.0f;
-        OverlayShowing = true;
-    }
+    Overlay.Flash();
     CheckDeath();
 }
 
@@ -286,13 +246,7 @@ void TankControllerIso::LoseHealthPoint()
 
 void TankControllerIso::CheckDeath()
 {
-    if (TankHealth > 0)
-        return;
-    SpawnDeathExplosion(Own.Get());
-    if (DamageOverlay)
-        DamageOverlay->Colour.a = 0.0f;
-    if (auto* destruction = static_cast<TankDestruction*>(Destruction.Get()))
-        destruction->Begin();
+    DieWithoutHealth(TankHealth);
 }
 
 void TankControllerIso::PushAway(Collision3D* other)
@@ -310,29 +264,7 @@ void TankControllerIso::PushAway(Collision3D* other)
 
 void TankControllerIso::PushOut(Collision3D* other)
 {
-    Transform* own = Own.Get();
-    const GameObject* owner = GetOwner();
-    if (!other || !own)
-        return;
-    if (!PushOutStep(*own, owner ? owner->GetCollision3D() : nullptr, *other, Speed))
-        return;
-    Speed = 0.0f;
-    if (RigidBody* body = Body.Get())
-        body->Velocity = Vec3();
-}
-
-void TankControllerIso::AlignToGround()
-{
-    if (Transform* own = Own.Get())
-        tank::AlignToGround(*own, Probes);
-}
-
-void TankControllerIso::HideOverlay()
-{
-    if (DamageOverlay)
-        DamageOverlay->Colour.a = 0.0f;
-    OverlayTimer = 0.0f;
-    OverlayShowing = false;
+    PushOutOf(GetOwner(), other, Speed);
 }
 
 void TankControllerIso::OnLevelEvent(const EventType& event)
@@ -344,11 +276,21 @@ void TankControllerIso::OnLevelEvent(const EventType& event)
     SetFlashesShown(false);
     if (auto* shield = static_cast<ShieldAnimation*>(Shield.Get()))
         shield->Stop();
-    if (OverlayShowing)
-        HideOverlay();
+    if (Overlay.Showing)
+        Overlay.Hide();
 }
 
 void TankControllerIso::OnCollisionEnter(Collision3D* other)
+{
+    Contact(other, true);
+}
+
+void TankControllerIso::OnCollisionStay(Collision3D* other)
+{
+    Contact(other, false);
+}
+
+void TankControllerIso::Contact(Collision3D* other, bool entering)
 {
     if (!other)
         return;
@@ -362,26 +304,8 @@ void TankControllerIso::OnCollisionEnter(Collision3D* other)
         PushAway(other);
         break;
     case 2:
-    case 5:
-        TakeHit();
-        break;
-    default:
-        break;
-    }
-}
-
-void TankControllerIso::OnCollisionStay(Collision3D* other)
-{
-    if (!other)
-        return;
-    switch (other->MaskLayer)
-    {
-    case 0:
-        PushOut(other);
-        break;
-    case 1:
-    case 12:
-        PushAway(other);
+        if (entering)
+            TakeHit();
         break;
     case 5:
         TakeHit();

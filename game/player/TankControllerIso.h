@@ -34,7 +34,8 @@ namespace ComponentNames
 inline constexpr char TankControllerIso[] = "TankControllerIso";
 }
 
-class TankControllerIso : public GameComponent<TankControllerIso, ComponentNames::TankControllerIso>
+class TankControllerIso : public GameComponent<TankControllerIso, ComponentNames::TankControllerIso>,
+                          public tank::TankParts
 {
 public:
     // Builds the cursor and the HUD, finds the tank's tree (a missing part leaves its handle
@@ -58,7 +59,6 @@ public:
     void LoseHealthPoint();
     void PushAway(Collision3D* other);
     void PushOut(Collision3D* other);
-    void AlignToGround();
     // LEVEL_EVENT_START "CineMgrPlay": the gun ready, flashes, shield and overlay off.
     void OnLevelEvent(const EventType& event);
 
@@ -140,29 +140,17 @@ public:
     float InvulInterval = 3.0f;
     std::string OnHit;
 
-    // The tree, found at Init.
+    // The rest of the tree, found at Init with the TankParts.
     CompHandle<CustomComponent> WeaponMount; // TankWeapPickUp of "GunEmplacSys"
     CompHandle<CustomComponent> CursorPanel; // UI_CursorExtendedUI of "GunEmplacSys"
-    GameObjectHandle CameraObject, TurretObject, GunObject, HullObject, HullPivotObject;
-    CompHandle<Transform> MuzzlePoint;
-    CompHandle<CustomComponent> Shake;       // CameraShake of the camera
-    CompHandle<CustomComponent> Destruction; // own TankDestruction
-    CompHandle<Audio> DamageAudio;
-    CompHandle<RigidBody> Body;
-    CompHandle<Transform> Own;
-    CompHandle<Transform> Probes[4];
-    CompHandle<CustomComponent> Shield; // ShieldAnimation of "InvulShieldAnim"
+    CompHandle<CustomComponent> Shield;      // ShieldAnimation of "InvulShieldAnim"
     CompHandle<Renderer> MuzzleFlashes[2];
 
-    // Run-time state.
+    // Run-time state; the HUD beside the damage overlay.
     GUIImage* Cursor = nullptr;
     GUIImage* HealthFrame = nullptr;
     std::vector<GUIImage*> HealthPoints;
     float InvulTimer = 0.0f;
-    GUIImage* DamageOverlay = nullptr;
-    bool OverlayShowing = false;
-    float OverlayDuration = 0.15f;
-    float OverlayTimer = 0.0f;
     float GunTimer = 0.0f;
     // Seconds since the last shell; the flashes hide 0.1 s after it. The gun timer stops at
     // GunCD, so with a short cool-down it never reaches 0.1 and would leave them shown.
@@ -179,5 +167,6 @@ private:
     void SetFlashesShown(bool shown);
     bool FlashShown() const;
     void DebugKeys();
-    void HideOverlay();
+    // Both contact callbacks; layer 2 acts only on entering.
+    void Contact(Collision3D* other, bool entering);
 };

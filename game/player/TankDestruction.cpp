@@ -7,6 +7,7 @@
 #include "engine/core/Registration.h"
 #include "engine/core/Transform.h"
 #include "engine/platform/Random.h"
+#include "game/enemies/EnemyDeath.h"
 #include "game/player/PlayerEvents.h"
 #include "game/presentation/CameraShake.h"
 #include "game/scenarios/LevelEvent.h"
@@ -15,17 +16,6 @@ REGISTER_COMPONENT(TankDestruction);
 
 namespace
 {
-void PlaceAtWorldPoint(GameObject* object, const Vec3& worldPoint)
-{
-    Transform* transform = object ? object->GetTransform() : nullptr;
-    if (!transform)
-        return;
-    Matrix4 parentInverse = Matrix4Identity();
-    transform->GetParentWorldInverse(parentInverse);
-    transform->Position = Matrix4TransformPoint(parentInverse, worldPoint);
-    transform->Dirty = 1;
-}
-
 // One scatter offset from the 15-bit game random draw: within +-radius x 0.333.
 float ScatterDraw(float radius)
 {
@@ -38,13 +28,6 @@ Vec3 TankDestruction::OwnerPosition() const
     const GameObject* owner = GetOwner();
     const Transform* transform = owner ? owner->GetTransform() : nullptr;
     return transform ? transform->GetWorldPosition() : Vec3();
-}
-
-GameObject* TankDestruction::SpawnAt(uint32_t prefab, const Vec3& worldPoint)
-{
-    GameObject* spawned = PrefabCache::InstantiateByHash(prefab);
-    PlaceAtWorldPoint(spawned, worldPoint);
-    return spawned;
 }
 
 void TankDestruction::ShakeCamera()
@@ -66,7 +49,7 @@ void TankDestruction::Begin()
         owner->SetChildrenActive(false);
         owner->SetActive(false);
     }
-    PlaceAtWorldPoint(PrefabCache::Instantiate("smoke"), OwnerPosition());
+    SpawnPrefabAt("smoke", OwnerPosition());
     Active = 1;
     if (CustomComponent* shake = Shake.Get())
         shake->Active = 1;
@@ -88,12 +71,13 @@ void TankDestruction::Update(float dt)
             const float r2 = ScatterDraw(ObjRadius);
             const float r3 = ScatterDraw(ObjRadius);
             const Vec3 tank = OwnerPosition();
-            PlaceAtWorldPoint(explosion, {tank.x + r1, tank.y + HeightLift + r2, tank.z + r3});
+            if (Transform* placed = explosion->GetTransform())
+                placed->SetWorldPosition({tank.x + r1, tank.y + HeightLift + r2, tank.z + r3});
         }
     }
     if (Elapsed < AnimDuration)
         return;
-    if (SpawnAt(LargeExplosion, OwnerPosition()))
+    if (SpawnPrefabByHashAt(LargeExplosion, OwnerPosition()))
         ShakeCamera();
     Elapsed = 0.0f;
     if (IsPlayer)

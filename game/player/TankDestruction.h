@@ -69,7 +69,5 @@ public:
 
 private:
     void ShakeCamera();
-    // Instantiates by hash and places the new object at the world point; null when not cached.
-    static GameObject* SpawnAt(uint32_t prefab, const Vec3& worldPoint);
     Vec3 OwnerPosition() const;
 };

@@ -50,11 +50,6 @@ protected:
         ASSERT_NE(Tank, nullptr);
     }
 
-    Transform* TransformOf(const char* name) const
-    {
-        GameObject* object = FindGameObject(name);
-        return object ? object->GetTransform() : nullptr;
-    }
     RigidBody* Body() const
     {
         return static_cast<RigidBody*>(FindGameObject("TankPlayer")->GetEngineComponent(SystemIndex::RigidBody));

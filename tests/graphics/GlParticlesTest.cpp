@@ -11,8 +11,8 @@
 #include "engine/platform/ImageFile.h"
 #include "engine/platform/SoundLibrary.h"
 #include "engine/platform/WindowHost.h"
-#include "tests/support/RealWindowEngine.h"
 #include "tests/support/FrameReadBack.h"
+#include "tests/support/RealWindowEngine.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>
@@ -42,10 +42,7 @@ protected:
             cursor->Visible = false;
     }
 
-    void TearDown() override
-    {
-        Window.Stop();
-    }
+    void TearDown() override { Window.Stop(); }
 
     void RunFrame()
     {
@@ -53,27 +50,6 @@ protected:
         Graphics::Device.BindMainTarget();
         qwtest::TestClock().Advance(1.0 / 60.0);
         ASSERT_TRUE(engine->Frame());
-    }
-
-    platform::Image ReadBack(const std::string& name)
-    {
-        platform::Image frame = qwtest::ReadBackFrame();
-        qwtest::SaveFrame(frame, name);
-        return frame;
-    }
-
-    // Where a world point lands in the frame, through the view-projection of the last frame.
-    static bool ToPixel(const Vec3& p, const platform::Image& frame, int& x, int& y)
-    {
-        const float* m = Graphics::Device.ViewData.ViewProjection.m;
-        float clip[4];
-        for (int r = 0; r < 4; ++r)
-            clip[r] = m[r * 4] * p.x + m[r * 4 + 1] * p.y + m[r * 4 + 2] * p.z + m[r * 4 + 3];
-        if (clip[3] <= 0.0f)
-            return false;
-        x = int((clip[0] / clip[3] * 0.5f + 0.5f) * float(frame.Width));
-        y = int((0.5f - clip[1] / clip[3] * 0.5f) * float(frame.Height));
-        return true;
     }
 
     // Pixels brighter than the cleared frame in the square of the given half side around (x, y).
@@ -98,7 +74,7 @@ TEST_F(GlParticles, EveryEmitterOfTheDemoShowsItsParticlesAndPausingFreezesThePi
     const char* names[] = {"FxPoint", "FxCone", "FxRing", "FxDisc", "FxSphere", "FxBurst"};
     for (int i = 0; i < 45; ++i)
         RunFrame();
-    const platform::Image running = ReadBack("particles_demo");
+    const platform::Image running = qwtest::ReadBackAndSave("particles_demo");
     int previousX = -1;
     for (const char* name : names)
     {
@@ -109,7 +85,7 @@ TEST_F(GlParticles, EveryEmitterOfTheDemoShowsItsParticlesAndPausingFreezesThePi
         ASSERT_NE(emitter, nullptr);
         EXPECT_GT(emitter->LiveCount, 0);
         int x = 0, y = 0;
-        ASSERT_TRUE(ToPixel(o->GetTransform()->GetWorldPosition(), running, x, y));
+        ASSERT_TRUE(qwtest::WorldToPixel(o->GetTransform()->GetWorldPosition(), running, x, y));
         // The burst's particles have flown apart from its centre by now.
         const bool burst = std::string(name) == "FxBurst";
         EXPECT_GT(LitPixels(running, x, y, burst ? 110 : 50), 200) << "around " << x << ", " << y;
@@ -124,15 +100,15 @@ TEST_F(GlParticles, EveryEmitterOfTheDemoShowsItsParticlesAndPausingFreezesThePi
     EXPECT_EQ(LitPixels(running, 40, 40, 40), 0);
 
     RunFrame();
-    const platform::Image next = ReadBack("particles_demo_next");
+    const platform::Image next = qwtest::ReadBackAndSave("particles_demo_next");
     EXPECT_NE(running.Rgba, next.Rgba);
 
     SetGamePaused(true);
     RunFrame();
-    const platform::Image paused = ReadBack("particles_demo_paused");
+    const platform::Image paused = qwtest::ReadBackAndSave("particles_demo_paused");
     EXPECT_EQ(LitPixels(paused, paused.Width / 2, paused.Height / 2, paused.Height / 2), 0); // not drawn
     RunFrame();
-    EXPECT_EQ(ReadBack("particles_demo_paused_again").Rgba, paused.Rgba);
+    EXPECT_EQ(qwtest::ReadBackAndSave("particles_demo_paused_again").Rgba, paused.Rgba);
 }
 
 } // namespace

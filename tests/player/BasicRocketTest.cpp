@@ -28,11 +28,6 @@ protected:
     }
 
     BasicRocket* Rocket(const std::string& name) { return Find<BasicRocket>(name.c_str()); }
-    Transform* TransformOf(const std::string& name)
-    {
-        GameObject* object = FindGameObject(name);
-        return object ? object->GetTransform() : nullptr;
-    }
     Collision3D* ColliderOf(const std::string& name)
     {
         GameObject* object = FindGameObject(name);

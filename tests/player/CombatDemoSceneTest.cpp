@@ -51,14 +51,6 @@ protected:
         engine->Collisions.SetLayerPair(4, 1);
         engine->Collisions.SetLayerPair(4, 7);
     }
-
-    int CountNamed(const std::string& name)
-    {
-        int n = 0;
-        for (GameObject& object : engine->Objects.Objects)
-            n += object.Alive && !object.DestroyPending && object.Name == name;
-        return n;
-    }
 };
 
 TEST_F(CombatDemoSceneTest, HoldsWhatTheRocketsLookFor)
@@ -86,7 +78,7 @@ TEST_F(CombatDemoSceneTest, RocketsFlyHitTheTargetAndClearAway)
         static_cast<TestTriggerPuller*>(FindGameObject("RocketPod")->AddComponent(TestTriggerPuller::ClassTypeId));
     puller->PullFrames = {1, 6};
     Step();
-    EXPECT_EQ(CountNamed("Proj_PlayerRocket"), 1);
+    EXPECT_EQ(CountLive("Proj_PlayerRocket"), 1);
     GenericHealth* health = Find<GenericHealth>("Target");
     std::vector<float> healthSeen{health->Health};
     std::vector<int> hitFrames;
@@ -101,7 +93,7 @@ TEST_F(CombatDemoSceneTest, RocketsFlyHitTheTargetAndClearAway)
             healthSeen.push_back(health->Health);
             hitFrames.push_back(Frame);
         }
-        const int explosions = CountNamed("Explosion_BigHit");
+        const int explosions = CountLive("Explosion_BigHit");
         explosionsSeen += std::max(0, explosions - lastExplosions);
         lastExplosions = explosions;
         if (!dudGoneWithoutExplosion && !FindGameObject("DudRocket"))
@@ -113,7 +105,7 @@ TEST_F(CombatDemoSceneTest, RocketsFlyHitTheTargetAndClearAway)
     EXPECT_EQ(explosionsSeen, 3);
     EXPECT_TRUE(dudGoneWithoutExplosion) << "0.5 s of life at 0.02 s a frame";
     for (const char* gone : {"Proj_PlayerRocket", "LooseRocket", "DudRocket", "Trail", "Explosion_BigHit"})
-        EXPECT_EQ(CountNamed(gone), 0) << gone;
+        EXPECT_EQ(CountLive(gone), 0) << gone;
     std::set<std::string> left;
     for (GameObject& object : engine->Objects.Objects)
         if (object.Alive)

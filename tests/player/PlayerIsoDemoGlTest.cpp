@@ -17,8 +17,9 @@
 #include "engine/platform/SoundLibrary.h"
 #include "engine/platform/WindowHost.h"
 #include "game/player/TankControllerIso.h"
-#include "tests/support/RealWindowEngine.h"
 #include "tests/support/FrameReadBack.h"
+#include "tests/support/LiveObjects.h"
+#include "tests/support/RealWindowEngine.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cmath>
@@ -67,21 +68,7 @@ protected:
         }
     }
 
-    platform::Image ReadBack(const std::string& name)
-    {
-        platform::Image frame = qwtest::ReadBackFrame();
-        qwtest::SaveFrame(frame, name);
-        return frame;
-    }
-
     static Vec3 WorldOf(const char* name) { return FindGameObject(name)->GetTransform()->GetWorldPosition(); }
-    int CountNamed(const std::string& name)
-    {
-        int n = 0;
-        for (GameObject& object : engine->Objects.Objects)
-            n += object.Alive && !object.DestroyPending && object.Name == name;
-        return n;
-    }
 
     qwtest::RealWindowEngine Window;
     Engine* engine = nullptr;
@@ -96,7 +83,7 @@ TEST_F(PlayerIsoDemoGl, TankDrivesAimsAtTheCursorAndFires)
     const Vec3 start = WorldOf("TankPlayer");
     Vec3 towardCamera = WorldOf("PlayerTankCam") - start;
     towardCamera.y = 0.0f;
-    ReadBack("player_iso_demo_start");
+    qwtest::ReadBackAndSave("player_iso_demo_start");
 
     Devices->Keys[0x11] = 0x80; // W for 2 s
     RunFrame(80);
@@ -108,8 +95,8 @@ TEST_F(PlayerIsoDemoGl, TankDrivesAimsAtTheCursorAndFires)
     Devices->CursorY = 80;
     Devices->Mouse.Buttons[0] = 0x80;
     RunFrame(40);
-    EXPECT_GT(CountNamed("Proj_TankShell"), 3) << "shells in flight";
-    const platform::Image firing = ReadBack("player_iso_demo_firing");
+    EXPECT_GT(qwtest::CountLive(*engine, "Proj_TankShell"), 3) << "shells in flight";
+    const platform::Image firing = qwtest::ReadBackAndSave("player_iso_demo_firing");
     RunFrame(40);
     Devices->Mouse.Buttons[0] = 0;
 

@@ -30,13 +30,6 @@ protected:
         for (int i = 0; i < 20000; ++i)
             QueueDraws({(i * 7919) % 32768});
     }
-    int CountNamed(const std::string& name)
-    {
-        int n = 0;
-        for (GameObject& object : engine->Objects.Objects)
-            n += object.Alive && !object.DestroyPending && object.Name == name;
-        return n;
-    }
     qwtest::EventRecorder Recorder{&Frame};
 };
 
@@ -49,7 +42,7 @@ TEST_F(PlayerIsoDemoScene, TheTankTreeHasItsNamedPartsAndAPitchOnlyCamera)
          {"TankPlayer", "PlayerTankHull", "PlayerTankHullXPivot", "Hull", "PlayerTankTurret", "PlayerTankGun",
           "PlayerTankProjSpawnPoint", "GunEmplacSys", "PlayerTankCam", "CollPt1", "CollPt2", "CollPt3", "CollPt4",
           "InvulShieldAnim", "muzzleflash1", "muzzleflash2", "TankSfxDamage"})
-        EXPECT_EQ(CountNamed(name), 1) << name;
+        EXPECT_EQ(CountLive(name), 1) << name;
     const TankControllerIso* tank = Find<TankControllerIso>("TankPlayer");
     ASSERT_NE(tank, nullptr);
     for (const CompHandle<Transform>& probe : tank->Probes)
@@ -98,9 +91,9 @@ TEST_F(PlayerIsoDemoScene, DrivenOntoTheHazardTheTankIsDestroyed)
             health = tank->TankHealth;
             hitFrames.push_back(Frame);
         }
-        mushroom |= CountNamed("ExplosionMush5") > 0;
-        smoke |= CountNamed("smoke") > 0;
-        small |= CountNamed("Expl_Small") > 0;
+        mushroom |= CountLive("ExplosionMush5") > 0;
+        smoke |= CountLive("smoke") > 0;
+        small |= CountLive("Expl_Small") > 0;
     }
     ASSERT_EQ(hitFrames.size(), 3u) << "frames since start: " << Frame - start;
     EXPECT_NEAR((hitFrames[1] - hitFrames[0]) * StepSeconds, 3.0, 0.1);

@@ -68,23 +68,11 @@ protected:
         Tank = Find<TankControllerIso>("TankPlayer");
         ASSERT_NE(Tank, nullptr);
     }
-    Transform* TransformOf(const char* name) const
-    {
-        GameObject* object = FindGameObject(name);
-        return object ? object->GetTransform() : nullptr;
-    }
     // Enough random draws for the shake, the hit sounds and the explosions of frames to come.
     static void PlentyOfDraws(int n = 2000)
     {
         for (int i = 0; i < n; ++i)
             QueueDraws({16383});
-    }
-    int CountNamed(const std::string& name)
-    {
-        int n = 0;
-        for (GameObject& object : engine->Objects.Objects)
-            n += object.Alive && !object.DestroyPending && object.Name == name;
-        return n;
     }
     void ReleaseAllKeys()
     {
@@ -229,7 +217,7 @@ TEST_F(TankControllerIsoTest, LeftButtonFiresShellsFromTheMuzzleEveryCoolDown)
     for (int frame = 1; frame <= 60; ++frame)
     {
         Step();
-        const int now = CountNamed("Proj_TankShell");
+        const int now = CountLive("Proj_TankShell");
         if (frame % 3 == 0)
         {
             EXPECT_EQ(now, shells + 1) << "frame " << frame;
@@ -260,9 +248,9 @@ TEST_F(TankControllerIsoTest, LeftButtonFiresShellsFromTheMuzzleEveryCoolDown)
 
     Tank->FiringEnabled = false;
     SetButton(0, true);
-    const int before = CountNamed("Proj_TankShell");
+    const int before = CountLive("Proj_TankShell");
     Step(10);
-    EXPECT_LE(CountNamed("Proj_TankShell"), before);
+    EXPECT_LE(CountLive("Proj_TankShell"), before);
     EXPECT_FALSE(FindGameObject("muzzleflash1")->GetRenderer()->Active);
 }
 
@@ -292,7 +280,7 @@ TEST_F(TankControllerIsoTest, HazardHitsEveryIntervalUntilTheTankIsDestroyed)
             hitFrames.push_back(Frame);
             // The panel redraws from the lowered count in its own update, which clears NeedsRefresh.
             EXPECT_EQ(panel->HealthBlips, health);
-            EXPECT_FLOAT_EQ(Tank->DamageOverlay->Colour.a, health > 0 ? 1.0f : 0.0f);
+            EXPECT_FLOAT_EQ(Tank->Overlay.Image->Colour.a, health > 0 ? 1.0f : 0.0f);
             EXPECT_FALSE(Tank->HealthPoints[health]->Active);
             if (health > 0)
             {
@@ -300,7 +288,7 @@ TEST_F(TankControllerIsoTest, HazardHitsEveryIntervalUntilTheTankIsDestroyed)
                 EXPECT_TRUE(FindGameObject("InvulShieldAnim")->GetRenderer()->Active);
                 EXPECT_TRUE(Find<CameraShake>("PlayerTankCam")->IsShaking());
                 Step(8);
-                EXPECT_FLOAT_EQ(Tank->DamageOverlay->Colour.a, 0.0f) << "overlay gone after 0.15 s";
+                EXPECT_FLOAT_EQ(Tank->Overlay.Image->Colour.a, 0.0f) << "overlay gone after 0.15 s";
             }
         }
     }
@@ -449,19 +437,19 @@ TEST_F(TankControllerIsoTest, CinematicStartReadiesTheGunAndClearsTheEffects)
     SetButton(0, false);
     ASSERT_TRUE(FindGameObject("muzzleflash1")->GetRenderer()->Active);
     ASSERT_TRUE(FindGameObject("InvulShieldAnim")->GetRenderer()->Active);
-    Tank->OverlayShowing = true;
-    Tank->DamageOverlay->Colour.a = 1.0f;
+    Tank->Overlay.Showing = true;
+    Tank->Overlay.Image->Colour.a = 1.0f;
     Queue(LEVEL_EVENT_START, "SomethingElse");
     Step(2);
     EXPECT_TRUE(FindGameObject("InvulShieldAnim")->GetRenderer()->Active);
-    Tank->OverlayShowing = true;
-    Tank->DamageOverlay->Colour.a = 1.0f;
+    Tank->Overlay.Showing = true;
+    Tank->Overlay.Image->Colour.a = 1.0f;
     Queue(LEVEL_EVENT_START, "CineMgrPlay");
     Step(2);
     EXPECT_FALSE(FindGameObject("muzzleflash1")->GetRenderer()->Active);
     EXPECT_FALSE(FindGameObject("InvulShieldAnim")->GetRenderer()->Active);
-    EXPECT_FALSE(Tank->OverlayShowing);
-    EXPECT_EQ(Tank->DamageOverlay->Colour.a, 0.0f);
+    EXPECT_FALSE(Tank->Overlay.Showing);
+    EXPECT_EQ(Tank->Overlay.Image->Colour.a, 0.0f);
     EXPECT_GE(Tank->GunTimer, Tank->GunCD);
 }
 

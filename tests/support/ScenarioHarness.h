@@ -19,6 +19,7 @@
 #include "engine/platform/Random.h"
 #include "engine/platform/SoundLibrary.h"
 #include "game/scenarios/LevelEvent.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/scene_source/SceneSource.h"
 
@@ -215,14 +216,15 @@ protected:
         return object ? object->Get<T>() : nullptr;
     }
 
-    // Objects of the name that are alive and not queued for destruction.
-    int CountLive(const std::string& name) const
+    // The transform of the named object, or null.
+    Transform* TransformOf(const std::string& name) const
     {
-        int n = 0;
-        for (GameObject& object : engine->Objects.Objects)
-            n += object.Alive && !object.DestroyPending && object.Name == name;
-        return n;
+        GameObject* object = FindGameObject(name);
+        return object ? object->GetTransform() : nullptr;
     }
+
+    // Objects of the name that are alive and not queued for destruction.
+    int CountLive(const std::string& name) const { return qwtest::CountLive(*engine, name); }
 
     // Subscribers under a level key that will still be there after a delivery in progress.
     int Subscribers(int32_t code) const
