@@ -20,6 +20,7 @@
 #include "game/enemies/FishTankMain.h"
 #include "game/levels/StandardLvlMgr.h"
 #include "tests/support/FrameReadBack.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/RealWindowEngine.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -95,13 +96,7 @@ protected:
         outY = int(bestY);
     }
 
-    int CountNamed(const std::string& name)
-    {
-        int n = 0;
-        for (GameObject& object : engine->Objects.Objects)
-            n += object.Alive && !object.DestroyPending && object.Name == name;
-        return n;
-    }
+    int CountNamed(const std::string& name) { return qwtest::CountLive(*engine, name); }
 
     qwtest::RealWindowEngine Window;
     Engine* engine = nullptr;

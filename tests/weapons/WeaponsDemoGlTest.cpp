@@ -19,6 +19,7 @@
 #include "game/player/TankWeapPickUp.h"
 #include "game/player/WeapSHLaser.h"
 #include "tests/support/FrameReadBack.h"
+#include "tests/support/LiveObjects.h"
 #include "tests/support/RealWindowEngine.h"
 #include "tests/support/TestEnvironment.h"
 
@@ -81,13 +82,7 @@ protected:
         const Transform* t = FindGameObject("TankPlayer")->GetTransform();
         MoveTo("TankPlayer", Vec3{x, t->Position.y, z});
     }
-    int CountNamed(const std::string& name)
-    {
-        int n = 0;
-        for (GameObject& object : engine->Objects.Objects)
-            n += object.Alive && !object.DestroyPending && object.Name == name;
-        return n;
-    }
+    int CountNamed(const std::string& name) { return qwtest::CountLive(*engine, name); }
     void PressSpace()
     {
         Devices->Keys[KeySpace] = 0x80;
