@@ -18,18 +18,7 @@
 namespace
 {
 
-class FishTankPartsTest : public qwtest::ScenarioHarness
-{
-protected:
-    std::vector<GameObject*> Named(const std::string& name)
-    {
-        std::vector<GameObject*> out;
-        for (GameObject& object : engine->Objects.Objects)
-            if (object.Alive && object.Name == name)
-                out.push_back(&object);
-        return out;
-    }
-};
+using FishTankPartsTest = qwtest::ScenarioHarness;
 
 // Only the direct children get a body; one that has a body keeps it, and the velocity fields
 // move nothing.

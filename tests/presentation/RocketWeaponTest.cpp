@@ -18,14 +18,6 @@ namespace
 class RocketWeaponTest : public qwtest::ScenarioHarness
 {
 protected:
-    std::vector<GameObject*> Named(const std::string& name)
-    {
-        std::vector<GameObject*> out;
-        for (GameObject& object : engine->Objects.Objects)
-            if (object.Alive && object.Name == name)
-                out.push_back(&object);
-        return out;
-    }
     static void ExpectNear(const Vec3& a, const Vec3& b, const char* what)
     {
         EXPECT_NEAR(a.x, b.x, 1e-4f) << what;

@@ -226,6 +226,16 @@ protected:
     // Objects of the name that are alive and not queued for destruction.
     int CountLive(const std::string& name) const { return qwtest::CountLive(*engine, name); }
 
+    // Every alive object of the name (queued ones too), in slot order.
+    std::vector<GameObject*> Named(const std::string& name) const
+    {
+        std::vector<GameObject*> out;
+        for (GameObject& object : engine->Objects.Objects)
+            if (object.Alive && object.Name == name)
+                out.push_back(&object);
+        return out;
+    }
+
     // Subscribers under a level key that will still be there after a delivery in progress.
     int Subscribers(int32_t code) const
     {
