@@ -1,6 +1,7 @@
 #include "engine/core/Collision3D.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Collision3DSystem.h"
 #include "engine/core/FieldText.h"
@@ -23,10 +24,11 @@ const Transform* OwnerTransform(const Collision3D& c)
 }
 } // namespace
 
+// The contact list takes memory at its first contact only: a scene's colliders are made in
+// thousands, and many never touch anything.
 Collision3D::Collision3D()
 {
-    Contacts.reserve(4);
-    RebuildCorners();
+    BuildCorners(Dimensions, Corners);
 }
 
 std::function<ColliderMeshBounds(int32_t)>& Collision3D::MeshBoundsLookup()
@@ -37,7 +39,10 @@ std::function<ColliderMeshBounds(int32_t)>& Collision3D::MeshBoundsLookup()
 
 void Collision3D::RebuildCorners()
 {
-    BuildCorners(Dimensions, Corners);
+    // The corners are the dimensions with each sign pattern, so the first one equal to them bit
+    // for bit means the rest are too: setters that leave the size alone skip the work.
+    if (std::memcmp(&Corners[0], &Dimensions, sizeof(Vec3)) != 0)
+        BuildCorners(Dimensions, Corners);
 }
 
 void Collision3D::FitToMesh()

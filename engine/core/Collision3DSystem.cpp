@@ -148,7 +148,6 @@ Collision3D* Collision3DSystem::Add(int32_t owner)
     Collision3D& c = AddEntry(owner);
     c.Raycastable = false;
     c.Contacts.clear();
-    c.Contacts.reserve(4);
     c.FitToMesh();
     c.MaskLayer = CollisionLayerNone;
     return &c;

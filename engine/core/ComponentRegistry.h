@@ -44,4 +44,7 @@ public:
 
 private:
     static std::map<uint32_t, ComponentTypeInfo>& Table();
+    // Open addressing over the map's entries (whose addresses never move), rebuilt at each new
+    // registration: Find runs for every component a scene file makes.
+    static std::vector<const ComponentTypeInfo*>& Index();
 };

@@ -36,12 +36,6 @@ bool ScanInteger(const char*& p, const char* end, bool& negative, uint64_t& magn
 
 namespace
 {
-bool TakeInteger(std::string_view text, bool& negative, uint64_t& magnitude)
-{
-    const char* p = text.data();
-    return Scan::Integer(p, text.data() + text.size(), negative, magnitude);
-}
-
 std::string Join(const float* values, int count)
 {
     std::string out;
@@ -96,80 +90,6 @@ std::string FormatColor(const Color& c)
 {
     const float values[4] = {c.r, c.g, c.b, c.a};
     return Join(values, 4);
-}
-
-bool ParseFloat(std::string_view text, float& out)
-{
-    out = 0.0f;
-    const char* p = text.data();
-    return Scan::Float(p, text.data() + text.size(), out);
-}
-
-bool ParseSigned(std::string_view text, int32_t& out)
-{
-    out = 0;
-    bool negative = false;
-    uint64_t magnitude = 0;
-    if (!TakeInteger(text, negative, magnitude))
-        return false;
-    const int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    if (value < INT32_MIN || value > INT32_MAX)
-        return false;
-    out = static_cast<int32_t>(value);
-    return true;
-}
-
-bool ParseUnsigned(std::string_view text, uint32_t& out)
-{
-    out = 0;
-    bool negative = false;
-    uint64_t magnitude = 0;
-    if (!TakeInteger(text, negative, magnitude) || magnitude > UINT32_MAX)
-        return false;
-    const uint32_t value = static_cast<uint32_t>(magnitude);
-    out = negative ? 0u - value : value;
-    return true;
-}
-
-bool ParseBool(std::string_view text, bool& out)
-{
-    int32_t value = 0;
-    const bool ok = ParseSigned(text, value);
-    out = ok && value == 1;
-    return ok;
-}
-
-bool ParseFloats(std::string_view text, float* out, int count)
-{
-    for (int i = 0; i < count; ++i)
-        out[i] = 0.0f;
-    const char* p = text.data();
-    const char* end = text.data() + text.size();
-    for (int i = 0; i < count; ++i)
-        if (!Scan::Float(p, end, out[i]))
-            return false;
-    return true;
-}
-
-Vec2 ParseVec2(std::string_view text)
-{
-    float v[2];
-    ParseFloats(text, v, 2);
-    return {v[0], v[1]};
-}
-
-Vec3 ParseVec3(std::string_view text)
-{
-    float v[3];
-    ParseFloats(text, v, 3);
-    return {v[0], v[1], v[2]};
-}
-
-Color ParseColor(std::string_view text)
-{
-    float v[4];
-    ParseFloats(text, v, 4);
-    return {v[0], v[1], v[2], v[3]};
 }
 
 char ParseChar(std::string_view text)

@@ -16,6 +16,7 @@
 #include "engine/core/AudioClip.h"
 #include "engine/core/FieldDescriptor.h"
 #include "engine/core/FieldKind.h"
+#include "engine/core/FieldTextScan.h"
 #include "engine/core/math/Color.h"
 #include "engine/core/math/Vec2.h"
 #include "engine/core/math/Vec3.h"
@@ -39,19 +40,80 @@ bool ScanFloat(const char*& p, const char* end, float& out);
 bool ScanInteger(const char*& p, const char* end, bool& negative, uint64_t& magnitude);
 
 // Parsing one value from the start of a text (blanks skipped first). False, with the fallback
-// stored, when the text does not begin with that value.
-bool ParseFloat(std::string_view text, float& out);
-bool ParseSigned(std::string_view text, int32_t& out);
+// stored, when the text does not begin with that value. Inline: a scene file calls them for
+// every field it sets.
+inline bool ParseFloat(std::string_view text, float& out)
+{
+    out = 0.0f;
+    const char* p = text.data();
+    return Scan::Float(p, text.data() + text.size(), out);
+}
+inline bool ParseSigned(std::string_view text, int32_t& out)
+{
+    out = 0;
+    const char* p = text.data();
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (!Scan::Integer(p, text.data() + text.size(), negative, magnitude))
+        return false;
+    const int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    if (value < INT32_MIN || value > INT32_MAX)
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
 // A leading minus negates modulo 2^32, so a value written unsigned reads back with its bits.
-bool ParseUnsigned(std::string_view text, uint32_t& out);
+inline bool ParseUnsigned(std::string_view text, uint32_t& out)
+{
+    out = 0;
+    const char* p = text.data();
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (!Scan::Integer(p, text.data() + text.size(), negative, magnitude) || magnitude > UINT32_MAX)
+        return false;
+    const uint32_t value = static_cast<uint32_t>(magnitude);
+    out = negative ? 0u - value : value;
+    return true;
+}
 // "0" or "1"; any other number reads false (and is consumed), anything else fails.
-bool ParseBool(std::string_view text, bool& out);
+inline bool ParseBool(std::string_view text, bool& out)
+{
+    int32_t value = 0;
+    const bool ok = ParseSigned(text, value);
+    out = ok && value == 1;
+    return ok;
+}
 // Up to the given count of floats separated by blanks; missing trailing ones stay 0. False
 // when not all were read.
-bool ParseFloats(std::string_view text, float* out, int count);
-Vec2 ParseVec2(std::string_view text);
-Vec3 ParseVec3(std::string_view text);
-Color ParseColor(std::string_view text);
+inline bool ParseFloats(std::string_view text, float* out, int count)
+{
+    for (int i = 0; i < count; ++i)
+        out[i] = 0.0f;
+    const char* p = text.data();
+    const char* end = text.data() + text.size();
+    for (int i = 0; i < count; ++i)
+        if (!Scan::Float(p, end, out[i]))
+            return false;
+    return true;
+}
+inline Vec2 ParseVec2(std::string_view text)
+{
+    float v[2];
+    ParseFloats(text, v, 2);
+    return {v[0], v[1]};
+}
+inline Vec3 ParseVec3(std::string_view text)
+{
+    float v[3];
+    ParseFloats(text, v, 3);
+    return {v[0], v[1], v[2]};
+}
+inline Color ParseColor(std::string_view text)
+{
+    float v[4];
+    ParseFloats(text, v, 4);
+    return {v[0], v[1], v[2], v[3]};
+}
 // The first non-blank character, or 0.
 char ParseChar(std::string_view text);
 

@@ -7,6 +7,8 @@
 
 namespace
 {
+constexpr size_t FirstChildCapacity = 8;
+
 const char* OwnerName(const Transform& t)
 {
     const GameObject* owner = t.GetOwner();
@@ -106,7 +108,13 @@ bool TransformSystem::SetParent(int32_t child, int32_t parent)
     if (parent < 0)
         Roots.push_back(child);
     else
+    {
+        // A parent seldom stays with one child: room for a few at the first spares the
+        // reallocations of one-by-one growth.
+        if (p->Children.capacity() == 0)
+            p->Children.reserve(FirstChildCapacity);
         p->Children.push_back(child);
+    }
     c->SetParentIndex(parent < 0 ? -1 : parent);
     return true;
 }
