@@ -152,7 +152,7 @@ void StandardLvlMgr::Update(float dt)
     {
         if (LevelGameData* data = LevelGameData::Instance())
             data->RaiseForWin(DifficultyModifier);
-        RequestLevelChange(WinNextScene.empty() ? PathFileName(GetSceneName()) : WinNextScene);
+        RequestLevelChange(WinNextScene.empty() ? CurrentSceneFileName() : WinNextScene);
     }
     else if (WinFadeTimer > 0.0f)
     {
@@ -228,18 +228,28 @@ bool StandardLvlMgr::AdvanceTransit(float dt, bool blackOnly)
     return TransitFadeTimer >= end;
 }
 
+std::string StandardLvlMgr::RetryScene() const
+{
+    return ResetNextScene.empty() ? CurrentSceneFileName() : ResetNextScene;
+}
+
+void StandardLvlMgr::GoToMainMenu()
+{
+    if (LevelGameData* data = LevelGameData::Instance())
+        data->Reset();
+    RequestLevelChange(MainMenuScene);
+}
+
 void StandardLvlMgr::RetryLevel()
 {
     RemoveSceneCallback(SceneCallbackKind::FrameEnd, DefeatCallbackName);
-    RequestLevelChange(ResetNextScene.empty() ? PathFileName(GetSceneName()) : ResetNextScene);
+    RequestLevelChange(RetryScene());
 }
 
 void StandardLvlMgr::QuitToMainMenu()
 {
-    if (LevelGameData* data = LevelGameData::Instance())
-        data->Reset();
     RemoveSceneCallback(SceneCallbackKind::FrameEnd, DefeatCallbackName);
-    RequestLevelChange(MainMenuScene);
+    GoToMainMenu();
 }
 
 void StandardLvlMgr::OnWinEvent(const EventType& event)

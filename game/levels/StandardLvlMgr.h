@@ -167,6 +167,20 @@ public:
     static bool Pressed(const GUIBase* element);
 
 private:
+    // The scene a retry loads: "ResetNextScene", or the current one when that is empty.
+    std::string RetryScene() const;
+    // The difficulty back to its start, then the main menu through the loading scene.
+    void GoToMainMenu();
+    // One frame of a confirmation page's "Yes": the hover while the page shows, StartTransit on
+    // a fresh press once it is fully shown, then the fade. Started in the frame of the press,
+    // Done in the frame the fade ends.
+    enum class ConfirmStep
+    {
+        None,
+        Started,
+        Done,
+    };
+    ConfirmStep StepConfirmation(GUIBase* element, bool blackOnly);
     // The start of the black fade of a defeat choice or a confirmed page: black image above the
     // defeat screen, software cursor hidden.
     void StartTransit();

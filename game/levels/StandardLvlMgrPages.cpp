@@ -437,52 +437,40 @@ void StandardLvlMgr::OnNoButton(GUIBase* element, int32_t)
         ShowButtonHover(element);
 }
 
-void StandardLvlMgr::ConfirmRestart(GUIBase* element, int32_t)
+StandardLvlMgr::ConfirmStep StandardLvlMgr::StepConfirmation(GUIBase* element, bool blackOnly)
 {
     if (TransitFadeTimer >= 0.0f)
-    {
-        if (AdvanceTransit(FrameTimer::GetUnscaledDeltaTime(), false))
-            RequestLevelChange(ResetNextScene.empty() ? PathFileName(GetSceneName()) : ResetNextScene);
-        return;
-    }
+        return AdvanceTransit(FrameTimer::GetUnscaledDeltaTime(), blackOnly) ? ConfirmStep::Done : ConfirmStep::None;
     if (PageFullyShown() && Pressed(element))
+    {
         StartTransit();
-    else
-        ShowButtonHover(element);
+        return ConfirmStep::Started;
+    }
+    ShowButtonHover(element);
+    return ConfirmStep::None;
+}
+
+void StandardLvlMgr::ConfirmRestart(GUIBase* element, int32_t)
+{
+    if (StepConfirmation(element, false) == ConfirmStep::Done)
+        RequestLevelChange(RetryScene());
 }
 
 void StandardLvlMgr::ConfirmReturn(GUIBase* element, int32_t)
 {
-    if (TransitFadeTimer >= 0.0f)
-    {
-        if (AdvanceTransit(FrameTimer::GetUnscaledDeltaTime(), false))
-        {
-            if (LevelGameData* data = LevelGameData::Instance())
-                data->Reset();
-            DispatchLevelEvent(LEVEL_EVENT_END, ClearPlayerDataId);
-            RequestLevelChange(MainMenuScene);
-        }
+    if (StepConfirmation(element, false) != ConfirmStep::Done)
         return;
-    }
-    if (PageFullyShown() && Pressed(element))
-        StartTransit();
-    else
-        ShowButtonHover(element);
+    DispatchLevelEvent(LEVEL_EVENT_END, ClearPlayerDataId);
+    GoToMainMenu();
 }
 
 void StandardLvlMgr::ConfirmQuit(GUIBase* element, int32_t)
 {
-    if (TransitFadeTimer >= 0.0f)
+    // Only the black fades: the game ends, nothing loads.
+    switch (StepConfirmation(element, true))
     {
-        if (AdvanceTransit(FrameTimer::GetUnscaledDeltaTime(), true))
-            Engine::Instance()->Running = 0;
-        return;
+    case ConfirmStep::Started: DispatchLevelEvent(LEVEL_EVENT_END, ClearPlayerDataId); break;
+    case ConfirmStep::Done: Engine::Instance()->Running = 0; break;
+    case ConfirmStep::None: break;
     }
-    if (PageFullyShown() && Pressed(element))
-    {
-        DispatchLevelEvent(LEVEL_EVENT_END, ClearPlayerDataId);
-        StartTransit();
-    }
-    else
-        ShowButtonHover(element);
 }
