@@ -64,10 +64,8 @@ protected:
     {
         for (int i = 0; i < frames; ++i)
         {
-            Graphics::Device.BindMainTarget();
-            qwtest::TestClock().Advance(0.02);
             ++Frame;
-            ASSERT_TRUE(engine->Frame());
+            ASSERT_TRUE(Window.Frame(0.02));
         }
     }
     void Key(int code, bool down) { Devices->Keys[code] = down ? 0x80 : 0; }

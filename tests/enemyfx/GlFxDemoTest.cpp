@@ -42,9 +42,7 @@ protected:
 
     void RunFrame()
     {
-        Graphics::Device.BindMainTarget();
-        qwtest::TestClock().Advance(1.0 / 60.0);
-        ASSERT_TRUE(engine->Frame());
+        ASSERT_TRUE(Window.Frame(1.0 / 60.0));
     }
 
     // Where a world point lands in the frame; false unless it is in view.

@@ -54,9 +54,7 @@ protected:
     {
         for (int i = 0; i < frames; ++i)
         {
-            Graphics::Device.BindMainTarget();
-            qwtest::TestClock().Advance(seconds);
-            ASSERT_TRUE(engine->Frame());
+            ASSERT_TRUE(Window.Frame(seconds));
         }
     }
 

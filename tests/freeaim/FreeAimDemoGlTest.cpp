@@ -56,9 +56,7 @@ protected:
         {
             Devices->Mouse.DeltaX = dx;
             Devices->Mouse.DeltaY = dy;
-            Graphics::Device.BindMainTarget();
-            qwtest::TestClock().Advance(0.025);
-            ASSERT_TRUE(engine->Frame());
+            ASSERT_TRUE(Window.Frame(0.025));
         }
     }
     // Holds one key for the frames, then lets go.

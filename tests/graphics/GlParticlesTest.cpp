@@ -46,10 +46,7 @@ protected:
 
     void RunFrame()
     {
-        // The render system's main pass binds the back buffer in the game; here nothing else draws.
-        Graphics::Device.BindMainTarget();
-        qwtest::TestClock().Advance(1.0 / 60.0);
-        ASSERT_TRUE(engine->Frame());
+        ASSERT_TRUE(Window.Frame(1.0 / 60.0));
     }
 
     // Pixels brighter than the cleared frame in the square of the given half side around (x, y).

@@ -88,10 +88,7 @@ protected:
 
     void RunFrame()
     {
-        // No camera in this scene: nothing else binds the back buffer.
-        Graphics::Device.BindMainTarget();
-        qwtest::TestClock().Advance(1.0 / 60.0);
-        ASSERT_TRUE(engine->Frame());
+        ASSERT_TRUE(Window.Frame(1.0 / 60.0));
         Frame.Rgba.clear();
     }
 

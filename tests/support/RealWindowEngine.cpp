@@ -35,6 +35,13 @@ bool RealWindowEngine::Open(const char* caption)
     return Host && Host->CreateMainWindow("GameWindow", caption, DisplaySettings::Width, DisplaySettings::Height);
 }
 
+bool RealWindowEngine::Frame(double seconds)
+{
+    Graphics::Device.BindMainTarget();
+    TestClock().Advance(seconds);
+    return engine->Frame();
+}
+
 bool RealWindowEngine::StartEngine()
 {
     platform::SetInputDevicesFactory(&MakeInput);

@@ -19,6 +19,9 @@ public:
     bool Open(const char* caption);
     // Starts the engine on the window; false when it cannot, with its output in StartOutput.
     bool StartEngine();
+    // One frame of the engine after the clock moves on by seconds, drawn to the window's back
+    // buffer (a scene without a camera binds nothing itself); false when the frame fails.
+    bool Frame(double seconds);
     // No GL error may be left; the game unpaused, the engine and the window gone.
     void Stop();
 

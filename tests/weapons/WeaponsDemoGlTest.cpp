@@ -63,9 +63,7 @@ protected:
     {
         for (int i = 0; i < frames; ++i)
         {
-            Graphics::Device.BindMainTarget();
-            qwtest::TestClock().Advance(0.025);
-            ASSERT_TRUE(engine->Frame());
+            ASSERT_TRUE(Window.Frame(0.025));
         }
     }
 
