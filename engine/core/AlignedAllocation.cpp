@@ -1,5 +1,6 @@
 #include "engine/core/AlignedAllocation.h"
 
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 
@@ -7,6 +8,9 @@ void* AlignedAllocate(size_t size, size_t alignment)
 {
     if (alignment < HeapAlignment)
         alignment = HeapAlignment;
+    // Where malloc's own alignment serves, it is the faster call.
+    if (alignment <= alignof(std::max_align_t))
+        return std::malloc(size == 0 ? 1 : size);
     void* block = nullptr;
     if (posix_memalign(&block, alignment, size == 0 ? 1 : size) != 0)
         return nullptr;

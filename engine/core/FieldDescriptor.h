@@ -4,6 +4,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <type_traits>
 
 #include "engine/core/FieldKind.h"
@@ -43,7 +44,8 @@ struct MemberFunction
 struct FieldDescriptor
 {
     using ToTextFunction = void (*)(const FieldDescriptor&, Component*, std::string& out, std::stringstream& stream);
-    using FromTextFunction = void (*)(const FieldDescriptor&, Component*, const std::string& text,
+    // The text is a view of the field's value in place (a scene line, say), not a copy.
+    using FromTextFunction = void (*)(const FieldDescriptor&, Component*, std::string_view text,
                                       std::stringstream& stream);
 
     const char* Name = "";
@@ -60,26 +62,26 @@ struct FieldDescriptor
     void ToText(Component* component, std::string& out, std::stringstream& stream) const;
     // Clears the stream's error state (its buffer stays) and reads the field through the
     // from-text function.
-    void FromText(Component* component, const std::string& text, std::stringstream& stream) const;
+    void FromText(Component* component, std::string_view text, std::stringstream& stream) const;
 
     // The text's leading integer, as a stream extraction reads it; 0 when there is none or it does
     // not fit. Unsigned: a leading minus wraps modulo 2^32.
-    static int32_t TextToInt(const std::string& text);
-    static uint32_t TextToUnsigned(const std::string& text);
-    static float TextToFloat(const std::string& text);
+    static int32_t TextToInt(std::string_view text);
+    static uint32_t TextToUnsigned(std::string_view text);
+    static float TextToFloat(std::string_view text);
 
     // Flags: written "0" or "1"; any other text reads as false. Getter bool() const, setter void(bool).
     template <typename C>
     static void BoolToText(const FieldDescriptor& d, Component* c, std::string& out, std::stringstream& s);
     template <typename C>
-    static void BoolFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream& s);
+    static void BoolFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream& s);
 
     // Numbers by value: getter V() const, setter void(V). Written with the stream's default
     // insertion; a text that does not begin with a number sets 0. Reading needs no stream.
     template <typename C, typename V>
     static void NumberToText(const FieldDescriptor& d, Component* c, std::string& out, std::stringstream& s);
     template <typename C, typename V>
-    static void NumberByValueFromText(const FieldDescriptor& d, Component* c, const std::string& text,
+    static void NumberByValueFromText(const FieldDescriptor& d, Component* c, std::string_view text,
                                       std::stringstream& s);
 };
 

@@ -1,7 +1,7 @@
 // Template bodies of FieldDescriptor.h.
 #include "engine/core/HashName.h"
 
-inline void FieldDescriptor::FromText(Component* component, const std::string& text, std::stringstream& stream) const
+inline void FieldDescriptor::FromText(Component* component, std::string_view text, std::stringstream& stream) const
 {
     // A stream that is still good has nothing to clear (clearing it would only cost a call).
     if (stream.rdstate() != std::ios_base::goodbit)
@@ -19,7 +19,7 @@ void FieldDescriptor::BoolToText(const FieldDescriptor& d, Component* c, std::st
 }
 
 template <typename C>
-void FieldDescriptor::BoolFromText(const FieldDescriptor& d, Component* c, const std::string& text,
+void FieldDescriptor::BoolFromText(const FieldDescriptor& d, Component* c, std::string_view text,
                                    std::stringstream& s)
 {
     (void)s;
@@ -36,7 +36,7 @@ void FieldDescriptor::NumberToText(const FieldDescriptor& d, Component* c, std::
 }
 
 template <typename C, typename V>
-void FieldDescriptor::NumberByValueFromText(const FieldDescriptor& d, Component* c, const std::string& text,
+void FieldDescriptor::NumberByValueFromText(const FieldDescriptor& d, Component* c, std::string_view text,
                                             std::stringstream& s)
 {
     (void)s;

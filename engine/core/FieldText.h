@@ -199,14 +199,14 @@ void FloatToText(const FieldDescriptor& d, Component* c, std::string& out, std::
     out = FormatFloat(static_cast<float>(detail::Get<C, G>(d, c)));
 }
 template <typename C, typename S = void (C::*)(const float&)>
-void FloatFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream&)
+void FloatFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream&)
 {
     float v = 0.0f;
     ParseFloat(text, v);
     detail::Set<C, S>(d, c, v);
 }
 template <typename C, typename S = void (C::*)(float)>
-void FloatByValueFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream& s)
+void FloatByValueFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream& s)
 {
     FloatFromText<C, S>(d, c, text, s);
 }
@@ -218,7 +218,7 @@ void IntToText(const FieldDescriptor& d, Component* c, std::string& out, std::st
     out = FormatSigned(static_cast<int64_t>(detail::Get<C, G>(d, c)));
 }
 template <typename C, typename S = void (C::*)(const int32_t&)>
-void IntFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream&)
+void IntFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream&)
 {
     int32_t v = 0;
     ParseSigned(text, v);
@@ -226,7 +226,7 @@ void IntFromText(const FieldDescriptor& d, Component* c, const std::string& text
     detail::Set<C, S>(d, c, static_cast<V>(v));
 }
 template <typename C, typename S = void (C::*)(int32_t)>
-void IntByValueFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream& s)
+void IntByValueFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream& s)
 {
     IntFromText<C, S>(d, c, text, s);
 }
@@ -238,7 +238,7 @@ void UIntToText(const FieldDescriptor& d, Component* c, std::string& out, std::s
     out = FormatUnsigned(static_cast<uint32_t>(detail::Get<C, G>(d, c)));
 }
 template <typename C, typename S = void (C::*)(const int32_t&)>
-void UIntFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream&)
+void UIntFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream&)
 {
     uint32_t v = 0;
     ParseUnsigned(text, v);
@@ -246,7 +246,7 @@ void UIntFromText(const FieldDescriptor& d, Component* c, const std::string& tex
     detail::Set<C, S>(d, c, static_cast<V>(v));
 }
 template <typename C, typename S = void (C::*)(int32_t)>
-void UIntByValueFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream& s)
+void UIntByValueFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream& s)
 {
     UIntFromText<C, S>(d, c, text, s);
 }
@@ -257,14 +257,14 @@ void BoolToText(const FieldDescriptor& d, Component* c, std::string& out, std::s
     out = detail::Get<C, G>(d, c) ? "1" : "0";
 }
 template <typename C, typename S = void (C::*)(bool)>
-void BoolFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream&)
+void BoolFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream&)
 {
     bool v = false;
     ParseBool(text, v);
     detail::Set<C, S>(d, c, v);
 }
 template <typename C, typename S = void (C::*)(const bool&)>
-void BoolRefFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream& s)
+void BoolRefFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream& s)
 {
     BoolFromText<C, S>(d, c, text, s);
 }
@@ -276,12 +276,12 @@ void StringToText(const FieldDescriptor& d, Component* c, std::string& out, std:
     out = detail::Get<C, G>(d, c);
 }
 template <typename C, typename S = void (C::*)(const std::string&)>
-void StringFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream&)
+void StringFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream&)
 {
-    detail::Set<C, S>(d, c, text);
+    detail::Set<C, S>(d, c, std::string(text));
 }
 template <typename C, typename S = void (C::*)(std::string)>
-void StringByValueFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream& s)
+void StringByValueFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream& s)
 {
     StringFromText<C, S>(d, c, text, s);
 }
@@ -295,12 +295,12 @@ void CStringToText(const FieldDescriptor& d, Component* c, std::string& out, std
     out = text ? text : "";
 }
 template <typename C, typename S = void (C::*)(const char*)>
-void CStringFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream&)
+void CStringFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream&)
 {
     if (!d.Setter.Set)
         return;
     auto setter = d.Setter.As<S>();
-    (static_cast<C*>(c)->*setter)(text.c_str());
+    (static_cast<C*>(c)->*setter)(std::string(text).c_str());
 }
 
 template <typename C, typename G = char (C::*)() const>
@@ -310,7 +310,7 @@ void CharToText(const FieldDescriptor& d, Component* c, std::string& out, std::s
     out = v ? std::string(1, v) : std::string();
 }
 template <typename C, typename S = void (C::*)(char)>
-void CharFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream&)
+void CharFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream&)
 {
     detail::Set<C, S>(d, c, ParseChar(text));
 }
@@ -321,12 +321,12 @@ void Vec2ToText(const FieldDescriptor& d, Component* c, std::string& out, std::s
     out = FormatVec2(detail::Get<C, G>(d, c));
 }
 template <typename C, typename S = void (C::*)(Vec2)>
-void Vec2ByValueFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream&)
+void Vec2ByValueFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream&)
 {
     detail::Set<C, S>(d, c, ParseVec2(text));
 }
 template <typename C, typename S = void (C::*)(const Vec2&)>
-void Vec2FromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream& s)
+void Vec2FromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream& s)
 {
     Vec2ByValueFromText<C, S>(d, c, text, s);
 }
@@ -337,12 +337,12 @@ void Vec3ToText(const FieldDescriptor& d, Component* c, std::string& out, std::s
     out = FormatVec3(detail::Get<C, G>(d, c));
 }
 template <typename C, typename S = void (C::*)(Vec3)>
-void Vec3FromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream&)
+void Vec3FromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream&)
 {
     detail::Set<C, S>(d, c, ParseVec3(text));
 }
 template <typename C, typename S = void (C::*)(const Vec3&)>
-void Vec3RefFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream& s)
+void Vec3RefFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream& s)
 {
     Vec3FromText<C, S>(d, c, text, s);
 }
@@ -353,12 +353,12 @@ void ColorToText(const FieldDescriptor& d, Component* c, std::string& out, std::
     out = FormatColor(detail::Get<C, G>(d, c));
 }
 template <typename C, typename S = void (C::*)(const Color&)>
-void ColorFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream&)
+void ColorFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream&)
 {
     detail::Set<C, S>(d, c, ParseColor(text));
 }
 template <typename C, typename S = void (C::*)(Color)>
-void ColorByValueFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream& s)
+void ColorByValueFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream& s)
 {
     ColorFromText<C, S>(d, c, text, s);
 }
@@ -370,7 +370,7 @@ void EnumToText(const FieldDescriptor& d, Component* c, std::string& out, std::s
     out = FormatSigned(static_cast<int64_t>(detail::Get<C, G>(d, c)));
 }
 template <typename C, typename S>
-void EnumFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream&)
+void EnumFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream&)
 {
     int32_t v = 0;
     ParseSigned(text, v);
@@ -385,12 +385,12 @@ void PrefabRefToText(const FieldDescriptor& d, Component* c, std::string& out, s
     out = PrefabReferenceText(static_cast<uint32_t>(detail::Get<C, G>(d, c)));
 }
 template <typename C, typename S = void (C::*)(uint32_t)>
-void PrefabRefFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream&)
+void PrefabRefFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream&)
 {
-    detail::Set<C, S>(d, c, PrefabReferenceFromName(text));
+    detail::Set<C, S>(d, c, PrefabReferenceFromName(std::string(text)));
 }
 template <typename C, typename S = void (C::*)(const uint32_t&)>
-void PrefabRefRefFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream& s)
+void PrefabRefRefFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream& s)
 {
     PrefabRefFromText<C, S>(d, c, text, s);
 }
@@ -403,9 +403,9 @@ void AudioClipToText(const FieldDescriptor& d, Component* c, std::string& out, s
     out = (static_cast<C*>(c)->*getter)().Name;
 }
 template <typename C, typename S = void (C::*)(const AudioClip&)>
-void AudioClipRefFromText(const FieldDescriptor& d, Component* c, const std::string& text, std::stringstream&)
+void AudioClipRefFromText(const FieldDescriptor& d, Component* c, std::string_view text, std::stringstream&)
 {
-    detail::Set<C, S>(d, c, AudioClip(text));
+    detail::Set<C, S>(d, c, AudioClip(std::string(text)));
 }
 
 // The to-text function of a value of any plain kind through a by-value getter.
@@ -418,6 +418,6 @@ void ValueToText(const FieldDescriptor& d, Component* c, std::string& out, std::
 }  // namespace FieldText
 
 // The from-text function of a read-only field: the text read is dropped.
-inline void EmptyHandlerArg(const FieldDescriptor&, Component*, const std::string&, std::stringstream&)
+inline void EmptyHandlerArg(const FieldDescriptor&, Component*, std::string_view, std::stringstream&)
 {
 }

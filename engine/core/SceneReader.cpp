@@ -330,18 +330,17 @@ private:
             return true;
         // In the order of the class's table; the first line of a hash counts. Each field reads
         // its own text only (the converters take nothing from the stream), so one bad value
-        // never reaches the next field. The value buffer is reused.
+        // never reaches the next field.
         if (const std::vector<FieldDescriptor>* table = fields->GetFieldTable())
         {
-            // The class's field operations are its descriptors': they are called directly.
+            // The class's field operations are its descriptors': they are called directly, on
+            // the value where it lies in the text.
             for (const FieldDescriptor& field : *table)
                 if (const FieldLine* line = FindPending(field.NameHash))
-                {
-                    SetValue(line->Text);
-                    field.FromText(fields, Value, Stream);
-                }
+                    field.FromText(fields, line->Text, Stream);
             return true;
         }
+        // Classes with their own field code take a string; the value buffer is reused.
         const int32_t fieldCount = fields->GetFieldCount();
         for (int32_t i = 0; i < fieldCount; ++i)
             if (const FieldLine* line = FindPending(fields->GetFieldHash(i)))
