@@ -1,7 +1,9 @@
 // Reading a generated scene of 20 000 objects (a four-level hierarchy; every object with a
 // collider, every other one with a rigid body), and writing it back; throughput in bytes of
 // scene text per second. Beside the read, the floor of splitting the same text into lines; the
-// ratio of the two is printed with its goal (at most 4).
+// ratio of the two is printed with its goal (at most 4). The machine is shared and its speed
+// drifts over seconds, so the read and the floor run in alternating pairs, and the ratio takes
+// the fastest run of each.
 
 #include <benchmark/benchmark.h>
 
@@ -87,12 +89,6 @@ void BM_ReadScene20000Objects(benchmark::State& state)
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * ObjectCount);
 }
-// The machine is shared: the ratio takes the fastest of several repetitions of each.
-double Fastest(const std::vector<double>& v)
-{
-    return v.empty() ? 0.0 : *std::min_element(v.begin(), v.end());
-}
-BENCHMARK(BM_ReadScene20000Objects)->Unit(benchmark::kMillisecond)->Repetitions(7)->ComputeStatistics("min", Fastest);
 
 // The same text cut into its lines, each kept as a view: the least any line reader does.
 void BM_SplitSceneIntoLines(benchmark::State& state)
@@ -115,7 +111,6 @@ void BM_SplitSceneIntoLines(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(text.size()));
 }
-BENCHMARK(BM_SplitSceneIntoLines)->Unit(benchmark::kMillisecond)->Repetitions(7)->ComputeStatistics("min", Fastest);
 
 void BM_WriteScene20000Objects(benchmark::State& state)
 {
@@ -144,13 +139,14 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    // The "min" aggregate of the benchmark, or 0.
+    // The fastest run of the benchmark over its passes, or 0.
     double Fastest(const std::string& name) const
     {
+        double fastest = 0.0;
         for (const auto& [key, time] : Times)
-            if (key.rfind(name, 0) == 0 && key.size() >= 4 && key.compare(key.size() - 4, 4, "_min") == 0)
-                return time;
-        return 0.0;
+            if (key.rfind(name + "/", 0) == 0 && (fastest == 0.0 || time < fastest))
+                fastest = time;
+        return fastest;
     }
 
     std::map<std::string, double> Times;
@@ -161,6 +157,15 @@ public:
 int main(int argc, char** argv)
 {
     benchmark::Initialize(&argc, argv);
+    constexpr int Passes = 7;
+    for (int pass = 1; pass <= Passes; ++pass)
+    {
+        const std::string suffix = "/pass:" + std::to_string(pass);
+        benchmark::RegisterBenchmark(("BM_ReadScene20000Objects" + suffix).c_str(), BM_ReadScene20000Objects)
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("BM_SplitSceneIntoLines" + suffix).c_str(), BM_SplitSceneIntoLines)
+            ->Unit(benchmark::kMillisecond);
+    }
     TimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     const double read = reporter.Fastest("BM_ReadScene20000Objects");

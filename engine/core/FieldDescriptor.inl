@@ -1,5 +1,28 @@
 // Template bodies of FieldDescriptor.h.
+#include "engine/core/FieldTextScan.h"
 #include "engine/core/HashName.h"
+
+// Inline: a scene file's flags and numbers come through here.
+inline int32_t FieldDescriptor::TextToInt(std::string_view text)
+{
+    int32_t value = 0;
+    FieldText::ParseSigned(text, value);
+    return value;
+}
+
+inline uint32_t FieldDescriptor::TextToUnsigned(std::string_view text)
+{
+    uint32_t value = 0;
+    FieldText::ParseUnsigned(text, value);
+    return value;
+}
+
+inline float FieldDescriptor::TextToFloat(std::string_view text)
+{
+    float value = 0.0f;
+    FieldText::ParseFloat(text, value);
+    return value;
+}
 
 inline void FieldDescriptor::FromText(Component* component, std::string_view text, std::stringstream& stream) const
 {

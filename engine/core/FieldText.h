@@ -39,42 +39,7 @@ std::string FormatColor(const Color& c);
 bool ScanFloat(const char*& p, const char* end, float& out);
 bool ScanInteger(const char*& p, const char* end, bool& negative, uint64_t& magnitude);
 
-// Parsing one value from the start of a text (blanks skipped first). False, with the fallback
-// stored, when the text does not begin with that value. Inline: a scene file calls them for
-// every field it sets.
-inline bool ParseFloat(std::string_view text, float& out)
-{
-    out = 0.0f;
-    const char* p = text.data();
-    return Scan::Float(p, text.data() + text.size(), out);
-}
-inline bool ParseSigned(std::string_view text, int32_t& out)
-{
-    out = 0;
-    const char* p = text.data();
-    bool negative = false;
-    uint64_t magnitude = 0;
-    if (!Scan::Integer(p, text.data() + text.size(), negative, magnitude))
-        return false;
-    const int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
-    if (value < INT32_MIN || value > INT32_MAX)
-        return false;
-    out = static_cast<int32_t>(value);
-    return true;
-}
-// A leading minus negates modulo 2^32, so a value written unsigned reads back with its bits.
-inline bool ParseUnsigned(std::string_view text, uint32_t& out)
-{
-    out = 0;
-    const char* p = text.data();
-    bool negative = false;
-    uint64_t magnitude = 0;
-    if (!Scan::Integer(p, text.data() + text.size(), negative, magnitude) || magnitude > UINT32_MAX)
-        return false;
-    const uint32_t value = static_cast<uint32_t>(magnitude);
-    out = negative ? 0u - value : value;
-    return true;
-}
+// ParseFloat, ParseSigned and ParseUnsigned are in FieldTextScan.h.
 // "0" or "1"; any other number reads false (and is consumed), anything else fails.
 inline bool ParseBool(std::string_view text, bool& out)
 {

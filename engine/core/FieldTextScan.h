@@ -1,18 +1,23 @@
 #pragma once
-// The number scanners behind FieldText::ScanFloat and FieldText::ScanInteger, inline for the
-// file readers' inner loops; only the rare general float conversion is a call.
+// The number scanners behind FieldText::ScanFloat and FieldText::ScanInteger, and the
+// one-value parsers built on them, inline for the file readers' inner loops; only the rare
+// general float conversion is a call.
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace FieldText::Scan
 {
 
 inline bool IsBlank(char c)
 {
-    // '\t', '\n', '\v', '\f' and '\r' are 9 to 13.
-    return c == ' ' || static_cast<unsigned char>(c - '\t') <= '\r' - '\t';
+    // ' ' and '\t', '\n', '\v', '\f', '\r' (9 to 13) as bits of one mask: one compare and one test.
+    constexpr uint64_t Blanks = (uint64_t{1} << ' ') | (uint64_t{0x1F} << '\t');
+    const unsigned char u = static_cast<unsigned char>(c);
+    return u <= ' ' && ((Blanks >> u) & 1u) != 0;
 }
 
 // Skips blanks; a leading '+' is taken as the stream extraction takes it.
@@ -23,26 +28,30 @@ inline const char* SkipBlanks(const char* p, const char* end)
     return p;
 }
 
-// Decimals of at most seven significant digits and ten places, the form the writer gives, are
+// Decimals of at most nine digits and a mantissa up to 2^24, the form the writer gives, are
 // exact as float operands, so one float multiply or divide rounds them exactly as from_chars
 // does. Anything else (exponents, long digit runs) is left to from_chars.
 [[gnu::always_inline]] inline bool ScanShortDecimal(const char* q, const char* end, float& value, const char*& next)
 {
     static constexpr float Powers[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    // The counts come from the positions afterwards, so each digit costs only its own step.
     uint32_t mantissa = 0;
-    int digits = 0;
-    int places = 0;
     const char* r = q;
-    for (; r != end && *r >= '0' && *r <= '9'; ++r, ++digits)
-        mantissa = mantissa * 10 + static_cast<uint32_t>(*r - '0');
+    for (uint32_t d; r != end && (d = static_cast<unsigned char>(*r) - uint32_t{'0'}) <= 9; ++r)
+        mantissa = mantissa * 10 + d;
+    const char* const integerEnd = r;
+    const char* fractionStart = r;
     if (r != end && *r == '.')
     {
-        ++r;
-        for (; r != end && *r >= '0' && *r <= '9'; ++r, ++digits, ++places)
-            mantissa = mantissa * 10 + static_cast<uint32_t>(*r - '0');
+        fractionStart = ++r;
+        for (uint32_t d; r != end && (d = static_cast<unsigned char>(*r) - uint32_t{'0'}) <= 9; ++r)
+            mantissa = mantissa * 10 + d;
     }
-    if (digits == 0 || digits > 9 || places > 10 || mantissa > (1u << 24) ||
-        (r != end && (*r == 'e' || *r == 'E')))
+    const std::ptrdiff_t places = r - fractionStart;
+    const std::ptrdiff_t digits = (integerEnd - q) + places;
+    // One to nine digits (so at most nine places); 'e' and 'E' are the only bytes that read 'e'
+    // with the 0x20 bit set.
+    if (static_cast<size_t>(digits - 1) >= 9 || mantissa > (1u << 24) || (r != end && (*r | 0x20) == 'e'))
         return false;
     value = places ? static_cast<float>(mantissa) / Powers[places] : static_cast<float>(mantissa);
     next = r;
@@ -95,25 +104,28 @@ bool GeneralFloat(const char* q, const char* end, float& value, const char*& nex
         ++p;
     uint64_t value = 0;
     const char* const digits = p;
-    // Eight digits at a time where eight bytes are there (field hashes have about ten).
+    // The first eight digits at once where eight bytes are there (field hashes have about ten);
+    // the rest one by one.
     static_assert(std::endian::native == std::endian::little);
-    while (end - p >= 8 && p - digits <= 10)
+    if (end - p >= 8)
     {
         uint64_t chunk;
         std::memcpy(&chunk, p, sizeof chunk);
         // Every byte a digit: high nibble 3, and adding 6 keeps it 3.
-        if ((((chunk & 0xF0F0F0F0F0F0F0F0ull) | (((chunk + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4))) !=
+        if ((((chunk & 0xF0F0F0F0F0F0F0F0ull) | (((chunk + 0x0606060606060606ull) & 0xF0F0F0F0F0F0F0F0ull) >> 4))) ==
             0x3333333333333333ull)
-            break;
-        // Little-endian: the first digit is the lowest byte; pairs, then fours, then all eight.
-        uint64_t v = ((chunk & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
-        v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
-        v = (((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32) & 0xFFFFFFFFull;
-        value = value * 100000000ull + v;
-        p += 8;
+        {
+            // Little-endian: the first digit is the lowest byte; pairs, then fours, then all eight.
+            uint64_t v = ((chunk & 0x0F0F0F0F0F0F0F0Full) * 2561) >> 8;
+            v = ((v & 0x00FF00FF00FF00FFull) * 6553601) >> 16;
+            v = (((v & 0x0000FFFF0000FFFFull) * 42949672960001ull) >> 32) & 0xFFFFFFFFull;
+            value = v;
+            p += 8;
+        }
     }
-    while (p != end && *p >= '0' && *p <= '9' && p - digits < 18)
-        value = value * 10 + static_cast<uint64_t>(*p++ - '0');
+    const char* const limit = end - digits > 18 ? digits + 18 : end;
+    for (uint32_t d; p != limit && (d = static_cast<unsigned char>(*p) - uint32_t{'0'}) <= 9; ++p)
+        value = value * 10 + d;
     bool longer = false;
     while (p != end && *p >= '0' && *p <= '9')
     {
@@ -127,3 +139,45 @@ bool GeneralFloat(const char* q, const char* end, float& value, const char*& nex
 }
 
 }  // namespace FieldText::Scan
+
+namespace FieldText
+{
+
+// Parsing one value from the start of a text (blanks skipped first). False, with the fallback
+// stored, when the text does not begin with that value. Inline: a scene file calls them for
+// every field it sets.
+inline bool ParseFloat(std::string_view text, float& out)
+{
+    out = 0.0f;
+    const char* p = text.data();
+    return Scan::Float(p, text.data() + text.size(), out);
+}
+inline bool ParseSigned(std::string_view text, int32_t& out)
+{
+    out = 0;
+    const char* p = text.data();
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (!Scan::Integer(p, text.data() + text.size(), negative, magnitude))
+        return false;
+    const int64_t value = negative ? -static_cast<int64_t>(magnitude) : static_cast<int64_t>(magnitude);
+    if (value < INT32_MIN || value > INT32_MAX)
+        return false;
+    out = static_cast<int32_t>(value);
+    return true;
+}
+// A leading minus negates modulo 2^32, so a value written unsigned reads back with its bits.
+inline bool ParseUnsigned(std::string_view text, uint32_t& out)
+{
+    out = 0;
+    const char* p = text.data();
+    bool negative = false;
+    uint64_t magnitude = 0;
+    if (!Scan::Integer(p, text.data() + text.size(), negative, magnitude) || magnitude > UINT32_MAX)
+        return false;
+    const uint32_t value = static_cast<uint32_t>(magnitude);
+    out = negative ? 0u - value : value;
+    return true;
+}
+
+}  // namespace FieldText

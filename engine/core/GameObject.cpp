@@ -76,7 +76,11 @@ CustomComponent* GameObject::GetComponent(uint32_t typeId) const
 
 Transform* GameObject::GetTransform() const
 {
-    return static_cast<Transform*>(GetEngineComponent(SystemIndex::Transform));
+    // The transform system is the one the SystemTable names for the kind; asking it directly
+    // spares the table's look-up on a path every system walks.
+    const int32_t index = Components[static_cast<size_t>(ToInt(SystemIndex::Transform))];
+    TransformSystem* transforms = index < 0 ? nullptr : TransformSystem::Instance();
+    return transforms ? transforms->GetAt(index) : nullptr;
 }
 
 Component* GameObject::GetEngineComponent(SystemIndex kind) const

@@ -58,10 +58,9 @@ public:
     std::string_view Word()
     {
         const char* p = P;
-        while (p != End && IsSpace(*p))
-            ++p;
+        p = FieldText::Scan::SkipBlanks(p, End);
         const char* start = p;
-        while (p != End && !IsSpace(*p))
+        while (p != End && !FieldText::Scan::IsBlank(*p))
             ++p;
         P = p;
         return std::string_view(start, static_cast<size_t>(p - start));
@@ -128,8 +127,6 @@ public:
     void Rewind(const char* position) { P = position; }
 
 private:
-    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
-
     const char* P;
     const char* End;
 };
