@@ -34,7 +34,7 @@ TEST_F(FishTankPartsTest, DebrisGivesEachDirectChildABody)
                  "    component RigidBody\n"
                  "      Drag = 3\n"
                  "  object Fin\n");
-    auto body = [this](const char* name)
+    auto body = [](const char* name)
     { return static_cast<const RigidBody*>(FindGameObject(name)->GetEngineComponent(SystemIndex::RigidBody)); };
     ASSERT_NE(body("Hatch"), nullptr);
     const int32_t hatchIndex = body("Hatch")->Index;
