@@ -15,12 +15,14 @@ namespace FieldText
 using Scan::IsBlank;
 using Scan::SkipBlanks;
 
-bool Scan::GeneralFloat(const char* q, const char* end, float& value, const char*& next)
+bool Scan::GeneralFloat(const char* q, const char* end, bool negative, float& out, const char*& p)
 {
+    float value = 0.0f;
     auto [last, ec] = std::from_chars(q, end, value, std::chars_format::general);
     if (ec != std::errc() || !std::isfinite(value))
         return false;
-    next = last;
+    out = negative ? -value : value;
+    p = last;
     return true;
 }
 

@@ -58,8 +58,9 @@ inline const char* SkipBlanks(const char* p, const char* end)
     return true;
 }
 
-// from_chars for the other forms (FieldText.cpp), out of the inline path.
-bool GeneralFloat(const char* q, const char* end, float& value, const char*& next);
+// from_chars for the other forms (FieldText.cpp), out of the inline path: the number at q, its
+// sign already read, goes to out and p moves past it; false, nothing changed, when none is there.
+bool GeneralFloat(const char* q, const char* end, bool negative, float& out, const char*& p);
 
 // FieldText::ScanFloat.
 [[gnu::always_inline]] inline bool Float(const char*& p, const char* end, float& out)
@@ -77,10 +78,11 @@ bool GeneralFloat(const char* q, const char* end, float& value, const char*& nex
     // Only decimal digits or a point start a number; "inf" and "nan" are not field values.
     if (q == end || !((*q >= '0' && *q <= '9') || *q == '.'))
         return false;
+    // The general case keeps its locals out of here, so the usual path needs no stack.
     float value = 0.0f;
     const char* next = nullptr;
-    if (!ScanShortDecimal(q, end, value, next) && !GeneralFloat(q, end, value, next))
-        return false;
+    if (!ScanShortDecimal(q, end, value, next))
+        return GeneralFloat(q, end, negative, out, p);
     out = negative ? -value : value;
     p = next;
     return true;
