@@ -66,7 +66,19 @@ public:
         return std::string_view(start, static_cast<size_t>(p - start));
     }
 
-    bool Float(float& out) { return FieldText::Scan::Float(P, End, out); }
+    // count floats in a row; false at the first that is missing, the ones before it consumed.
+    bool Floats(float* out, int count)
+    {
+        const char* p = P;
+        for (int i = 0; i < count; ++i)
+            if (!FieldText::Scan::Float(p, End, out[i]))
+            {
+                P = p;
+                return false;
+            }
+        P = p;
+        return true;
+    }
 
     bool Signed(int32_t& out)
     {
@@ -251,9 +263,10 @@ private:
         const std::string_view name = In.RestOfLine();
         if (name.size() > MaxNameLength)
             return false;
-        Vec3 position;
-        if (!In.Float(position.x) || !In.Float(position.y) || !In.Float(position.z))
+        float place[3];
+        if (!In.Floats(place, 3))
             return false;
+        const Vec3 position(place[0], place[1], place[2]);
 
         // A depth below 0 is a root; one that jumps more than a level deeper hangs under the
         // previous object, so no object can become its own parent.
@@ -277,16 +290,14 @@ private:
         if (depth > 0 && transform)
             transform->SetParentHandle(Stack[static_cast<size_t>(depth) - 1]);
 
-        Vec3 scale;
-        Quaternion rotation;
-        const bool ok = In.Float(scale.x) && In.Float(scale.y) && In.Float(scale.z) && In.Float(rotation.w) &&
-                        In.Float(rotation.x) && In.Float(rotation.y) && In.Float(rotation.z);
-        if (!ok)
+        // Scale, then the rotation as w, x, y, z.
+        float pose[7];
+        if (!In.Floats(pose, 7))
             return false;
         if (transform)
         {
-            transform->Scale = scale;
-            transform->Rotation = rotation;
+            transform->Scale = Vec3(pose[0], pose[1], pose[2]);
+            transform->Rotation = Quaternion(pose[3], pose[4], pose[5], pose[6]);
             transform->Dirty = 1;
         }
         In.RestOfLine();

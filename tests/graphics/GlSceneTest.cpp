@@ -225,7 +225,9 @@ protected:
     {
         platform::SetClockSource(&qwtest::TestClock());
         GlScene::SetUp();
-        HideCursor();
+        // Without a display the base has skipped and started no engine.
+        if (engine)
+            HideCursor();
     }
 
     void TearDown() override
