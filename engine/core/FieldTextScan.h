@@ -53,7 +53,8 @@ inline const char* SkipBlanks(const char* p, const char* end)
     // with the 0x20 bit set.
     if (static_cast<size_t>(digits - 1) >= 9 || mantissa > (1u << 24) || (r != end && (*r | 0x20) == 'e'))
         return false;
-    value = places ? static_cast<float>(mantissa) / Powers[places] : static_cast<float>(mantissa);
+    // Dividing by 1 when there are no places is exact and spares a branch that mispredicts.
+    value = static_cast<float>(mantissa) / Powers[places];
     next = r;
     return true;
 }
