@@ -40,18 +40,19 @@ inline const char* SkipBlanks(const char* p, const char* end)
     for (uint32_t d; r != end && (d = static_cast<unsigned char>(*r) - uint32_t{'0'}) <= 9; ++r)
         mantissa = mantissa * 10 + d;
     const char* const integerEnd = r;
-    const char* fractionStart = r;
-    if (r != end && *r == '.')
-    {
-        fractionStart = ++r;
-        for (uint32_t d; r != end && (d = static_cast<unsigned char>(*r) - uint32_t{'0'}) <= 9; ++r)
-            mantissa = mantissa * 10 + d;
-    }
+    // Without a point the fraction loop stops at once, on the byte that ended the integer part:
+    // no branch on the number's form.
+    r += r != end && *r == '.';
+    const char* const fractionStart = r;
+    for (uint32_t d; r != end && (d = static_cast<unsigned char>(*r) - uint32_t{'0'}) <= 9; ++r)
+        mantissa = mantissa * 10 + d;
     const std::ptrdiff_t places = r - fractionStart;
     const std::ptrdiff_t digits = (integerEnd - q) + places;
     // One to nine digits (so at most nine places); 'e' and 'E' are the only bytes that read 'e'
     // with the 0x20 bit set.
-    if (static_cast<size_t>(digits - 1) >= 9 || mantissa > (1u << 24) || (r != end && (*r | 0x20) == 'e'))
+    // One branch for the three tests, which seldom fail.
+    const bool exponent = r != end && (*r | 0x20) == 'e';
+    if ((static_cast<size_t>(digits - 1) >= 9) | (mantissa > (1u << 24)) | exponent)
         return false;
     // Dividing by 1 when there are no places is exact and spares a branch that mispredicts.
     value = static_cast<float>(mantissa) / Powers[places];
