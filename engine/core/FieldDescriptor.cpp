@@ -1,7 +1,5 @@
 #include "engine/core/FieldDescriptor.h"
 
-#include "engine/core/FieldText.h"
-
 void FieldDescriptor::ToText(Component* component, std::string& out, std::stringstream& stream) const
 {
     out.clear();

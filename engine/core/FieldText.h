@@ -40,6 +40,7 @@ bool ScanFloat(const char*& p, const char* end, float& out);
 bool ScanInteger(const char*& p, const char* end, bool& negative, uint64_t& magnitude);
 
 // ParseFloat, ParseSigned and ParseUnsigned are in FieldTextScan.h.
+
 // "0" or "1"; any other number reads false (and is consumed), anything else fails.
 inline bool ParseBool(std::string_view text, bool& out)
 {

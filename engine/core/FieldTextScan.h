@@ -48,9 +48,8 @@ inline const char* SkipBlanks(const char* p, const char* end)
         mantissa = mantissa * 10 + d;
     const std::ptrdiff_t places = r - fractionStart;
     const std::ptrdiff_t digits = (integerEnd - q) + places;
-    // One to nine digits (so at most nine places); 'e' and 'E' are the only bytes that read 'e'
-    // with the 0x20 bit set.
-    // One branch for the three tests, which seldom fail.
+    // One to nine digits (so at most nine places) and no exponent, tested in one branch since
+    // they seldom fail; 'e' and 'E' are the only bytes that read 'e' with the 0x20 bit set.
     const bool exponent = r != end && (*r | 0x20) == 'e';
     if ((static_cast<size_t>(digits - 1) >= 9) | (mantissa > (1u << 24)) | exponent)
         return false;

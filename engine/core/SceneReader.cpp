@@ -57,8 +57,7 @@ public:
 
     std::string_view Word()
     {
-        const char* p = P;
-        p = FieldText::Scan::SkipBlanks(p, End);
+        const char* p = FieldText::Scan::SkipBlanks(P, End);
         const char* start = p;
         while (p != End && !FieldText::Scan::IsBlank(*p))
             ++p;
@@ -66,7 +65,7 @@ public:
         return std::string_view(start, static_cast<size_t>(p - start));
     }
 
-    // count floats in a row; false at the first that is missing, the ones before it consumed.
+    // Reads count floats in a row; false at the first one missing, those before it consumed.
     bool Floats(float* out, int count)
     {
         const char* p = P;
