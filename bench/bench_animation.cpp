@@ -2,13 +2,13 @@
 // and copying the palettes), and importing the skinned FBX test model beside Assimp's own read
 // of the same file, which is the floor of our import.
 
-#include "engine/core/CustomSystem.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/TransformSystem.h"
-#include "engine/graphics/Animation3DSystem.h"
-#include "engine/graphics/AnimationRendererLink.h"
-#include "engine/graphics/FbxImport.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/objects/TransformSystem.h"
+#include "engine/graphics/animation/Animation3DSystem.h"
+#include "engine/graphics/animation/AnimationRendererLink.h"
+#include "engine/graphics/models/FbxImport.h"
 
 #include <assimp/Importer.hpp>
 #include <assimp/postprocess.h>

@@ -3,8 +3,8 @@
 // virtual call, which is what a full scene pays every frame.
 #include <benchmark/benchmark.h>
 
-#include "engine/core/CustomSystem.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/components/GameComponent.h"
 
 namespace
 {

@@ -7,10 +7,10 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/CustomSystem.h"
-#include "engine/core/EventSystem.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/HandleMemberCallback.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/events/HandleMemberCallback.h"
 
 namespace
 {

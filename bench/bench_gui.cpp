@@ -3,12 +3,12 @@
 // with a display, on the OpenGL device (driver calls as well). The draws counter is the number
 // of draw calls per frame: one per glyph that is not a space.
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/graphics/FontLibrary.h"
-#include "engine/graphics/GUIText.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/platform/NullWindowHost.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/graphics/gui/FontLibrary.h"
+#include "engine/graphics/gui/GUIText.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/platform/window/NullWindowHost.h"
+#include "engine/platform/window/WindowHost.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

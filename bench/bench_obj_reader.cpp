@@ -28,8 +28,8 @@
 #include <tiny_obj_loader.h>
 #endif
 
-#include "engine/graphics/ModelCache.h"
-#include "engine/graphics/ObjReader.h"
+#include "engine/graphics/models/ModelCache.h"
+#include "engine/graphics/models/ObjReader.h"
 
 namespace fs = std::filesystem;
 

@@ -2,14 +2,14 @@
 // null GPU device: every particle moved, coloured and recorded, and one upload and instanced draw
 // per emitter. Counters: particles and draw calls per frame.
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/CustomSystem.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/TransformSystem.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/ParticleSS.h"
-#include "engine/platform/NullGpuDevice.h"
-#include "engine/platform/NullWindowHost.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/objects/TransformSystem.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/particles/ParticleSS.h"
+#include "engine/platform/gpu/NullGpuDevice.h"
+#include "engine/platform/window/NullWindowHost.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

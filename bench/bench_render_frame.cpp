@@ -11,14 +11,14 @@
 // the shadow pass and in the main pass. The figures are printed beside the goal: the instanced
 // frame of 10 000 cubes in at most half the per-object time.
 
-#include "engine/core/AudioSystem.h"
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Transform.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/RenderSystem.h"
-#include "engine/platform/SoundLibrary.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/core/audio/AudioSystem.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/Engine.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/render/RenderSystem.h"
+#include "engine/platform/sound/SoundLibrary.h"
+#include "engine/platform/window/WindowHost.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>

@@ -2,14 +2,14 @@
 // transform pass and the collision pass with its Enter and Stay reports (each entered target
 // takes damage). The rockets are penetrative, so they keep flying and meet target after
 // target; every second of game time they are put back at the start so the field stays busy.
-#include "engine/core/Collision3D.h"
-#include "engine/core/Collision3DSystem.h"
-#include "engine/core/CustomSystem.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/HashName.h"
-#include "engine/core/TransformSystem.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/collision/Collision3DSystem.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/base/HashName.h"
+#include "engine/core/objects/TransformSystem.h"
 #include "game/enemies/GenericHealth.h"
-#include "game/player/BasicRocket.h"
+#include "game/player/weapons/BasicRocket.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

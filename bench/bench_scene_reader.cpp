@@ -15,16 +15,16 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Collision3DSystem.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/CustomSystem.h"
-#include "engine/core/EventSystem.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/HashName.h"
-#include "engine/core/RigidBodySystem.h"
-#include "engine/core/SceneReader.h"
-#include "engine/core/SceneWriter.h"
-#include "engine/core/TransformSystem.h"
+#include "engine/core/collision/Collision3DSystem.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/base/HashName.h"
+#include "engine/core/physics/RigidBodySystem.h"
+#include "engine/core/scene/SceneReader.h"
+#include "engine/core/scene/SceneWriter.h"
+#include "engine/core/objects/TransformSystem.h"
 
 namespace
 {

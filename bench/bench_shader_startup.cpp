@@ -3,12 +3,12 @@
 // and the whole Graphics::Init with every program compiled and linked as a GL program. The
 // figures are printed beside the start-up goal.
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/graphics/DrawItem.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/ModelCache.h"
-#include "engine/platform/ShaderCompiler.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/graphics/render/DrawItem.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/models/ModelCache.h"
+#include "engine/platform/gpu/ShaderCompiler.h"
+#include "engine/platform/window/WindowHost.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>

@@ -16,13 +16,13 @@
 #include <memory>
 #include <string>
 
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/graphics/TextureCache.h"
-#include "engine/platform/DdsFile.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/ImageFile.h"
-#include "engine/platform/NullGpuDevice.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/graphics/textures/TextureCache.h"
+#include "engine/platform/assets/DdsFile.h"
+#include "engine/platform/system/FileSystem.h"
+#include "engine/platform/assets/ImageFile.h"
+#include "engine/platform/gpu/NullGpuDevice.h"
+#include "engine/platform/window/WindowHost.h"
 
 namespace fs = std::filesystem;
 

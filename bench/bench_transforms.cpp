@@ -5,9 +5,9 @@
 
 #include <vector>
 
-#include "engine/core/CustomSystem.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/TransformSystem.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/objects/TransformSystem.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "engine/core/ProgramEntry.h"
-#include "engine/platform/SingleInstance.h"
-#include "engine/platform/SplashWindow.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/app/ProgramEntry.h"
+#include "engine/platform/system/SingleInstance.h"
+#include "engine/platform/window/SplashWindow.h"
+#include "engine/platform/window/WindowHost.h"
 
 int main()
 {

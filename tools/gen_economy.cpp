@@ -11,8 +11,8 @@
 //   Sounds/coin.wav, buy.wav, happy.wav  a coin's ping, the till of a purchase, a short jingle
 // Usage: gen_economy <run folder>
 
-#include "engine/platform/ImageFile.h"
-#include "engine/platform/SoundFile.h"
+#include "engine/platform/assets/ImageFile.h"
+#include "engine/platform/sound/SoundFile.h"
 
 #include <algorithm>
 #include <array>

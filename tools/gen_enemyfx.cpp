@@ -7,9 +7,9 @@
 // The OBJ text is right-handed with counter-clockwise front faces, as OBJ files are; the reader
 // turns it into the engine's space.
 
-#include "engine/core/math/Vec3.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/ImageFile.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/platform/system/FileSystem.h"
+#include "engine/platform/assets/ImageFile.h"
 
 #include <algorithm>
 #include <cmath>

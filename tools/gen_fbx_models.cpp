@@ -7,7 +7,7 @@
 //                    swing through a 30-frame take (skinned).
 // The files are Y-up and right-handed at 30 frames per second, in centimetre units (scale 1).
 
-#include "engine/platform/FileSystem.h"
+#include "engine/platform/system/FileSystem.h"
 
 #include <cmath>
 #include <cstdio>

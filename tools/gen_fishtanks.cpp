@@ -2,7 +2,7 @@
 // metallic clank of a hit. Noise comes from a fixed generator, so every build writes the same
 // files.
 
-#include "engine/platform/SoundFile.h"
+#include "engine/platform/sound/SoundFile.h"
 
 #include <cmath>
 #include <cstdint>

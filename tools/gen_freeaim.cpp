@@ -5,8 +5,8 @@
 //   Assets/Sounds/Tank_Gun.wav              a short crack for each shell
 //   Assets/Sounds/Tank_Hit.wav              a dull thud when the tank takes damage
 // Usage: gen_freeaim <run folder>
-#include "engine/platform/ImageFile.h"
-#include "engine/platform/SoundFile.h"
+#include "engine/platform/assets/ImageFile.h"
+#include "engine/platform/sound/SoundFile.h"
 
 #include <cmath>
 #include <cstdint>

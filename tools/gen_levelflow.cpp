@@ -4,7 +4,7 @@
 // background, all in its upper part (the loading scene centres it 108 pixels above the
 // screen's bottom edge, so its lowest rows fall off the screen).
 
-#include "engine/platform/ImageFile.h"
+#include "engine/platform/assets/ImageFile.h"
 
 #include <algorithm>
 #include <cmath>

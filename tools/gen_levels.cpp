@@ -2,7 +2,7 @@
 // under its "Yes" and "No" buttons. The loading icon and the black of the fades are the scene
 // changes' (gen_levelflow).
 
-#include "engine/platform/ImageFile.h"
+#include "engine/platform/assets/ImageFile.h"
 
 #include <algorithm>
 #include <cmath>

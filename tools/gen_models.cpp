@@ -6,10 +6,10 @@
 // Both OBJ texts are right-handed with counter-clockwise front faces, as OBJ files are; the
 // reader turns them into the engine's space.
 
-#include "engine/core/math/Vec3.h"
-#include "engine/graphics/ObjReader.h"
-#include "engine/graphics/ZelModel.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/graphics/models/ObjReader.h"
+#include "engine/graphics/models/ZelModel.h"
+#include "engine/platform/system/FileSystem.h"
 
 #include <cmath>
 #include <cstdio>

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math/Vec2.h"
-#include "engine/core/math/Vec3.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/base/math/Vec2.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/platform/system/FileSystem.h"
 
 namespace
 {

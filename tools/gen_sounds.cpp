@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/SoundFile.h"
+#include "engine/platform/sound/SoundFile.h"
 
 namespace
 {

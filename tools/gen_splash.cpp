@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "engine/platform/ImageFile.h"
+#include "engine/platform/assets/ImageFile.h"
 
 int main(int argc, char** argv)
 {

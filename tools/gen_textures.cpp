@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/DdsFile.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/ImageFile.h"
+#include "engine/platform/assets/DdsFile.h"
+#include "engine/platform/system/FileSystem.h"
+#include "engine/platform/assets/ImageFile.h"
 
 namespace
 {

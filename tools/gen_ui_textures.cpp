@@ -4,8 +4,8 @@
 // weapon-bar pieces, and the warning and interaction notices. Texts are drawn with the game's
 // font from <run folder>/Assets/Fonts, which the content build copies there first.
 
-#include "engine/platform/FontRasterizer.h"
-#include "engine/platform/ImageFile.h"
+#include "engine/platform/assets/FontRasterizer.h"
+#include "engine/platform/assets/ImageFile.h"
 
 #include <algorithm>
 #include <cmath>

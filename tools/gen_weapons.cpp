@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/ImageFile.h"
-#include "engine/platform/SoundFile.h"
+#include "engine/platform/assets/ImageFile.h"
+#include "engine/platform/sound/SoundFile.h"
 
 namespace
 {

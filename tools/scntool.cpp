@@ -8,7 +8,7 @@
 // build translates every "<name>.txt" below the sources folder into "<name>" at the same place
 // below the assets folder ("Scenes/EngineDemo.scn.txt" gives "Scenes/EngineDemo.scn").
 
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/components/ComponentRegistry.h"
 #include "tools/scene_source/SceneSource.h"
 
 #include <cstdio>

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/ObjReader.h"
-#include "engine/graphics/ZelModel.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/graphics/models/ObjReader.h"
+#include "engine/graphics/models/ZelModel.h"
+#include "engine/platform/system/FileSystem.h"
 
 int main(int argc, char** argv)
 {

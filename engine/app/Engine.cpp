@@ -1,19 +1,19 @@
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 
 #include <new>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/FrameTimer.h"
-#include "engine/core/Input.h"
-#include "engine/core/ProgramEntry.h"
-#include "engine/core/StartSettings.h"
-#include "engine/graphics/AnimationMeshClips.h"
-#include "engine/graphics/AnimationRendererBinding.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/ModelCache.h"
-#include "engine/platform/InputDevices.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/core/input/Input.h"
+#include "engine/app/ProgramEntry.h"
+#include "engine/core/settings/StartSettings.h"
+#include "engine/graphics/animation/AnimationMeshClips.h"
+#include "engine/graphics/animation/AnimationRendererBinding.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/models/ModelCache.h"
+#include "engine/platform/input/InputDevices.h"
+#include "engine/platform/window/WindowHost.h"
 
 uint8_t FullScreenToggle = 0;
 

@@ -1,16 +1,16 @@
-#include "engine/core/ProgramEntry.h"
+#include "engine/app/ProgramEntry.h"
 
 #include <chrono>
 #include <thread>
 
-#include "engine/core/AppGuards.h"
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Input.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/platform/ImageFile.h"
-#include "engine/platform/SingleInstance.h"
-#include "engine/platform/SplashWindow.h"
+#include "engine/core/process/AppGuards.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/Engine.h"
+#include "engine/core/input/Input.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/platform/assets/ImageFile.h"
+#include "engine/platform/system/SingleInstance.h"
+#include "engine/platform/window/SplashWindow.h"
 
 std::atomic<int32_t> gSplashState{SplashState::None};
 

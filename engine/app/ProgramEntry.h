@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-#include "engine/platform/WindowHost.h"
+#include "engine/platform/window/WindowHost.h"
 
 namespace platform
 {

@@ -1,7 +1,7 @@
 #include "game/enemies/DamageStat.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/Registration.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(DamageStat);
 

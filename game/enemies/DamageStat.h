@@ -2,8 +2,8 @@
 // The damage an attack object or projectile carries: data only. The object it touches reads it
 // ("Projectile Damage"; 0 or less does nothing).
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 #include "game/enemies/EnemyAnatomy.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/TransformSystem.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/objects/TransformSystem.h"
+#include "engine/graphics/render/Renderer.h"
 #include "game/enemies/GenericEffectStatus.h"
 #include "game/enemies/GenericHealth.h"
 #include "game/enemies/GenericStatsChange.h"

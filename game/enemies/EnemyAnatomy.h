@@ -11,13 +11,13 @@
 // states, no events). Every other part may be missing; the accessors then give null and the
 // steps that need the part do nothing.
 
-#include "engine/core/Audio.h"
-#include "engine/core/CompHandle.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/RigidBody.h"
-#include "engine/core/Transform.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/core/physics/RigidBody.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/base/math/Vec3.h"
 #include "game/enemies/EnemyDamageFlash.h"
 
 #include <cstdint>

@@ -4,10 +4,10 @@
 // with their own saved alpha, for Duration seconds, and plays the damage sound. A hit during a
 // flash starts the whole duration again; the end always gives back the saved colours.
 
-#include "engine/core/Audio.h"
-#include "engine/core/CompHandle.h"
-#include "engine/core/math/Color.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/base/math/Color.h"
+#include "engine/graphics/render/Renderer.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 #include "game/enemies/EnemyDeath.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/PrefabCache.h"
-#include "engine/core/Transform.h"
-#include "game/enemies/EffectLifetime.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/objects/Transform.h"
+#include "game/enemies/attacks/EffectLifetime.h"
 
 namespace
 {

@@ -9,7 +9,7 @@
 //
 // A prefab that cannot be loaded makes nothing; the other steps still run.
 
-#include "engine/core/math/Vec3.h"
+#include "engine/base/math/Vec3.h"
 #include "game/enemies/EnemyEvents.h"
 
 #include <cstdint>

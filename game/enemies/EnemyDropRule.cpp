@@ -1,6 +1,6 @@
 #include "game/enemies/EnemyDropRule.h"
 
-#include "engine/platform/Random.h"
+#include "engine/platform/system/Random.h"
 #include "game/levels/LevelGameData.h"
 
 const char* EnemyDropRule::Choose()

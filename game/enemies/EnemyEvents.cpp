@@ -1,6 +1,6 @@
 #include "game/enemies/EnemyEvents.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 
 static_assert(EnemyEventType::ClassId == HashName(std::string_view("EnemyEventType")));
 static_assert(EnemyEventType::KeyOf(EnemyEventCode::Destroyed) == EventKey{EnemyEventType::ClassId, 2});

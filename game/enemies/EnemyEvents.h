@@ -3,9 +3,9 @@
 // from their death step. It is always dispatched at once, never queued, so a listener hears it
 // inside the raising call; the level manager counts the live enemies of each kind from it.
 
-#include "engine/core/EventKeys.h"
-#include "engine/core/EventNames.h"
-#include "engine/core/EventType.h"
+#include "engine/core/events/EventKeys.h"
+#include "engine/core/events/EventNames.h"
+#include "engine/core/events/EventType.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 #include "game/enemies/EnemyPushOut.h"
 
-#include "engine/core/Collision3D.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/Transform.h"
 #include "game/enemies/GenericStatsChange.h"
 
 #include <cmath>

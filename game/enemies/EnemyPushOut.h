@@ -8,7 +8,7 @@
 // Colliders of the enemy's own object tree are no obstacle: an enemy's root collider (layer 1)
 // and its body (layer 12) touch each other all the time, and the enemy would push itself along.
 
-#include "engine/core/math/Vec3.h"
+#include "engine/base/math/Vec3.h"
 
 #include <cstdint>
 

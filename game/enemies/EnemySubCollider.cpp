@@ -1,7 +1,7 @@
 #include "game/enemies/EnemySubCollider.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/Transform.h"
 
 void ForwardContact(const CompHandle<CustomComponent>& target, ForwardedContact kind, Collision3D* other)
 {

@@ -10,10 +10,10 @@
 //
 // Every sub-collider class differs only in the main class it looks up. Exits are not passed on.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/HashName.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/base/HashName.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,11 +1,11 @@
 #include "game/enemies/GenericEffectStatus.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/PrefabCache.h"
-#include "engine/core/Registration.h"
-#include "engine/core/Transform.h"
-#include "game/enemies/EffectLifetime.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/objects/Transform.h"
+#include "game/enemies/attacks/EffectLifetime.h"
 #include "game/enemies/GenericStatsChange.h"
 
 REGISTER_COMPONENT(GenericEffectStatus);

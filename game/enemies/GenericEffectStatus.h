@@ -12,11 +12,11 @@
 // Without a GenericStatsChange the bookkeeping runs all the same, but nothing is scaled, halted,
 // restored or drained, and a burning object is spawned without a parent.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/GameObjectHandle.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/GameObjectHandle.h"
 #include "game/enemies/StatusEffects.h"
 
 #include <cstdint>

@@ -3,8 +3,8 @@
 // the hits (an enemy's body "CBody", a target); dealers lower it, the owner's behaviour watches
 // for 0. "Health" never goes below 0, so 0 is dead and any positive value alive.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 namespace ComponentNames
 {

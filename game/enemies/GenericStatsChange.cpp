@@ -1,9 +1,9 @@
 #include "game/enemies/GenericStatsChange.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "engine/core/Transform.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/objects/Transform.h"
 #include "game/enemies/GenericEffectStatus.h"
 #include "game/enemies/GenericHealth.h"
 

@@ -10,13 +10,13 @@
 // when the own object is named exactly "CBody" or "Body", and none for any other name (the text
 // itself is never compared). Every step that needs a part that is missing or gone does nothing.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/RigidBody.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/core/physics/RigidBody.h"
+#include "engine/base/math/Vec3.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "game/levels/BlackScreen.h"
 
-#include "engine/core/Engine.h"
-#include "engine/graphics/GUIImage.h"
+#include "engine/app/Engine.h"
+#include "engine/graphics/gui/GUIImage.h"
 
 #include <algorithm>
 

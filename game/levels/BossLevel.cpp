@@ -1,7 +1,7 @@
 #include "game/levels/BossLevel.h"
 
-#include "engine/core/Registration.h"
-#include "engine/core/ValueStore.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/util/ValueStore.h"
 #include "game/levels/LevelManagerLink.h"
 
 #include <string>

@@ -4,8 +4,8 @@
 // object. Without the key the store prints its line and ResetNextScene becomes empty (a retry
 // replays the boss level). The key stays in the store.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 namespace ComponentNames
 {

@@ -1,7 +1,7 @@
 #include "game/levels/CheckPointSystem.h"
 
-#include "engine/core/Registration.h"
-#include "engine/core/SceneWriter.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/scene/SceneWriter.h"
 
 REGISTER_COMPONENT(CheckPointSystem);
 

@@ -4,8 +4,8 @@
 // first contact of any collider with its object (the level's layer pairs and the checkpoint's
 // own collider layer decide what can touch it).
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 namespace ComponentNames
 {

@@ -1,10 +1,10 @@
 #include "game/levels/DebugKeyToLoadScene.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/Input.h"
-#include "engine/core/KeyNames.h"
-#include "engine/core/Registration.h"
+#include "engine/app/Engine.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/input/Input.h"
+#include "engine/core/input/KeyNames.h"
+#include "engine/core/components/Registration.h"
 #include "game/levels/LoadScene.h"
 
 REGISTER_COMPONENT(DebugKeyToLoadScene);

@@ -3,8 +3,8 @@
 // a fixed scene directly, not through the loading scene. Level 0 is "mainmenu.scn", Level 1
 // "playtestLevel_wip.scn"; any other Level names no scene and the key does nothing.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 #include "game/levels/BlackScreen.h"
 
 #include <cstdint>

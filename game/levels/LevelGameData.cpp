@@ -1,6 +1,6 @@
 #include "game/levels/LevelGameData.h"
 
-#include "engine/core/AppGuards.h"
+#include "engine/core/process/AppGuards.h"
 
 LevelGameData::LevelGameData() : EnemyTuning(TuningCount, 0.0f)
 {

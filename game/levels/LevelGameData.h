@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/Singleton.h"
+#include "engine/core/memory/Singleton.h"
 
 class LevelGameData : public Singleton<LevelGameData>
 {

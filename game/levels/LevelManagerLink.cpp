@@ -1,8 +1,8 @@
 #include "game/levels/LevelManagerLink.h"
 
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/HashName.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/base/HashName.h"
 
 #include <cstring>
 #include <sstream>

@@ -1,9 +1,9 @@
 #include "game/levels/LevelPicker.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "engine/platform/Random.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "engine/platform/system/Random.h"
 #include "game/levels/LevelManagerLink.h"
 
 #include <utility>

@@ -3,8 +3,8 @@
 // on its own object to one of the first PickCount of its ten scene fields, drawn with the
 // game's generator. An empty field picked leaves WinNextScene empty, so a win replays the level.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 #include <cstdint>
 #include <string>

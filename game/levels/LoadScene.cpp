@@ -1,13 +1,13 @@
 #include "game/levels/LoadScene.h"
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Engine.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/PathHelpers.h"
-#include "engine/core/Registration.h"
-#include "engine/core/ValueStore.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/Engine.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/util/PathHelpers.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/util/ValueStore.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/platform/system/FileSystem.h"
 
 #include <cstdio>
 

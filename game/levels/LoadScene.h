@@ -6,9 +6,9 @@
 
 #include <string>
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/math/Vec2.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/base/math/Vec2.h"
 
 class GUIImage;
 

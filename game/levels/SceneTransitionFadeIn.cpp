@@ -1,7 +1,7 @@
 #include "game/levels/SceneTransitionFadeIn.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(SceneTransitionFadeIn);
 

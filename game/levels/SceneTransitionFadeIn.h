@@ -3,8 +3,8 @@
 // from 1 by 0.75 a second of game time. When it reaches 0 the component removes itself from
 // its object; the invisible picture stays until the scene unloads.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 #include "game/levels/BlackScreen.h"
 
 namespace ComponentNames

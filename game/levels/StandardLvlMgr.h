@@ -12,9 +12,9 @@
 //
 // A delay or fade time of 0 or less means "at once": the faded elements jump to their end alpha.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/math/Vec2.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/base/math/Vec2.h"
 #include "game/enemies/EnemyEvents.h"
 #include "game/scenarios/Scenario.h"
 

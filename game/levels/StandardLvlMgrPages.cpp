@@ -2,14 +2,14 @@
 // confirmations. One fade timer serves whichever page is on top: a page pushed from the pause
 // page fades in from 0, and popping back leaves the pause page counted as fully shown.
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Engine.h"
-#include "engine/core/FrameTimer.h"
-#include "engine/core/HandleMemberCallback.h"
-#include "engine/core/Input.h"
-#include "engine/core/PathHelpers.h"
-#include "engine/graphics/GUIButton.h"
-#include "engine/graphics/MenuManager.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/Engine.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/core/events/HandleMemberCallback.h"
+#include "engine/core/input/Input.h"
+#include "engine/core/util/PathHelpers.h"
+#include "engine/graphics/gui/GUIButton.h"
+#include "engine/graphics/gui/MenuManager.h"
 #include "game/levels/LevelFade.h"
 #include "game/levels/LevelGameData.h"
 #include "game/levels/LoadScene.h"

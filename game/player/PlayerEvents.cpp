@@ -1,6 +1,6 @@
 #include "game/player/PlayerEvents.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 
 static_assert(PlayerEventType::ClassId == HashName(std::string_view("PlayerEventType")));
 static_assert(PlayerEventType::KeyOf(PLAYER_DEAD) == EventKey{PlayerEventType::ClassId, 3});

@@ -3,9 +3,9 @@
 // driven this frame and the end of the player tank's destruction (both dispatched at once). Level
 // scripts and the level manager listen by key; none of them reads a payload.
 
-#include "engine/core/EventKeys.h"
-#include "engine/core/EventNames.h"
-#include "engine/core/EventType.h"
+#include "engine/core/events/EventKeys.h"
+#include "engine/core/events/EventNames.h"
+#include "engine/core/events/EventType.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,6 +1,6 @@
 #include "game/presentation/ButtonHover.h"
 
-#include "engine/graphics/GUIButton.h"
+#include "engine/graphics/gui/GUIButton.h"
 
 void ShowButtonHover(GUIBase* element)
 {

@@ -1,10 +1,10 @@
 #include "game/presentation/CameraShake.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/RandomHelpers.h"
-#include "engine/core/Registration.h"
-#include "engine/core/math/Vec2.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/util/RandomHelpers.h"
+#include "engine/core/components/Registration.h"
+#include "engine/base/math/Vec2.h"
 
 REGISTER_COMPONENT(CameraShake);
 

@@ -6,11 +6,11 @@
 // "CameraShakeId", or from CameraShake::Start (hits, explosions, cinematic steps). While the
 // game is paused the shake holds where it is.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/Transform.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/base/math/Vec3.h"
 #include "game/scenarios/Scenario.h"
 
 #include <string>

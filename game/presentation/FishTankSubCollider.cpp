@@ -1,5 +1,5 @@
 #include "game/presentation/FishTankSubCollider.h"
 
-#include "engine/core/Registration.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(FishTankSubCollider);

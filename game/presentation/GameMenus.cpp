@@ -1,10 +1,10 @@
 #include "game/presentation/GameMenus.h"
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Engine.h"
-#include "engine/graphics/GUIButton.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/MenuManager.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/Engine.h"
+#include "engine/graphics/gui/GUIButton.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/gui/MenuManager.h"
 
 #include <initializer_list>
 

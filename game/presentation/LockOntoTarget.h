@@ -8,13 +8,13 @@
 // aiming, not written into "Offset", so a checkpoint saved and loaded again aims exactly where
 // the scene said, and owners that reset "Offset" get the same aim whichever starts first.
 
-#include "engine/core/Audio.h"
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/Transform.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/base/math/Vec3.h"
 
 #include <cstdint>
 #include <string>

@@ -1,5 +1,5 @@
 #include "game/presentation/ShellFishSubCollider.h"
 
-#include "engine/core/Registration.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(ShellFishSubCollider);

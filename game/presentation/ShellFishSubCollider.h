@@ -1,7 +1,7 @@
 #pragma once
 // A collider part of a shell-fish: passes its contacts on to the ShellFishMain of its parent.
 
-#include "engine/core/ComponentNames.h"
+#include "engine/core/components/ComponentNames.h"
 #include "game/enemies/EnemySubCollider.h"
 
 namespace ComponentNames

@@ -1,8 +1,8 @@
 #include "game/presentation/SubCompCollider.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/Registration.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/components/Registration.h"
 #include "game/enemies/EnemySubCollider.h"
 
 REGISTER_COMPONENT(SubCompCollider);

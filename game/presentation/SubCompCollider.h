@@ -3,11 +3,11 @@
 // to the tank's components that react to contacts: the controllers on "TankPlayer" and the
 // wallet and weapon mount on "GunEmplacSys". Exits are not passed on.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/HashName.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/base/HashName.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,8 +1,8 @@
 #include "game/presentation/TimedDestroy.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(TimedDestroy);
 

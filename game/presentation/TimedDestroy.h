@@ -3,8 +3,8 @@
 // active, so a prefab can carry it switched off and have it switched on later (a rocket's trail
 // is, when the rocket hits).
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 namespace ComponentNames
 {

@@ -1,11 +1,11 @@
 #include "game/presentation/UI_CursorExtendedUI.h"
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Input.h"
-#include "engine/core/Registration.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/Graphics.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/Engine.h"
+#include "engine/core/input/Input.h"
+#include "engine/core/components/Registration.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/render/Graphics.h"
 #include "game/scenarios/CineMgr.h"
 
 REGISTER_COMPONENT(UI_CursorExtendedUI);

@@ -9,9 +9,9 @@
 // The images belong to the GUIManager and go when the scene unloads; the panel keeps plain
 // pointers and never removes them.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/math/Color.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/base/math/Color.h"
 #include "game/scenarios/Scenario.h"
 
 #include <vector>

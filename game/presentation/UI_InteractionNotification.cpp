@@ -1,10 +1,10 @@
 #include "game/presentation/UI_InteractionNotification.h"
 
-#include "engine/core/Collision3D.h"
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Engine.h"
-#include "engine/core/Registration.h"
-#include "engine/graphics/GUIImage.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/Engine.h"
+#include "engine/core/components/Registration.h"
+#include "engine/graphics/gui/GUIImage.h"
 #include "game/scenarios/CineMgr.h"
 
 REGISTER_COMPONENT(UI_InteractionNotification);

@@ -5,9 +5,9 @@
 // and fades out. Contacts count only while the cinematic manager is Idle, so a cinematic sends
 // the prompt away although the contact goes on.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/math/Vec2.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/base/math/Vec2.h"
 
 #include <cstdint>
 

@@ -1,11 +1,11 @@
 #include "game/presentation/UI_Warning_Notification.h"
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Engine.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/Registration.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/Graphics.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/Engine.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/components/Registration.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/render/Graphics.h"
 
 REGISTER_COMPONENT(UI_Warning_Notification);
 

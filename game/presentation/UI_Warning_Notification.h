@@ -4,8 +4,8 @@
 // Show is called and fades out at "FadeOutRate" per second. The wallet (not enough coins) and
 // the weapon mount (no free slot) find it on their own object and call Show.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 #include <cstdint>
 #include <vector>

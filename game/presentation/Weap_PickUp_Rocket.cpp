@@ -1,14 +1,14 @@
 #include "game/presentation/Weap_PickUp_Rocket.h"
 
-#include "engine/core/Collision3D.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/PrefabCache.h"
-#include "engine/core/Registration.h"
-#include "engine/core/Transform.h"
-#include "engine/core/math/Quaternion.h"
-#include "game/player/BasicRocket.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/base/math/Quaternion.h"
+#include "game/player/weapons/BasicRocket.h"
 
 REGISTER_COMPONENT(Weap_PickUp_Rocket);
 

@@ -4,8 +4,8 @@
 // "Projectile" prefab from the weapon's world position along its world orientation, on the
 // player projectiles' layer 4. No cool-down, ammunition or sound of its own.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 #include <cstdint>
 

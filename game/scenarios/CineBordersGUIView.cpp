@@ -1,9 +1,9 @@
 #include "game/scenarios/CineBordersGUIView.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneEpoch.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/GUIManager.h"
+#include "engine/app/Engine.h"
+#include "engine/core/objects/SceneEpoch.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/gui/GUIManager.h"
 
 namespace
 {

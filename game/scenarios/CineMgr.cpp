@@ -1,6 +1,6 @@
 #include "game/scenarios/CineMgr.h"
 
-#include "engine/core/DisplaySettings.h"
+#include "engine/core/settings/DisplaySettings.h"
 #include "game/scenarios/LevelEvent.h"
 
 namespace

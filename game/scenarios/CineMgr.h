@@ -8,7 +8,7 @@
 // advances them every frame and resets the manager before the scene's GUI goes, so the manager
 // never holds an image of an unloaded scene.
 
-#include "engine/core/math/Vec2.h"
+#include "engine/base/math/Vec2.h"
 
 #include <cstdint>
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/scenarios/EventCounterScenario.h"
 
-#include "engine/core/Registration.h"
+#include "engine/core/components/Registration.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // Counts the level events of one code (start, update or end) that carry one name, and ends when
 // the count reaches "EventNumberTarget".
 
-#include "engine/core/ComponentNames.h"
+#include "engine/core/components/ComponentNames.h"
 #include "game/scenarios/Scenario.h"
 
 namespace ComponentNames

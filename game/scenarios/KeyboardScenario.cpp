@@ -1,7 +1,7 @@
 #include "game/scenarios/KeyboardScenario.h"
 
-#include "engine/core/Input.h"
-#include "engine/core/Registration.h"
+#include "engine/core/input/Input.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(KeyboardScenario);
 

@@ -2,8 +2,8 @@
 // Waits, once triggered, for presses of one key: it ends after "Press Count" presses, or with a
 // count of 0 reports every press as a LEVEL_EVENT_UPDATE and never ends.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/KeyNames.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/input/KeyNames.h"
 #include "game/scenarios/Scenario.h"
 
 namespace ComponentNames

@@ -1,6 +1,6 @@
 #include "game/scenarios/LevelEvent.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 
 static_assert(LevelEventType::ClassId == 3394112751u);
 static_assert(LevelEventType::KeyOf(LEVEL_EVENT_END) == EventKey{3394112751u, 8});

@@ -2,9 +2,9 @@
 // The global event of level scripting: a code and, mostly, a payload whose Name listeners
 // compare exactly with one of their text fields.
 
-#include "engine/core/EventKeys.h"
-#include "engine/core/EventNames.h"
-#include "engine/core/EventType.h"
+#include "engine/core/events/EventKeys.h"
+#include "engine/core/events/EventNames.h"
+#include "engine/core/events/EventType.h"
 
 #include <cstdint>
 #include <memory>

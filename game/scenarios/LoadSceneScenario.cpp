@@ -1,9 +1,9 @@
 #include "game/scenarios/LoadSceneScenario.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/app/Engine.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "engine/platform/system/FileSystem.h"
 
 #include <cstdio>
 

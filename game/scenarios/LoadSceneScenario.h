@@ -3,7 +3,7 @@
 // to a fresh load of the current scene. It requests the scene directly, not through the
 // loading scene, and never ends: its scene is about to go.
 
-#include "engine/core/ComponentNames.h"
+#include "engine/core/components/ComponentNames.h"
 #include "game/scenarios/Scenario.h"
 
 namespace ComponentNames

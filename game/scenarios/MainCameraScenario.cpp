@@ -1,8 +1,8 @@
 #include "game/scenarios/MainCameraScenario.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "engine/graphics/CameraSystem.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "engine/graphics/camera/CameraSystem.h"
 
 REGISTER_COMPONENT(MainCameraScenario);
 

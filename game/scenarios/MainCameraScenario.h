@@ -1,7 +1,7 @@
 #pragma once
 // Cuts to the camera on its own object when triggered, and ends at once.
 
-#include "engine/core/ComponentNames.h"
+#include "engine/core/components/ComponentNames.h"
 #include "game/scenarios/Scenario.h"
 
 namespace ComponentNames

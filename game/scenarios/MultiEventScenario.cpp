@@ -1,6 +1,6 @@
 #include "game/scenarios/MultiEventScenario.h"
 
-#include "engine/core/Registration.h"
+#include "engine/core/components/Registration.h"
 
 #include <algorithm>
 

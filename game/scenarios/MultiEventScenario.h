@@ -2,7 +2,7 @@
 // A join: once triggered it ends when a LEVEL_EVENT_END of every name of its set has been seen,
 // in any order.
 
-#include "engine/core/ComponentNames.h"
+#include "engine/core/components/ComponentNames.h"
 #include "game/scenarios/Scenario.h"
 
 #include <utility>

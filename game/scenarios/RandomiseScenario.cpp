@@ -1,7 +1,7 @@
 #include "game/scenarios/RandomiseScenario.h"
 
-#include "engine/core/Registration.h"
-#include "engine/platform/Random.h"
+#include "engine/core/components/Registration.h"
+#include "engine/platform/system/Random.h"
 
 #include <algorithm>
 

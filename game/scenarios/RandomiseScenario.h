@@ -3,7 +3,7 @@
 // arrived) it ends "RandomisedTrueId" with the chance "ActivationPercentage", else
 // "RandomisedFalseId", and then ends itself.
 
-#include "engine/core/ComponentNames.h"
+#include "engine/core/components/ComponentNames.h"
 #include "game/scenarios/Scenario.h"
 
 namespace ComponentNames

@@ -1,6 +1,6 @@
 #include "game/scenarios/Scenario.h"
 
-#include "engine/core/Engine.h"
+#include "engine/app/Engine.h"
 
 void ScenarioSubscription::Reset(CallbackCell* cell)
 {

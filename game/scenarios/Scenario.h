@@ -10,10 +10,10 @@
 // own order) and says through the hooks whether its trigger handler checks Active and what it
 // does on Init, on its trigger and when "IsTriggered" is set on a started component.
 
-#include "engine/core/Callback.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/HandleMemberCallback.h"
+#include "engine/core/events/Callback.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/events/HandleMemberCallback.h"
 #include "game/scenarios/LevelEvent.h"
 
 #include <string>

@@ -1,6 +1,6 @@
 #include "game/scenarios/TimerScenario.h"
 
-#include "engine/core/Registration.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(TimerScenario);
 

@@ -2,7 +2,7 @@
 // Waits "Duration" seconds of game time after its trigger, then ends: the delay between two
 // links of a level script.
 
-#include "engine/core/ComponentNames.h"
+#include "engine/core/components/ComponentNames.h"
 #include "game/scenarios/Scenario.h"
 
 namespace ComponentNames

@@ -8,9 +8,9 @@
 // Random draws: QueueDraws gives exact values; QueueDrawSequence fills many from a fixed formula.
 // A draw the test did not provide fails it.
 
-#include "engine/core/GameObject.h"
-#include "engine/core/PrefabCache.h"
-#include "engine/core/Transform.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/objects/Transform.h"
 #include "game/levels/LevelGameData.h"
 #include "tests/support/ScenarioHarness.h"
 #include "tools/scene_source/SceneSource.h"

@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "engine/core/AudioSystem.h"
-#include "engine/core/Engine.h"
-#include "engine/platform/SoundLibrary.h"
-#include "engine/platform/Clock.h"
+#include "engine/core/audio/AudioSystem.h"
+#include "engine/app/Engine.h"
+#include "engine/platform/sound/SoundLibrary.h"
+#include "engine/platform/system/Clock.h"
 #include "tests/support/TestEnvironment.h"
 
 namespace qwtest

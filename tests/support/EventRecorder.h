@@ -3,9 +3,9 @@
 // (frame, class id, code, payload) in the order delivered. The payload pointer is only for
 // comparing or reading during the call; the note function can read what a test needs from it.
 
-#include "engine/core/Callback.h"
-#include "engine/core/Engine.h"
-#include "engine/core/EventType.h"
+#include "engine/core/events/Callback.h"
+#include "engine/app/Engine.h"
+#include "engine/core/events/EventType.h"
 
 #include <cstdint>
 #include <functional>

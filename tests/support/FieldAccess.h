@@ -2,7 +2,7 @@
 // A component's fields by name, read and written through its field table as the scene reader and
 // writer do.
 
-#include "engine/core/Component.h"
+#include "engine/core/components/Component.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

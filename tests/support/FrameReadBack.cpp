@@ -1,6 +1,6 @@
 #include "tests/support/FrameReadBack.h"
 
-#include "engine/graphics/Graphics.h"
+#include "engine/graphics/render/Graphics.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

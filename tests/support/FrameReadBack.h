@@ -1,8 +1,8 @@
 #pragma once
 // The presented frame read back through the graphics device, and saved for a person to look at.
 
-#include "engine/core/math/Vec3.h"
-#include "engine/platform/ImageFile.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/platform/assets/ImageFile.h"
 
 #include <string>
 

@@ -1,8 +1,8 @@
 #pragma once
 // Counting the objects of the running engine by name, for the harness and the real-window tests.
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
+#include "engine/app/Engine.h"
+#include "engine/core/objects/GameObject.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #include "tests/support/RealWindowEngine.h"
 
-#include "engine/core/AudioSystem.h"
-#include "engine/core/DisplaySettings.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/platform/Clock.h"
-#include "engine/platform/SoundLibrary.h"
+#include "engine/core/audio/AudioSystem.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/platform/system/Clock.h"
+#include "engine/platform/sound/SoundLibrary.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstdlib>

@@ -2,9 +2,9 @@
 // The engine on a real window of the game resolution, for the tests that read the drawn frame
 // back: the manual clock, the null sound library and null input devices the test sets.
 
-#include "engine/core/Engine.h"
-#include "engine/platform/InputDevices.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/app/Engine.h"
+#include "engine/platform/input/InputDevices.h"
+#include "engine/platform/window/WindowHost.h"
 
 #include <memory>
 #include <string>

@@ -1,8 +1,8 @@
 #pragma once
 // The headless platform the unit tests run on: a null window host, the manual clock and no sound.
 
-#include "engine/platform/Clock.h"
-#include "engine/platform/NullWindowHost.h"
+#include "engine/platform/system/Clock.h"
+#include "engine/platform/window/NullWindowHost.h"
 
 namespace qwtest
 {

@@ -1,8 +1,8 @@
 #include "tools/scene_source/SceneSource.h"
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/FieldDescriptor.h"
-#include "engine/core/HashName.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/components/FieldDescriptor.h"
+#include "engine/base/HashName.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "engine/core/math/Color.h"
+#include "engine/base/math/Color.h"
 
 const Color& Color::White()
 {

@@ -1,8 +1,8 @@
-#include "engine/core/math/Matrix4.h"
+#include "engine/base/math/Matrix4.h"
 
 #include <cmath>
 
-#include "engine/core/math/MathUtil.h"
+#include "engine/base/math/MathUtil.h"
 
 Matrix4 Matrix4Product(const Matrix4& a, const Matrix4& b)
 {

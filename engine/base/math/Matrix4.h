@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/core/math/Quaternion.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/base/math/Quaternion.h"
+#include "engine/base/math/Vec3.h"
 
 // 4 by 4 floats stored row by row: the element in row r and column c is m[4r + c]. Matrices act
 // on column vectors (p' = M p), so A * B applies B first. An affine matrix keeps its translation

@@ -1,8 +1,8 @@
-#include "engine/core/math/Quaternion.h"
+#include "engine/base/math/Quaternion.h"
 
 #include <cmath>
 
-#include "engine/core/math/MathUtil.h"
+#include "engine/base/math/MathUtil.h"
 
 void QuaternionNormalize(Quaternion& q)
 {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/math/Vec3.h"
+#include "engine/base/math/Vec3.h"
 
 // A rotation as four 32-bit floats stored w first. Rotations are expected to be unit
 // quaternions; the transform pass renormalises ones that have drifted. A default-constructed

@@ -1,6 +1,6 @@
-#include "engine/core/math/Vec3.h"
+#include "engine/base/math/Vec3.h"
 
-#include "engine/core/math/MathUtil.h"
+#include "engine/base/math/MathUtil.h"
 
 bool NearlyEqual(const Vec3& a, const Vec3& b)
 {

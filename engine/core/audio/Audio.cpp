@@ -1,9 +1,9 @@
-#include "engine/core/Audio.h"
+#include "engine/core/audio/Audio.h"
 
 #include <algorithm>
 
-#include "engine/core/AudioSystem.h"
-#include "engine/core/FieldText.h"
+#include "engine/core/audio/AudioSystem.h"
+#include "engine/core/scene/FieldText.h"
 
 namespace
 {

@@ -13,11 +13,11 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/AudioClip.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/EngineComponent.h"
-#include "engine/core/math/Vec3.h"
-#include "engine/platform/SoundLibrary.h"
+#include "engine/core/audio/AudioClip.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/EngineComponent.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/platform/sound/SoundLibrary.h"
 
 class AudioSystem;
 

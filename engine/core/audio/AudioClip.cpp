@@ -1,4 +1,4 @@
-#include "engine/core/AudioClip.h"
+#include "engine/core/audio/AudioClip.h"
 
 bool AudioClip::IsReady() const
 {

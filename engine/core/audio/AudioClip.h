@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "engine/platform/SoundLibrary.h"
+#include "engine/platform/sound/SoundLibrary.h"
 
 class AudioClip
 {

@@ -1,10 +1,10 @@
-#include "engine/core/AudioSystem.h"
+#include "engine/core/audio/AudioSystem.h"
 
 #include <cstdio>
 
-#include "engine/core/FrameTimer.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/Transform.h"
 
 namespace
 {

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Audio.h"
-#include "engine/core/System.h"
-#include "engine/core/math/Vec3.h"
-#include "engine/platform/SoundLibrary.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/components/System.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/platform/sound/SoundLibrary.h"
 
 // On a failed result: prints "Sound System error. (" code ") " text, or "Audio error. (" ...,
 // on standard output and returns true. False for success.

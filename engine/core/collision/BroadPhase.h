@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/collision/ColliderShape.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/base/math/Vec3.h"
 
 #include <cstdint>
 #include <vector>

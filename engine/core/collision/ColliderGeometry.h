@@ -1,7 +1,7 @@
 #pragma once
 
 #include "engine/core/collision/ColliderShape.h"
-#include "engine/core/math/Matrix4.h"
+#include "engine/base/math/Matrix4.h"
 
 // One collider placed in the world for a query: what the contact and ray tests need of a
 // Collision3D, with no pool or object behind it, so the geometry can be tested on its own.

@@ -1,12 +1,12 @@
-#include "engine/core/Collision3D.h"
+#include "engine/core/collision/Collision3D.h"
 
 #include <cmath>
 #include <cstring>
 
-#include "engine/core/Collision3DSystem.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/core/collision/Collision3DSystem.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/Transform.h"
 
 namespace
 {

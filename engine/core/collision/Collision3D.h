@@ -4,9 +4,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/EngineComponent.h"
-#include "engine/core/SystemIndex.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/EngineComponent.h"
+#include "engine/core/components/SystemIndex.h"
 #include "engine/core/collision/ColliderGeometry.h"
 #include "engine/core/collision/ColliderShape.h"
 

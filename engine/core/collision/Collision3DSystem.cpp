@@ -1,20 +1,20 @@
-#include "engine/core/Collision3DSystem.h"
+#include "engine/core/collision/Collision3DSystem.h"
 
 #include <algorithm>
 #include <cmath>
 #include <functional>
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/FrameTimer.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/Input.h"
-#include "engine/core/RigidBody.h"
-#include "engine/core/Transform.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/input/Input.h"
+#include "engine/core/physics/RigidBody.h"
+#include "engine/core/objects/Transform.h"
 #include "engine/core/collision/ContactTest.h"
 #include "engine/core/collision/SortByKey.h"
-#include "engine/core/math/MathUtil.h"
-#include "engine/graphics/CameraSystem.h"
+#include "engine/base/math/MathUtil.h"
+#include "engine/graphics/camera/CameraSystem.h"
 
 namespace
 {

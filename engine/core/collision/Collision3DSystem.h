@@ -5,8 +5,8 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/Collision3D.h"
-#include "engine/core/System.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/components/System.h"
 #include "engine/core/collision/BroadPhase.h"
 #include "engine/core/collision/RayTests.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/SceneEpoch.h"
+#include "engine/core/objects/SceneEpoch.h"
 
 // {index, generation} of one component, resolved against the pool of its kind on every use.
 // A handle resolves only while the slot holds the generation it was made from, and only within

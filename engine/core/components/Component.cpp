@@ -1,6 +1,6 @@
-#include "engine/core/Component.h"
+#include "engine/core/components/Component.h"
 
-#include "engine/core/GameObjectManager.h"
+#include "engine/core/objects/GameObjectManager.h"
 
 GameObject* Component::GetOwner() const
 {

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Entity.h"
-#include "engine/core/FieldKind.h"
+#include "engine/core/objects/Entity.h"
+#include "engine/core/components/FieldKind.h"
 
 class GameObject;
 struct FieldDescriptor;

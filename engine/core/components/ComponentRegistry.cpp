@@ -1,4 +1,4 @@
-#include "engine/core/ComponentRegistry.h"
+#include "engine/core/components/ComponentRegistry.h"
 
 #include <cstddef>
 

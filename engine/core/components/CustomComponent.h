@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/Component.h"
+#include "engine/core/components/Component.h"
 
 class Collision3D;
 class CustomSystem;

@@ -1,10 +1,10 @@
-#include "engine/core/CustomSystem.h"
+#include "engine/core/components/CustomSystem.h"
 
 #include <algorithm>
 
-#include "engine/core/CustomComponent.h"
-#include "engine/core/SceneEpoch.h"
-#include "engine/core/SystemTable.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/objects/SceneEpoch.h"
+#include "engine/core/components/SystemTable.h"
 
 namespace
 {

@@ -6,13 +6,13 @@
 #include <type_traits>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/FieldDescriptor.h"
-#include "engine/core/HashName.h"
-#include "engine/core/SystemIndex.h"
+#include "engine/core/components/Component.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/FieldDescriptor.h"
+#include "engine/base/HashName.h"
+#include "engine/core/components/SystemIndex.h"
 
 // The field access of one component class T, answered from T's static field table, and T's
 // type id. Every engine component class derives from its instance:

@@ -1,4 +1,4 @@
-#include "engine/core/FieldDescriptor.h"
+#include "engine/core/components/FieldDescriptor.h"
 
 void FieldDescriptor::ToText(Component* component, std::string& out, std::stringstream& stream) const
 {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/FieldKind.h"
+#include "engine/core/components/FieldKind.h"
 
 class Component;
 
@@ -90,4 +90,4 @@ template <typename C, typename G, typename S>
 FieldDescriptor MakeFieldDescriptor(const char* name, FieldKind kind, FieldDescriptor::ToTextFunction toText,
                                     FieldDescriptor::FromTextFunction fromText, G getter, S setter);
 
-#include "engine/core/FieldDescriptor.inl"
+#include "engine/core/components/FieldDescriptor.inl"

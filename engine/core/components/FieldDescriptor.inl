@@ -1,6 +1,6 @@
 // Template bodies of FieldDescriptor.h.
-#include "engine/core/FieldTextScan.h"
-#include "engine/core/HashName.h"
+#include "engine/core/scene/FieldTextScan.h"
+#include "engine/base/HashName.h"
 
 // Inline: a scene file's flags and numbers come through here.
 inline int32_t FieldDescriptor::TextToInt(std::string_view text)

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/core/CustomSystem.h"
-#include "engine/core/EngineComponent.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/components/EngineComponent.h"
 
 // Base of every game component class T:
 //     namespace ComponentNames { inline constexpr char TimedDestroy[] = "TimedDestroy"; }

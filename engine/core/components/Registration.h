@@ -9,9 +9,9 @@
 
 #include <cstdint>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/EventType.h"
-#include "engine/core/HashName.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/events/EventType.h"
+#include "engine/base/HashName.h"
 
 #define QW_REGISTRATION_CONCAT2(a, b) a##b
 #define QW_REGISTRATION_CONCAT(a, b) QW_REGISTRATION_CONCAT2(a, b)

@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/SceneEpoch.h"
-#include "engine/core/StablePool.h"
-#include "engine/core/SystemIndex.h"
-#include "engine/core/SystemTable.h"
+#include "engine/core/objects/SceneEpoch.h"
+#include "engine/core/memory/StablePool.h"
+#include "engine/core/components/SystemIndex.h"
+#include "engine/core/components/SystemTable.h"
 
 // The common shape of an engine system: every component of one kind, stored by value in a pool
 // that never moves its elements, with a stack of freed indices and a paused flag.

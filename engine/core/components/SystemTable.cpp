@@ -1,10 +1,10 @@
-#include "engine/core/SystemTable.h"
+#include "engine/core/components/SystemTable.h"
 
 #include <algorithm>
 #include <array>
 #include <vector>
 
-#include "engine/core/HashName.h"
+#include "engine/base/HashName.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/core/SystemIndex.h"
+#include "engine/core/components/SystemIndex.h"
 
 class Component;
 

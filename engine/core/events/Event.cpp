@@ -1,6 +1,6 @@
-#include "engine/core/Event.h"
+#include "engine/core/events/Event.h"
 
-#include "engine/core/EventSystem.h"
+#include "engine/core/events/EventSystem.h"
 
 Event::Event() : Subscribers(std::make_shared<SubscriberMap>())
 {

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/EngineComponent.h"
-#include "engine/core/SubscriberMap.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/EngineComponent.h"
+#include "engine/core/events/SubscriberMap.h"
 
 class EventSystem;
 

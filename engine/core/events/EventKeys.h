@@ -2,8 +2,8 @@
 // The event keys whose codes are fixed in the program, one set per event type. The meaning of
 // each code belongs to the owner of the event type.
 
-#include "engine/core/EventNames.h"
-#include "engine/core/Registration.h"
+#include "engine/core/events/EventNames.h"
+#include "engine/core/components/Registration.h"
 
 PREPARE_EVENT_KEYS(StandardGateEventType, 1, 2, 3, 4);
 PREPARE_EVENT_KEYS(StandardElevatorEventType, 1, 2, 3, 4);

@@ -1,4 +1,4 @@
-#include "engine/core/EventSystem.h"
+#include "engine/core/events/EventSystem.h"
 
 #include <utility>
 

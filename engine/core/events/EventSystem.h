@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
-#include "engine/core/Event.h"
-#include "engine/core/EventType.h"
-#include "engine/core/SubscriberMap.h"
-#include "engine/core/System.h"
+#include "engine/core/events/Event.h"
+#include "engine/core/events/EventType.h"
+#include "engine/core/events/SubscriberMap.h"
+#include "engine/core/components/System.h"
 
 // The global bus: subscribers by event key, and the queue of events waiting for an event step.
 //

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine/core/HashName.h"
+#include "engine/base/HashName.h"
 
 // Base of every event payload. An event owns its payload and deletes it through this.
 class EventData

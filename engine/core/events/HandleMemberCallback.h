@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/Callback.h"
-#include "engine/core/CompHandle.h"
-#include "engine/core/CustomSystem.h"
+#include "engine/core/events/Callback.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/CustomSystem.h"
 
 // A subscriber that is a member function of a game component, reached through the component's
 // handle: once the component is deleted the handle stops resolving and invoking does nothing.

@@ -1,4 +1,4 @@
-#include "engine/core/SubscriberMap.h"
+#include "engine/core/events/SubscriberMap.h"
 
 #include <algorithm>
 #include <utility>

@@ -4,8 +4,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Callback.h"
-#include "engine/core/EventType.h"
+#include "engine/core/events/Callback.h"
+#include "engine/core/events/EventType.h"
 
 // The subscribers of one key, in subscription order, each an owned clone.
 //

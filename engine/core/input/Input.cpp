@@ -1,9 +1,9 @@
-#include "engine/core/Input.h"
+#include "engine/core/input/Input.h"
 
 #include <cstring>
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/platform/InputDevices.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/platform/input/InputDevices.h"
 
 uint8_t Input::CurrentKeys[256] = {};
 uint8_t Input::PreviousKeys[256] = {};

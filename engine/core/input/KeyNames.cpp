@@ -1,4 +1,4 @@
-#include "engine/core/KeyNames.h"
+#include "engine/core/input/KeyNames.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "engine/core/AlignedAllocation.h"
+#include "engine/core/memory/AlignedAllocation.h"
 
 #include <cstddef>
 #include <cstdlib>

@@ -1,12 +1,12 @@
-#include "engine/core/GameObject.h"
+#include "engine/core/objects/GameObject.h"
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/CustomSystem.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/SystemTable.h"
-#include "engine/core/Transform.h"
-#include "engine/core/TransformSystem.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/components/SystemTable.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/core/objects/TransformSystem.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/SystemIndex.h"
+#include "engine/core/components/SystemIndex.h"
 
 class Component;
 class CustomComponent;

@@ -1,14 +1,14 @@
-#include "engine/core/GameObjectManager.h"
+#include "engine/core/objects/GameObjectManager.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/Engine.h"
-#include "engine/core/SceneEpoch.h"
-#include "engine/core/SceneReader.h"
-#include "engine/core/Transform.h"
-#include "engine/core/TransformSystem.h"
+#include "engine/app/Engine.h"
+#include "engine/core/objects/SceneEpoch.h"
+#include "engine/core/scene/SceneReader.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/core/objects/TransformSystem.h"
 
 namespace
 {

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/SceneCallbackKind.h"
-#include "engine/core/StablePool.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/core/objects/SceneCallbackKind.h"
+#include "engine/core/memory/StablePool.h"
+#include "engine/base/math/Vec3.h"
 
 // Owns every GameObject record of the scene. Records never move (they live in fixed blocks),
 // so a GameObject* stays valid for the whole scene; a freed slot is given to the next created

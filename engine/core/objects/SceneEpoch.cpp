@@ -1,4 +1,4 @@
-#include "engine/core/SceneEpoch.h"
+#include "engine/core/objects/SceneEpoch.h"
 
 namespace
 {

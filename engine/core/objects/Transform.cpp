@@ -1,13 +1,13 @@
-#include "engine/core/Transform.h"
+#include "engine/core/objects/Transform.h"
 
 #include <cmath>
 #include <cstdio>
 
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/HashName.h"
-#include "engine/core/TransformSystem.h"
-#include "engine/core/math/MathUtil.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/base/HashName.h"
+#include "engine/core/objects/TransformSystem.h"
+#include "engine/base/math/MathUtil.h"
 
 namespace
 {

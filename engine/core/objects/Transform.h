@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/Component.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/SystemIndex.h"
-#include "engine/core/math/Matrix4.h"
-#include "engine/core/math/Quaternion.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/Component.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/core/components/SystemIndex.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/base/math/Quaternion.h"
+#include "engine/base/math/Vec3.h"
 
 class GameObject;
 class TransformSystem;

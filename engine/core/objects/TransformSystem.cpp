@@ -1,9 +1,9 @@
-#include "engine/core/TransformSystem.h"
+#include "engine/core/objects/TransformSystem.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/GameObject.h"
+#include "engine/core/objects/GameObject.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/System.h"
-#include "engine/core/Transform.h"
+#include "engine/core/components/System.h"
+#include "engine/core/objects/Transform.h"
 
 // Owns every Transform of the scene in one pool (elements never move), keeps the list of root
 // transforms, and once per frame recomputes the world matrices of the transforms that changed

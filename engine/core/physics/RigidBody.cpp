@@ -1,10 +1,10 @@
-#include "engine/core/RigidBody.h"
+#include "engine/core/physics/RigidBody.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/RigidBodySystem.h"
-#include "engine/core/SystemTable.h"
-#include "engine/core/math/MathUtil.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/physics/RigidBodySystem.h"
+#include "engine/core/components/SystemTable.h"
+#include "engine/base/math/MathUtil.h"
 
 void RigidBody::Init(int32_t owner)
 {

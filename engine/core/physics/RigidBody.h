@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/EngineComponent.h"
-#include "engine/core/SystemIndex.h"
-#include "engine/core/Transform.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/EngineComponent.h"
+#include "engine/core/components/SystemIndex.h"
+#include "engine/core/objects/Transform.h"
 
 class RigidBodySystem;
 

@@ -1,4 +1,4 @@
-#include "engine/core/RigidBodySystem.h"
+#include "engine/core/physics/RigidBodySystem.h"
 
 RigidBodySystem::RigidBodySystem() : System(SystemIndex::RigidBody)
 {

@@ -3,8 +3,8 @@
 
 #include <cstdint>
 
-#include "engine/core/RigidBody.h"
-#include "engine/core/System.h"
+#include "engine/core/physics/RigidBody.h"
+#include "engine/core/components/System.h"
 
 // Owns every RigidBody of the scene (pool of stable elements, free stack, paused flag) and
 // moves them once per frame after the collision step, unless the game is paused.

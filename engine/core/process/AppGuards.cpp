@@ -1,4 +1,4 @@
-#include "engine/core/AppGuards.h"
+#include "engine/core/process/AppGuards.h"
 
 #include <algorithm>
 #include <atomic>
@@ -6,9 +6,9 @@
 #include <exception>
 #include <vector>
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/platform/Signals.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/platform/system/Signals.h"
+#include "engine/platform/window/WindowHost.h"
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "engine/core/FieldText.h"
+#include "engine/core/scene/FieldText.h"
 
 #include <bit>
 #include <charconv>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <locale>
 
-#include "engine/core/FieldTextScan.h"
-#include "engine/core/HashName.h"
-#include "engine/core/PrefabCache.h"
+#include "engine/core/scene/FieldTextScan.h"
+#include "engine/base/HashName.h"
+#include "engine/core/scene/PrefabCache.h"
 
 namespace FieldText
 {

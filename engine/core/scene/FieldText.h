@@ -13,13 +13,13 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/AudioClip.h"
-#include "engine/core/FieldDescriptor.h"
-#include "engine/core/FieldKind.h"
-#include "engine/core/FieldTextScan.h"
-#include "engine/core/math/Color.h"
-#include "engine/core/math/Vec2.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/audio/AudioClip.h"
+#include "engine/core/components/FieldDescriptor.h"
+#include "engine/core/components/FieldKind.h"
+#include "engine/core/scene/FieldTextScan.h"
+#include "engine/base/math/Color.h"
+#include "engine/base/math/Vec2.h"
+#include "engine/base/math/Vec3.h"
 
 namespace FieldText
 {

@@ -1,10 +1,10 @@
-#include "engine/core/PrefabCache.h"
+#include "engine/core/scene/PrefabCache.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/HashName.h"
-#include "engine/core/SceneReader.h"
-#include "engine/graphics/Animation3DSystem.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/base/HashName.h"
+#include "engine/core/scene/SceneReader.h"
+#include "engine/graphics/animation/Animation3DSystem.h"
+#include "engine/platform/system/FileSystem.h"
 
 namespace
 {

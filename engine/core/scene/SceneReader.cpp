@@ -1,4 +1,4 @@
-#include "engine/core/SceneReader.h"
+#include "engine/core/scene/SceneReader.h"
 
 #include <algorithm>
 #include <bit>
@@ -7,18 +7,18 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/FieldDescriptor.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/FieldTextScan.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/Transform.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/LightSystem.h"
-#include "engine/graphics/Skybox.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/core/components/Component.h"
+#include "engine/core/components/FieldDescriptor.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/scene/FieldTextScan.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/lights/LightSystem.h"
+#include "engine/graphics/render/Skybox.h"
+#include "engine/platform/system/FileSystem.h"
 
 namespace
 {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/math/Color.h"
-#include "engine/core/math/Vec2.h"
+#include "engine/base/math/Color.h"
+#include "engine/base/math/Vec2.h"
 
 class GameObject;
 

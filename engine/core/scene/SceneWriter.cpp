@@ -1,17 +1,17 @@
-#include "engine/core/SceneWriter.h"
+#include "engine/core/scene/SceneWriter.h"
 
 #include <cstdio>
 #include <sstream>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/SceneReader.h"
-#include "engine/core/Transform.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/core/components/Component.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/scene/SceneReader.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/platform/system/FileSystem.h"
 
 const std::string CheckpointScenePath = "Assets\\Scenes\\checkpoint.scn";
 

@@ -1,4 +1,4 @@
-#include "engine/core/DisplaySettings.h"
+#include "engine/core/settings/DisplaySettings.h"
 
 int32_t DisplaySettings::Width = 1280;
 int32_t DisplaySettings::Height = 720;

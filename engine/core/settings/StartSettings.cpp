@@ -1,11 +1,11 @@
-#include "engine/core/StartSettings.h"
+#include "engine/core/settings/StartSettings.h"
 
 #include <cstdio>
 #include <cstring>
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/FieldText.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/platform/system/FileSystem.h"
 
 namespace
 {

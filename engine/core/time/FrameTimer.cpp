@@ -1,6 +1,6 @@
-#include "engine/core/FrameTimer.h"
+#include "engine/core/time/FrameTimer.h"
 
-#include "engine/platform/Clock.h"
+#include "engine/platform/system/Clock.h"
 
 float FrameTimer::DeltaTime = 0.016f;
 float FrameTimer::UnscaledDeltaTime = 0.016f;

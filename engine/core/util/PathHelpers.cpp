@@ -1,4 +1,4 @@
-#include "engine/core/PathHelpers.h"
+#include "engine/core/util/PathHelpers.h"
 
 #include <cstring>
 

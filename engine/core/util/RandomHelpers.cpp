@@ -1,11 +1,11 @@
-#include "engine/core/RandomHelpers.h"
+#include "engine/core/util/RandomHelpers.h"
 
 #include <cmath>
 
-#include "engine/core/math/MathUtil.h"
-#include "engine/core/math/Matrix4.h"
-#include "engine/core/math/Quaternion.h"
-#include "engine/platform/Random.h"
+#include "engine/base/math/MathUtil.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/base/math/Quaternion.h"
+#include "engine/platform/system/Random.h"
 
 // Every draw is its own statement: the order of evaluation of function arguments is not fixed,
 // and the draw order is part of what these helpers promise.

@@ -3,8 +3,8 @@
 // In the comments u is one draw, GameRand() / 32767, a float in [0, 1]. Each helper makes a fixed
 // number of draws in a fixed order, so a run's results depend only on the generator's seed.
 
-#include "engine/core/math/Vec2.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/base/math/Vec2.h"
+#include "engine/base/math/Vec3.h"
 
 // u.
 float Random01();

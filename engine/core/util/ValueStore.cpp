@@ -1,9 +1,9 @@
-#include "engine/core/ValueStore.h"
+#include "engine/core/util/ValueStore.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "engine/core/HashName.h"
+#include "engine/base/HashName.h"
 
 namespace
 {

@@ -1,12 +1,12 @@
-#include "engine/graphics/Animation3D.h"
+#include "engine/graphics/animation/Animation3D.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "engine/core/Transform.h"
-#include "engine/graphics/Animation3DSystem.h"
-#include "engine/graphics/AnimationClip.h"
-#include "engine/graphics/AnimationRendererLink.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/animation/Animation3DSystem.h"
+#include "engine/graphics/animation/AnimationClip.h"
+#include "engine/graphics/animation/AnimationRendererLink.h"
 
 #include <algorithm>
 #include <cmath>

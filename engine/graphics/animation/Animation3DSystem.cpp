@@ -1,6 +1,6 @@
-#include "engine/graphics/Animation3DSystem.h"
+#include "engine/graphics/animation/Animation3DSystem.h"
 
-#include "engine/graphics/AnimationRendererLink.h"
+#include "engine/graphics/animation/AnimationRendererLink.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,9 +2,9 @@
 // Skeletal and node animation: the Animation3D pool, the clip library that the FBX import fills,
 // and the pool of AnimationInstance players, shared by id between components.
 
-#include "engine/core/System.h"
-#include "engine/graphics/Animation3D.h"
-#include "engine/graphics/AnimationClip.h"
+#include "engine/core/components/System.h"
+#include "engine/graphics/animation/Animation3D.h"
+#include "engine/graphics/animation/AnimationClip.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,9 +1,9 @@
-#include "engine/graphics/AnimationClip.h"
+#include "engine/graphics/animation/AnimationClip.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/graphics/Animation3D.h"
-#include "engine/graphics/Animation3DSystem.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/graphics/animation/Animation3D.h"
+#include "engine/graphics/animation/Animation3DSystem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 #pragma once
 // Animation clips (trees of nodes holding keys) and the players that keep time for them.
 
-#include "engine/core/math/Matrix4.h"
-#include "engine/core/math/Quaternion.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/base/math/Quaternion.h"
+#include "engine/base/math/Vec3.h"
 
 #include <cstdint>
 #include <memory>

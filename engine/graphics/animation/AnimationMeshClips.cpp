@@ -1,6 +1,6 @@
-#include "engine/graphics/AnimationMeshClips.h"
+#include "engine/graphics/animation/AnimationMeshClips.h"
 
-#include "engine/graphics/Animation3DSystem.h"
+#include "engine/graphics/animation/Animation3DSystem.h"
 
 void AnimationMeshClips::SelectClip(const std::string& fileName)
 {

@@ -3,7 +3,7 @@
 // for, clip selection on a mesh hit, and the clip's end when its model row goes. It speaks to
 // the engine's current animation system, and does nothing without one.
 
-#include "engine/graphics/MeshTable.h"
+#include "engine/graphics/models/MeshTable.h"
 
 class AnimationMeshClips final : public MeshClipLibrary
 {

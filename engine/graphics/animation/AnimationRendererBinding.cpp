@@ -1,11 +1,11 @@
-#include "engine/graphics/AnimationRendererBinding.h"
+#include "engine/graphics/animation/AnimationRendererBinding.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/graphics/Animation3DSystem.h"
-#include "engine/graphics/AnimationRendererLink.h"
-#include "engine/graphics/Renderer.h"
-#include "engine/graphics/ShaderPrograms.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/graphics/animation/Animation3DSystem.h"
+#include "engine/graphics/animation/AnimationRendererLink.h"
+#include "engine/graphics/render/Renderer.h"
+#include "engine/graphics/device/ShaderPrograms.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 // the model it draws. The render system installs its functions; until then objects count as
 // having no renderer.
 
-#include "engine/core/math/Matrix4.h"
+#include "engine/base/math/Matrix4.h"
 
 #include <cstdint>
 #include <string>

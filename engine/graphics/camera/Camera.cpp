@@ -1,10 +1,10 @@
-#include "engine/graphics/Camera.h"
+#include "engine/graphics/camera/Camera.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/Registration.h"
-#include "engine/core/SystemTable.h"
-#include "engine/core/math/MathUtil.h"
-#include "engine/graphics/CameraSystem.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/components/SystemTable.h"
+#include "engine/base/math/MathUtil.h"
+#include "engine/graphics/camera/CameraSystem.h"
 
 #include <algorithm>
 

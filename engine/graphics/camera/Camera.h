@@ -1,8 +1,8 @@
 #pragma once
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/EngineComponent.h"
-#include "engine/core/SystemIndex.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/EngineComponent.h"
+#include "engine/core/components/SystemIndex.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "engine/graphics/CameraSystem.h"
+#include "engine/graphics/camera/CameraSystem.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/graphics/Graphics.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/render/Graphics.h"
 
 CameraSystem::CameraSystem() : System(SystemIndex::Camera) {}
 

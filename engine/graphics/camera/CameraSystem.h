@@ -1,10 +1,10 @@
 #pragma once
 // Cameras, the active camera and the current view.
 
-#include "engine/core/System.h"
-#include "engine/core/math/Matrix4.h"
-#include "engine/core/math/Vec3.h"
-#include "engine/graphics/Camera.h"
+#include "engine/core/components/System.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/graphics/camera/Camera.h"
 
 #include <cstdint>
 

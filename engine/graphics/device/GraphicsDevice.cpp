@@ -1,4 +1,4 @@
-#include "engine/graphics/GraphicsDevice.h"
+#include "engine/graphics/device/GraphicsDevice.h"
 
 #include <cstdio>
 #include <utility>

@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math/Color.h"
-#include "engine/core/math/Matrix4.h"
-#include "engine/core/math/Vec3.h"
-#include "engine/platform/GpuDevice.h"
-#include "engine/platform/ShaderCompiler.h"
+#include "engine/base/math/Color.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/platform/gpu/GpuDevice.h"
+#include "engine/platform/gpu/ShaderCompiler.h"
 
 struct VertexVariant;
 struct PixelVariant;

@@ -1,10 +1,10 @@
 // The device's vertex- and pixel-program tables: compiling the shader files, input layouts from
 // the vertex signature and the optional layout file, and the per-program instance buffers.
 
-#include "engine/core/PathHelpers.h"
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/graphics/ShaderPrograms.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/core/util/PathHelpers.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/graphics/device/ShaderPrograms.h"
+#include "engine/platform/system/FileSystem.h"
 
 #include <cctype>
 #include <cstdio>

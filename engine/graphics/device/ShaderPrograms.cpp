@@ -1,8 +1,8 @@
-#include "engine/graphics/ShaderPrograms.h"
+#include "engine/graphics/device/ShaderPrograms.h"
 
-#include "engine/graphics/DrawItem.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/ModelData.h"
+#include "engine/graphics/render/DrawItem.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/models/ModelData.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,8 +1,8 @@
-#include "engine/graphics/FontLibrary.h"
+#include "engine/graphics/gui/FontLibrary.h"
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/platform/FontRasterizer.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/platform/assets/FontRasterizer.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "engine/graphics/GUIBase.h"
+#include "engine/graphics/gui/GUIBase.h"
 
 #include <cmath>
 

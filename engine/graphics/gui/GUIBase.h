@@ -5,8 +5,8 @@
 // raw pointers, valid until the manager deletes the element (on a removal request, at the
 // latest when the scene unloads).
 
-#include "engine/core/math/Color.h"
-#include "engine/core/math/Vec2.h"
+#include "engine/base/math/Color.h"
+#include "engine/base/math/Vec2.h"
 
 #include <cstdint>
 #include <ostream>

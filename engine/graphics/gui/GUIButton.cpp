@@ -1,6 +1,6 @@
-#include "engine/graphics/GUIButton.h"
+#include "engine/graphics/gui/GUIButton.h"
 
-#include "engine/core/Input.h"
+#include "engine/core/input/Input.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 // position. Made only through GUIManager::CreateButton. Game code reads the state together with
 // the mouse buttons to react to clicks.
 
-#include "engine/graphics/GUIImage.h"
+#include "engine/graphics/gui/GUIImage.h"
 
 enum class ButtonState : int32_t
 {

@@ -1,7 +1,7 @@
-#include "engine/graphics/GUIImage.h"
+#include "engine/graphics/gui/GUIImage.h"
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/graphics/Graphics.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/graphics/render/Graphics.h"
 
 #include <algorithm>
 #include <cmath>

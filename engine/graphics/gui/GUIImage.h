@@ -2,8 +2,8 @@
 // A textured quad with an optional sprite-sheet animation. The sheet's first frame is column 0
 // of its bottom row; frames run left to right, then one row up.
 
-#include "engine/core/math/Matrix4.h"
-#include "engine/graphics/GUIBase.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/graphics/gui/GUIBase.h"
 
 #include <cstdint>
 #include <string>

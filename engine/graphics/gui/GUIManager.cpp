@@ -1,9 +1,9 @@
-#include "engine/graphics/GUIManager.h"
+#include "engine/graphics/gui/GUIManager.h"
 
-#include "engine/core/Input.h"
-#include "engine/graphics/GUIButton.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/GUIText.h"
+#include "engine/core/input/Input.h"
+#include "engine/graphics/gui/GUIButton.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/gui/GUIText.h"
 
 #include <algorithm>
 #include <string>

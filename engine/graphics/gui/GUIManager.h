@@ -5,7 +5,7 @@
 // entry follows the mouse, with the default cursor made at every scene load. The manager lasts
 // for the whole run; its elements go at every scene unload.
 
-#include "engine/graphics/GUIBase.h"
+#include "engine/graphics/gui/GUIBase.h"
 
 #include <cstdint>
 #include <deque>

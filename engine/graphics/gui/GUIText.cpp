@@ -1,9 +1,9 @@
-#include "engine/graphics/GUIText.h"
+#include "engine/graphics/gui/GUIText.h"
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Engine.h"
-#include "engine/graphics/FontLibrary.h"
-#include "engine/graphics/Graphics.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/Engine.h"
+#include "engine/graphics/gui/FontLibrary.h"
+#include "engine/graphics/render/Graphics.h"
 
 void GUIText::Draw()
 {

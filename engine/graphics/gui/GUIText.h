@@ -3,8 +3,8 @@
 // first line on the baseline, in half pixels (twice the pixel coordinates). Made only through
 // GUIManager::CreateText.
 
-#include "engine/core/math/Matrix4.h"
-#include "engine/graphics/GUIBase.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/graphics/gui/GUIBase.h"
 
 #include <cstdint>
 #include <string>

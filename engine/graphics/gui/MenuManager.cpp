@@ -1,8 +1,8 @@
-#include "engine/graphics/MenuManager.h"
+#include "engine/graphics/gui/MenuManager.h"
 
-#include "engine/core/Input.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/GUIManager.h"
+#include "engine/core/input/Input.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/gui/GUIManager.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 // Item functions and listeners may open, close, create and remove menus, replace functions and
 // listeners and add items while the manager calls them.
 
-#include "engine/core/Callback.h"
+#include "engine/core/events/Callback.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,10 +1,10 @@
-#include "engine/graphics/Light.h"
+#include "engine/graphics/lights/Light.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/Registration.h"
-#include "engine/core/SystemTable.h"
-#include "engine/core/math/MathUtil.h"
-#include "engine/graphics/LightSystem.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/components/SystemTable.h"
+#include "engine/base/math/MathUtil.h"
+#include "engine/graphics/lights/LightSystem.h"
 
 REGISTER_COMPONENT(Light);
 

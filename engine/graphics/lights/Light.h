@@ -1,9 +1,9 @@
 #pragma once
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/EngineComponent.h"
-#include "engine/core/SystemIndex.h"
-#include "engine/core/math/Color.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/EngineComponent.h"
+#include "engine/core/components/SystemIndex.h"
+#include "engine/base/math/Color.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "engine/graphics/LightSystem.h"
+#include "engine/graphics/lights/LightSystem.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneReader.h"
-#include "engine/core/Transform.h"
-#include "engine/graphics/Graphics.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/scene/SceneReader.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/render/Graphics.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Lights and the scrolling light texture.
 
-#include "engine/core/System.h"
-#include "engine/core/math/Color.h"
-#include "engine/graphics/Light.h"
+#include "engine/core/components/System.h"
+#include "engine/base/math/Color.h"
+#include "engine/graphics/lights/Light.h"
 
 #include <cstdint>
 #include <string>

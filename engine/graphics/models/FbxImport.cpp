@@ -1,7 +1,7 @@
-#include "engine/graphics/FbxImport.h"
+#include "engine/graphics/models/FbxImport.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/graphics/Animation3DSystem.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/graphics/animation/Animation3DSystem.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,10 +4,10 @@
 // a single mesh, several top-level meshes, a skinned mesh with per-frame bone palettes, or a
 // tree of node-animated objects.
 
-#include "engine/core/math/Quaternion.h"
-#include "engine/core/math/Vec3.h"
-#include "engine/graphics/ModelData.h"
-#include "engine/platform/FbxKit.h"
+#include "engine/base/math/Quaternion.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/graphics/models/ModelData.h"
+#include "engine/platform/assets/FbxKit.h"
 
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
-#include "engine/graphics/MeshTable.h"
+#include "engine/graphics/models/MeshTable.h"
 
-#include "engine/core/HashName.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/ModelCache.h"
+#include "engine/base/HashName.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/models/ModelCache.h"
 
 #include <algorithm>
 

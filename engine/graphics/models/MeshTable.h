@@ -6,8 +6,8 @@
 // valid for one scene: the table is emptied at every scene unload. The operations are
 // Graphics::LoadModelRow, GetMesh, ChangeMeshLayout, ReleaseMeshEntry and ReleaseModelRow.
 
-#include "engine/core/math/Vec3.h"
-#include "engine/graphics/ShaderPrograms.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/graphics/device/ShaderPrograms.h"
 
 #include <cstdint>
 #include <string>

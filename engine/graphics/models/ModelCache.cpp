@@ -1,4 +1,4 @@
-#include "engine/graphics/ModelCache.h"
+#include "engine/graphics/models/ModelCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,10 +6,10 @@
 #include <memory>
 #include <unordered_map>
 
-#include "engine/graphics/Animation3DSystem.h"
-#include "engine/graphics/FbxImport.h"
-#include "engine/graphics/ObjReader.h"
-#include "engine/graphics/ZelModel.h"
+#include "engine/graphics/animation/Animation3DSystem.h"
+#include "engine/graphics/models/FbxImport.h"
+#include "engine/graphics/models/ObjReader.h"
+#include "engine/graphics/models/ZelModel.h"
 
 namespace
 {

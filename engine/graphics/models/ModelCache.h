@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/graphics/ModelData.h"
+#include "engine/graphics/models/ModelData.h"
 
 class ModelCache
 {

@@ -1,8 +1,8 @@
-#include "engine/graphics/ModelData.h"
+#include "engine/graphics/models/ModelData.h"
 
 #include <cstdio>
 
-#include "engine/core/HashName.h"
+#include "engine/base/HashName.h"
 
 void MeshData::SetName(std::string name)
 {

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/math/Quaternion.h"
-#include "engine/core/math/Vec2.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/base/math/Quaternion.h"
+#include "engine/base/math/Vec2.h"
+#include "engine/base/math/Vec3.h"
 
 struct MeshData
 {

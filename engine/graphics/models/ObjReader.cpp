@@ -1,4 +1,4 @@
-#include "engine/graphics/ObjReader.h"
+#include "engine/graphics/models/ObjReader.h"
 
 #include <algorithm>
 #include <cfloat>
@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "engine/platform/FileSystem.h"
+#include "engine/platform/system/FileSystem.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/graphics/ModelData.h"
+#include "engine/graphics/models/ModelData.h"
 
 // Reads the OBJ file at path (a game data path) and appends its meshes to model. mtlPath receives
 // the MTL file the OBJ names (the OBJ's folder plus the "mtllib" word), or stays empty.

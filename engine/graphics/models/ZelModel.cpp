@@ -1,10 +1,10 @@
-#include "engine/graphics/ZelModel.h"
+#include "engine/graphics/models/ZelModel.h"
 
 #include <bit>
 #include <cmath>
 #include <cstring>
 
-#include "engine/platform/FileSystem.h"
+#include "engine/platform/system/FileSystem.h"
 
 static_assert(std::endian::native == std::endian::little, "the model format is read in place");
 

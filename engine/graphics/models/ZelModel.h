@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/ModelData.h"
+#include "engine/graphics/models/ModelData.h"
 
 struct ModelFileHeader
 {

@@ -1,6 +1,6 @@
-#include "engine/graphics/ParticleSS.h"
+#include "engine/graphics/particles/ParticleSS.h"
 
-#include "engine/graphics/Graphics.h"
+#include "engine/graphics/render/Graphics.h"
 
 ParticleSS::ParticleSS() : System(SystemIndex::ParticleSystem) {}
 

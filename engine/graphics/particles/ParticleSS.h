@@ -1,8 +1,8 @@
 #pragma once
 // Particle emitters.
 
-#include "engine/core/System.h"
-#include "engine/graphics/ParticleSystem.h"
+#include "engine/core/components/System.h"
+#include "engine/graphics/particles/ParticleSystem.h"
 
 #include <cstdint>
 

@@ -1,13 +1,13 @@
-#include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/particles/ParticleSystem.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/RandomHelpers.h"
-#include "engine/core/Registration.h"
-#include "engine/core/SystemTable.h"
-#include "engine/core/math/MathUtil.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/ParticleSS.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/util/RandomHelpers.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/components/SystemTable.h"
+#include "engine/base/math/MathUtil.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/particles/ParticleSS.h"
 
 #include <algorithm>
 #include <cstring>

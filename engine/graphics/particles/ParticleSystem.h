@@ -1,13 +1,13 @@
 #pragma once
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/EngineComponent.h"
-#include "engine/core/SystemIndex.h"
-#include "engine/core/Transform.h"
-#include "engine/core/math/Color.h"
-#include "engine/core/math/Vec3.h"
-#include "engine/graphics/GraphicsDevice.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/EngineComponent.h"
+#include "engine/core/components/SystemIndex.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/base/math/Color.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/graphics/device/GraphicsDevice.h"
 
 #include <cstdint>
 #include <string>

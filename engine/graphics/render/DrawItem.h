@@ -1,7 +1,7 @@
 #pragma once
 // One submitted draw of a mesh, as the draw queues keep it and the instance writers read it.
 
-#include "engine/core/math/Matrix4.h"
+#include "engine/base/math/Matrix4.h"
 
 #include <cstdint>
 

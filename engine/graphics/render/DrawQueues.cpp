@@ -1,6 +1,6 @@
 // The draw queues: submitted items routed to their lists, and the walks that turn runs of equal
 // items into instanced draws; the shadow and main pass set-up.
-#include "engine/graphics/Graphics.h"
+#include "engine/graphics/render/Graphics.h"
 
 #include <cstdio>
 

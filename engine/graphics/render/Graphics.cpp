@@ -1,9 +1,9 @@
-#include "engine/graphics/Graphics.h"
+#include "engine/graphics/render/Graphics.h"
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/ProgramEntry.h"
-#include "engine/core/StartSettings.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/ProgramEntry.h"
+#include "engine/core/settings/StartSettings.h"
+#include "engine/platform/window/WindowHost.h"
 
 bool Graphics::Letterbox = false;
 GraphicsDevice Graphics::Device;

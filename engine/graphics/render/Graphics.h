@@ -1,13 +1,13 @@
 #pragma once
 // The renderer front-end: device set-up, per-frame passes and present.
 
-#include "engine/core/math/Color.h"
-#include "engine/core/math/Vec2.h"
-#include "engine/core/math/Vec3.h"
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/graphics/RenderData.h"
-#include "engine/graphics/RenderResources.h"
-#include "engine/graphics/TextureCache.h"
+#include "engine/base/math/Color.h"
+#include "engine/base/math/Vec2.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/graphics/render/RenderData.h"
+#include "engine/graphics/render/RenderResources.h"
+#include "engine/graphics/textures/TextureCache.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,7 +1,7 @@
 // The front-end's GUI pass: quads of images and glyphs over the scene, and the glyph textures
 // the font library renders into.
 
-#include "engine/graphics/Graphics.h"
+#include "engine/graphics/render/Graphics.h"
 
 using platform::ShaderStage;
 

@@ -1,6 +1,6 @@
 // The front-end's camera hand-off, light lists and shadow camera.
-#include "engine/core/DisplaySettings.h"
-#include "engine/graphics/Graphics.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/graphics/render/Graphics.h"
 
 #include <algorithm>
 #include <cmath>

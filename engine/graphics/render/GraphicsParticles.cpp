@@ -1,8 +1,8 @@
 // The front-end's particle pass: every emitter's live particles as camera-facing quads, one
 // instanced draw per emitter.
 
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/ParticleSystem.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/particles/ParticleSystem.h"
 
 using platform::ShaderStage;
 

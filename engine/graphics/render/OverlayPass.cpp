@@ -1,7 +1,7 @@
-#include "engine/graphics/OverlayPass.h"
+#include "engine/graphics/render/OverlayPass.h"
 
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/render/RenderSystem.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 // Wireframe drawing over the finished frame, after the GUI: renderers by pool index and loose
 // meshes, all in one colour. The game itself puts nothing in its lists.
 
-#include "engine/core/math/Color.h"
-#include "engine/core/math/Matrix4.h"
+#include "engine/base/math/Color.h"
+#include "engine/base/math/Matrix4.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,9 +1,9 @@
 #pragma once
 // The render settings of a Renderer and of the sky.
 
-#include "engine/core/math/Color.h"
-#include "engine/core/math/Matrix4.h"
-#include "engine/core/math/Vec2.h"
+#include "engine/base/math/Color.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/base/math/Vec2.h"
 
 #include <cstdint>
 

@@ -2,9 +2,9 @@
 // The renderer front-end's tables. The program table and the particle program are built once at
 // start-up; the model rows belong to the scene and are emptied at every unload.
 
-#include "engine/graphics/DrawItem.h"
-#include "engine/graphics/MeshTable.h"
-#include "engine/graphics/ShaderPrograms.h"
+#include "engine/graphics/render/DrawItem.h"
+#include "engine/graphics/models/MeshTable.h"
+#include "engine/graphics/device/ShaderPrograms.h"
 
 #include <vector>
 

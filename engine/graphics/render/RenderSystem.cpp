@@ -1,11 +1,11 @@
-#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/render/RenderSystem.h"
 
-#include "engine/core/Collision3D.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/Transform.h"
-#include "engine/graphics/CameraSystem.h"
-#include "engine/graphics/Graphics.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/camera/CameraSystem.h"
+#include "engine/graphics/render/Graphics.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
 #pragma once
 // Renderers and the frame's shadow and main passes.
 
-#include "engine/core/System.h"
-#include "engine/core/math/Matrix4.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/core/components/System.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/graphics/render/Renderer.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,12 +1,12 @@
-#include "engine/graphics/Renderer.h"
+#include "engine/graphics/render/Renderer.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "engine/core/SystemTable.h"
-#include "engine/core/Transform.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/RenderSystem.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/components/SystemTable.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/render/RenderSystem.h"
 
 #include <cstdio>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/EngineComponent.h"
-#include "engine/core/SystemIndex.h"
-#include "engine/graphics/MeshTable.h"
-#include "engine/graphics/RenderData.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/EngineComponent.h"
+#include "engine/core/components/SystemIndex.h"
+#include "engine/graphics/models/MeshTable.h"
+#include "engine/graphics/render/RenderData.h"
 
 #include <cstdint>
 #include <string>

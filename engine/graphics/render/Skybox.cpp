@@ -1,7 +1,7 @@
-#include "engine/graphics/Skybox.h"
+#include "engine/graphics/render/Skybox.h"
 
-#include "engine/graphics/CameraSystem.h"
-#include "engine/graphics/Graphics.h"
+#include "engine/graphics/camera/CameraSystem.h"
+#include "engine/graphics/render/Graphics.h"
 
 Skybox* Skybox::Current = nullptr;
 

@@ -2,9 +2,9 @@
 // The sky: the "Sphere" primitive drawn around the eye with the Skymap program and the scene's
 // cube texture, before everything else.
 
-#include "engine/core/math/Matrix4.h"
-#include "engine/graphics/MeshTable.h"
-#include "engine/graphics/RenderData.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/graphics/models/MeshTable.h"
+#include "engine/graphics/render/RenderData.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
-#include "engine/graphics/TextureCache.h"
+#include "engine/graphics/textures/TextureCache.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/core/HashName.h"
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/platform/DdsFile.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/ImageFile.h"
+#include "engine/base/HashName.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/platform/assets/DdsFile.h"
+#include "engine/platform/system/FileSystem.h"
+#include "engine/platform/assets/ImageFile.h"
 
 namespace
 {

@@ -9,8 +9,8 @@
 // - "has a pose" means some mesh has bones, and transforms at a time are evaluated from the
 //   first animation's keys.
 
-#include "engine/platform/FbxKit.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/platform/assets/FbxKit.h"
+#include "engine/platform/system/FileSystem.h"
 
 #include <algorithm>
 #include <assimp/Importer.hpp>

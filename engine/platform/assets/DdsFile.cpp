@@ -1,10 +1,10 @@
-#include "engine/platform/DdsFile.h"
+#include "engine/platform/assets/DdsFile.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstring>
 
-#include "engine/platform/FileSystem.h"
+#include "engine/platform/system/FileSystem.h"
 
 namespace platform
 {

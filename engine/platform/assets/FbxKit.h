@@ -8,9 +8,9 @@
 // column); the importer turns them into the kit's element order where a palette needs it.
 // Times are seconds, KitTimeInfinite naming the node's own, unanimated values.
 
-#include "engine/core/math/Matrix4.h"
-#include "engine/core/math/Vec2.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/base/math/Vec2.h"
+#include "engine/base/math/Vec3.h"
 
 #include <cstdint>
 #include <limits>

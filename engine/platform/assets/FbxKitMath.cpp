@@ -1,4 +1,4 @@
-#include "engine/platform/FbxKit.h"
+#include "engine/platform/assets/FbxKit.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
-#include "engine/platform/FontRasterizer.h"
+#include "engine/platform/assets/FontRasterizer.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
-#include "engine/platform/FileSystem.h"
+#include "engine/platform/system/FileSystem.h"
 
 #include <cstdlib>
 #include <cstring>

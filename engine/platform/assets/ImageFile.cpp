@@ -1,4 +1,4 @@
-#include "engine/platform/ImageFile.h"
+#include "engine/platform/assets/ImageFile.h"
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -14,7 +14,7 @@
 #include <limits>
 #include <string>
 
-#include "engine/platform/FileSystem.h"
+#include "engine/platform/system/FileSystem.h"
 
 namespace platform
 {

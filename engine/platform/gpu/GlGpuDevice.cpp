@@ -1,4 +1,4 @@
-#include "engine/platform/GpuDevice.h"
+#include "engine/platform/gpu/GpuDevice.h"
 
 #include <SDL.h>
 #include <epoxy/gl.h>

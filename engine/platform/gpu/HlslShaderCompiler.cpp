@@ -1,5 +1,5 @@
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/ShaderCompiler.h"
+#include "engine/platform/system/FileSystem.h"
+#include "engine/platform/gpu/ShaderCompiler.h"
 
 #include <algorithm>
 #include <cctype>

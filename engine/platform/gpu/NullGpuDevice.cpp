@@ -1,4 +1,4 @@
-#include "engine/platform/NullGpuDevice.h"
+#include "engine/platform/gpu/NullGpuDevice.h"
 
 #include <algorithm>
 #include <cmath>

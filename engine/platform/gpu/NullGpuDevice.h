@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/platform/GpuDevice.h"
+#include "engine/platform/gpu/GpuDevice.h"
 
 namespace platform
 {

@@ -6,7 +6,7 @@
 // and the null compiler, which accepts any file that can be read, for the null GPU device.
 // Includes ("#include "Common.hlsli"") are looked up beside the including file.
 
-#include "engine/platform/GpuDevice.h"
+#include "engine/platform/gpu/GpuDevice.h"
 
 #include <cstdint>
 #include <memory>

@@ -1,8 +1,8 @@
-#include "engine/platform/InputDevices.h"
+#include "engine/platform/input/InputDevices.h"
 
 #include <cstring>
 
-#include "engine/platform/WindowHost.h"
+#include "engine/platform/window/WindowHost.h"
 
 namespace platform
 {

@@ -1,4 +1,4 @@
-#include "engine/platform/ScanCodes.h"
+#include "engine/platform/input/ScanCodes.h"
 
 #include <SDL.h>
 

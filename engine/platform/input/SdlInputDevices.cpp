@@ -8,9 +8,9 @@
 
 #include <cstring>
 
-#include "engine/platform/InputDevices.h"
-#include "engine/platform/ScanCodes.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/platform/input/InputDevices.h"
+#include "engine/platform/input/ScanCodes.h"
+#include "engine/platform/window/WindowHost.h"
 
 namespace platform
 {

@@ -1,4 +1,4 @@
-#include "engine/platform/SoundFile.h"
+#include "engine/platform/sound/SoundFile.h"
 
 #include <sndfile.h>
 #include <sys/stat.h>

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/SoundLibrary.h"
+#include "engine/platform/sound/SoundLibrary.h"
 
 namespace platform
 {

@@ -1,8 +1,8 @@
-#include "engine/platform/SoundLibrary.h"
+#include "engine/platform/sound/SoundLibrary.h"
 
-#include "engine/platform/SoundMixer.h"
-#include "engine/platform/SoundOutputNull.h"
-#include "engine/platform/SoundOutputOpenAL.h"
+#include "engine/platform/sound/SoundMixer.h"
+#include "engine/platform/sound/SoundOutputNull.h"
+#include "engine/platform/sound/SoundOutputOpenAL.h"
 
 namespace platform
 {

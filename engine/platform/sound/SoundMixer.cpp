@@ -1,10 +1,10 @@
-#include "engine/platform/SoundMixer.h"
+#include "engine/platform/sound/SoundMixer.h"
 
 #include <algorithm>
 #include <cstdio>
 
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/SoundOutputNull.h"
+#include "engine/platform/system/FileSystem.h"
+#include "engine/platform/sound/SoundOutputNull.h"
 
 namespace platform
 {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/SoundLibrary.h"
-#include "engine/platform/SoundOutput.h"
+#include "engine/platform/sound/SoundLibrary.h"
+#include "engine/platform/sound/SoundOutput.h"
 
 namespace platform
 {

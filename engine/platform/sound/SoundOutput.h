@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/SoundFile.h"
-#include "engine/platform/SoundLibrary.h"
+#include "engine/platform/sound/SoundFile.h"
+#include "engine/platform/sound/SoundLibrary.h"
 
 namespace platform
 {

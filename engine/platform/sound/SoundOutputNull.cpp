@@ -1,4 +1,4 @@
-#include "engine/platform/SoundOutputNull.h"
+#include "engine/platform/sound/SoundOutputNull.h"
 
 #include <chrono>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include <functional>
 #include <vector>
 
-#include "engine/platform/SoundOutput.h"
+#include "engine/platform/sound/SoundOutput.h"
 
 namespace platform
 {

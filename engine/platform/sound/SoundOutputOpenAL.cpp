@@ -1,4 +1,4 @@
-#include "engine/platform/SoundOutputOpenAL.h"
+#include "engine/platform/sound/SoundOutputOpenAL.h"
 
 #define AL_ALEXT_PROTOTYPES
 #include <AL/al.h>

@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/SoundOutput.h"
+#include "engine/platform/sound/SoundOutput.h"
 
 namespace platform
 {

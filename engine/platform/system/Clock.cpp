@@ -1,4 +1,4 @@
-#include "engine/platform/Clock.h"
+#include "engine/platform/system/Clock.h"
 
 #include <chrono>
 

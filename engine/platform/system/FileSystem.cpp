@@ -1,4 +1,4 @@
-#include "engine/platform/FileSystem.h"
+#include "engine/platform/system/FileSystem.h"
 
 #include <dirent.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "engine/platform/Signals.h"
+#include "engine/platform/system/Signals.h"
 
 #include <csignal>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "engine/platform/SingleInstance.h"
+#include "engine/platform/system/SingleInstance.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

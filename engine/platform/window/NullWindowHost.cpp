@@ -1,4 +1,4 @@
-#include "engine/platform/NullWindowHost.h"
+#include "engine/platform/window/NullWindowHost.h"
 
 #include <cstdio>
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/WindowHost.h"
+#include "engine/platform/window/WindowHost.h"
 
 namespace platform
 {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <deque>
 
-#include "engine/platform/ScanCodes.h"
-#include "engine/platform/SplashWindow.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/platform/input/ScanCodes.h"
+#include "engine/platform/window/SplashWindow.h"
+#include "engine/platform/window/WindowHost.h"
 
 namespace platform
 {

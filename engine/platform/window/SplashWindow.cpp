@@ -1,4 +1,4 @@
-#include "engine/platform/SplashWindow.h"
+#include "engine/platform/window/SplashWindow.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/platform/ImageFile.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/platform/assets/ImageFile.h"
+#include "engine/platform/window/WindowHost.h"
 
 namespace platform
 {

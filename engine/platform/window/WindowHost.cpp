@@ -1,4 +1,4 @@
-#include "engine/platform/WindowHost.h"
+#include "engine/platform/window/WindowHost.h"
 
 namespace platform
 {

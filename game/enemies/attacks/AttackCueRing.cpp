@@ -1,6 +1,6 @@
-#include "game/enemies/AttackCueRing.h"
+#include "game/enemies/attacks/AttackCueRing.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/objects/GameObject.h"
 
 #include <cmath>
 

@@ -9,10 +9,10 @@
 // enemy that writes the rate in its own Init gets its charge time whichever of the two starts
 // first.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/Transform.h"
-#include "engine/core/math/Vec3.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/graphics/render/Renderer.h"
 
 #include <vector>
 

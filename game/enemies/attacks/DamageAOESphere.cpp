@@ -1,11 +1,11 @@
-#include "game/enemies/DamageAOESphere.h"
+#include "game/enemies/attacks/DamageAOESphere.h"
 
-#include "engine/core/Collision3D.h"
-#include "engine/core/CompHandle.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "engine/core/Transform.h"
-#include "game/enemies/EffectLifetime.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/objects/Transform.h"
+#include "game/enemies/attacks/EffectLifetime.h"
 #include "game/enemies/GenericHealth.h"
 
 REGISTER_COMPONENT(DamageAOESphere);

@@ -5,9 +5,9 @@
 // list and goes. Unarmed or untouched, it goes 0.5 s after it was made. The player tank is hurt
 // through its own contacts with the sphere's collider (layer 2), not by this component.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/base/math/Vec3.h"
 
 #include <cstdint>
 

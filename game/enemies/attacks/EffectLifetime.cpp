@@ -1,6 +1,6 @@
-#include "game/enemies/EffectLifetime.h"
+#include "game/enemies/attacks/EffectLifetime.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/objects/GameObject.h"
 
 void DestroyOnce(GameObject* object)
 {

@@ -4,9 +4,9 @@
 // enemy finds the cue on its own object, writes Ring.RingRate = 1 / its charge time, and calls
 // Play when its charge begins; nothing else drives it.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "game/enemies/AttackCueRing.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "game/enemies/attacks/AttackCueRing.h"
 
 #include <string>
 

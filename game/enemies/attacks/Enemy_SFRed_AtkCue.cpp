@@ -1,9 +1,9 @@
-#include "game/enemies/Enemy_SFRed_AtkCue.h"
+#include "game/enemies/attacks/Enemy_SFRed_AtkCue.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
+#include "engine/app/Engine.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
 
 #include <vector>
 

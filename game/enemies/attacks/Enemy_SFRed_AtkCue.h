@@ -3,9 +3,9 @@
 // arrows, one per row of ground waves, each below its own pivot (turned toward its row). The
 // shell-fish calls Play as it starts raising its claws.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "game/enemies/AttackCueRing.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "game/enemies/attacks/AttackCueRing.h"
 
 #include <string>
 

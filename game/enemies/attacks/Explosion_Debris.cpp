@@ -1,15 +1,15 @@
-#include "game/enemies/Explosion_Debris.h"
+#include "game/enemies/attacks/Explosion_Debris.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/PrefabCache.h"
-#include "engine/core/RandomHelpers.h"
-#include "engine/core/Registration.h"
-#include "engine/core/RigidBody.h"
-#include "engine/core/Transform.h"
-#include "engine/core/math/MathUtil.h"
-#include "game/enemies/EffectLifetime.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/util/RandomHelpers.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/physics/RigidBody.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/base/math/MathUtil.h"
+#include "game/enemies/attacks/EffectLifetime.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 //
 // Random draws per piece, in this order: the direction, the speed, the spin axis.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/base/math/Vec3.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "game/enemies/Explosion_RingSphere.h"
+#include "game/enemies/attacks/Explosion_RingSphere.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "game/enemies/EffectLifetime.h"
+#include "engine/app/Engine.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "game/enemies/attacks/EffectLifetime.h"
 
 #include <algorithm>
 

@@ -4,11 +4,11 @@
 // three fade by their colours' alpha. The object removes itself after "DestroyTime" seconds.
 // It deals no damage. A missing part is skipped; the others animate.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/Transform.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/render/Renderer.h"
 
 namespace ComponentNames
 {

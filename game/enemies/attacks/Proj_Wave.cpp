@@ -1,7 +1,7 @@
-#include "game/enemies/Proj_Wave.h"
+#include "game/enemies/attacks/Proj_Wave.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(Proj_Wave);
 

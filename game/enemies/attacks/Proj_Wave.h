@@ -3,10 +3,10 @@
 // axis, for as long as the object lives (something else removes it, a TimedDestroy in the
 // wave's prefab).
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/Transform.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/Transform.h"
 
 namespace ComponentNames
 {

@@ -1,9 +1,9 @@
-#include "game/enemies/ProjectileMortar.h"
+#include "game/enemies/attacks/ProjectileMortar.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "game/enemies/EffectLifetime.h"
+#include "engine/app/Engine.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "game/enemies/attacks/EffectLifetime.h"
 
 #include <algorithm>
 

@@ -5,12 +5,12 @@
 // rocket is gone (or queued to go) the indicator is destroyed in the same update, and in the
 // update after the indicator has gone the shell destroys itself.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/Transform.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/base/math/Vec3.h"
 
 namespace ComponentNames
 {

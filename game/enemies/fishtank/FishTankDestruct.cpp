@@ -1,10 +1,10 @@
-#include "game/enemies/FishTankDestruct.h"
+#include "game/enemies/fishtank/FishTankDestruct.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "engine/core/RigidBody.h"
-#include "engine/core/Transform.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/physics/RigidBody.h"
+#include "engine/core/objects/Transform.h"
 
 REGISTER_COMPONENT(FishTankDestruct);
 

@@ -4,8 +4,8 @@
 // velocity fields are kept with the component and written back with it; nothing reads them, so
 // the pieces start with their prefab's body values or the engine's defaults.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 namespace ComponentNames
 {

@@ -1,6 +1,6 @@
-#include "game/enemies/FishTankMain.h"
+#include "game/enemies/fishtank/FishTankMain.h"
 
-#include "engine/core/Registration.h"
+#include "engine/core/components/Registration.h"
 #include "game/enemies/EnemyDeath.h"
 #include "game/enemies/EnemyDropRule.h"
 #include "game/enemies/GenericHealth.h"

@@ -5,9 +5,9 @@
 // flashes red; it slides off walls and other enemies, stands still while stunned, and at death
 // explodes, may leave a pick-up and announces its end.
 
-#include "engine/core/ComponentNames.h"
-#include "game/enemies/FishTankBase.h"
-#include "game/enemies/FishTankWeap.h"
+#include "engine/core/components/ComponentNames.h"
+#include "game/enemies/fishtank/FishTankBase.h"
+#include "game/enemies/fishtank/FishTankWeap.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
-#include "game/enemies/FishTankRedMain.h"
+#include "game/enemies/fishtank/FishTankRedMain.h"
 
-#include "engine/core/Registration.h"
+#include "engine/core/components/Registration.h"
 #include "game/enemies/EnemyDeath.h"
 #include "game/enemies/EnemyDropRule.h"
 #include "game/enemies/GenericHealth.h"

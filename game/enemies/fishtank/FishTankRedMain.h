@@ -3,9 +3,9 @@
 // little longer and less regularly between attacks, lobs its shell at where the player stands
 // when the charge ends, and rolls the drop rule at every death.
 
-#include "engine/core/ComponentNames.h"
-#include "game/enemies/FishTankBase.h"
-#include "game/enemies/FishTankRedWeap.h"
+#include "engine/core/components/ComponentNames.h"
+#include "game/enemies/fishtank/FishTankBase.h"
+#include "game/enemies/fishtank/FishTankRedWeap.h"
 
 #include <cstdint>
 

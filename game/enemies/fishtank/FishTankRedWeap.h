@@ -3,10 +3,10 @@
 // horizontal distance of the target ahead along the cannon's forward axis, and hands the shell's
 // ProjectileMortar its impact point and flight time for the ground indicator.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/base/math/Vec3.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
-#include "game/enemies/FishTankShopCustom.h"
+#include "game/enemies/fishtank/FishTankShopCustom.h"
 
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/Registration.h"
-#include "engine/core/math/Matrix4.h"
-#include "engine/platform/Random.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/components/Registration.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/platform/system/Random.h"
 #include "game/enemies/EnemyDeath.h"
 
 #include <cmath>

@@ -4,9 +4,9 @@
 // other enemies' bodies instead of sliding, keeps its numbers at every difficulty and always
 // leaves a coin magnet.
 
-#include "engine/core/ComponentNames.h"
-#include "game/enemies/FishTankBase.h"
-#include "game/enemies/FishTankWeap.h"
+#include "engine/core/components/ComponentNames.h"
+#include "game/enemies/fishtank/FishTankBase.h"
+#include "game/enemies/fishtank/FishTankWeap.h"
 
 #include <cstdint>
 #include <string>

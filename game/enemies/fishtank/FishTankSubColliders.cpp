@@ -1,6 +1,6 @@
-#include "game/enemies/FishTankSubColliders.h"
+#include "game/enemies/fishtank/FishTankSubColliders.h"
 
-#include "engine/core/Registration.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(FishTankRedSubCollider);
 REGISTER_COMPONENT(FishTankSCSubCollider);

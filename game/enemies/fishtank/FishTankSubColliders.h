@@ -2,7 +2,7 @@
 // The collider parts of the red and the shop fish tanks: each passes its part's contacts on to
 // the behaviour of its class on its parent (see EnemySubCollider).
 
-#include "engine/core/ComponentNames.h"
+#include "engine/core/components/ComponentNames.h"
 #include "game/enemies/EnemySubCollider.h"
 
 namespace ComponentNames

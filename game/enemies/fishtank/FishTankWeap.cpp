@@ -1,13 +1,13 @@
-#include "game/enemies/FishTankWeap.h"
+#include "game/enemies/fishtank/FishTankWeap.h"
 
-#include "engine/core/Audio.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/PrefabCache.h"
-#include "engine/core/Registration.h"
-#include "engine/core/Transform.h"
-#include "engine/core/math/Quaternion.h"
-#include "game/player/BasicRocket.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/base/math/Quaternion.h"
+#include "game/player/weapons/BasicRocket.h"
 
 REGISTER_COMPONENT(FishTankWeap);
 

@@ -3,9 +3,9 @@
 // launches one shell of "Cannon Prefab" (a BasicRocket) from the cannon along the cannon's
 // forward axis and plays the cannon sound. The shell flies on by its own fields.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
-#include "game/player/Buyable.h"
+#include "game/player/economy/Buyable.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/Registration.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(Buyable);
 REGISTER_COMPONENT(ShopItem);

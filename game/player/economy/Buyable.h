@@ -3,8 +3,8 @@
 // collider on layer 13) and Space is released. A Buyable sells a weapon prefab; a ShopItem
 // sells something level scripting grants, announced as PLAYER_BUY. Neither does anything itself.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 #include <cstdint>
 

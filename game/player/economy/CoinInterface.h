@@ -6,12 +6,12 @@
 // owned by the GUIManager). The weapon wheel's refunds and the debug key go through AddCoins;
 // the player data carried across scenes reads and writes Coins directly.
 
-#include "engine/core/Audio.h"
-#include "engine/core/AudioClip.h"
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/audio/AudioClip.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/GameComponent.h"
 
 #include <cstdint>
 

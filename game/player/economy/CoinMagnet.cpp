@@ -1,9 +1,9 @@
-#include "game/player/CoinMagnet.h"
+#include "game/player/economy/CoinMagnet.h"
 
-#include "engine/core/Collision3D.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(CoinMagnet);
 

@@ -4,10 +4,10 @@
 // every update moves the coin (the magnet's parent) a fixed step toward the object that entered
 // last, in world space, whatever moves the coin's own parent.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/Transform.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/Transform.h"
 
 class Collision3D;
 

@@ -5,10 +5,10 @@
 // "LoadDataId" restores into the tank of this scene, one named "ClearDataId" erases (load wins
 // when both match). It keeps nothing itself; the tank is found on "GunEmplacSys".
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/GameComponent.h"
 #include "game/scenarios/Scenario.h"
 
 #include <string>

@@ -9,11 +9,11 @@
 // The GUI elements belong to the GUIManager (they go at scene unload); the wheel keeps plain
 // pointers to them.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/GameObjectHandle.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/GameObjectHandle.h"
 #include "game/scenarios/Scenario.h"
 
 #include <cstdint>

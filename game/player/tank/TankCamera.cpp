@@ -1,13 +1,13 @@
-#include "game/player/TankCamera.h"
+#include "game/player/tank/TankCamera.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/Input.h"
-#include "engine/core/Registration.h"
-#include "engine/core/math/MathUtil.h"
-#include "game/player/TankController.h"
+#include "engine/app/Engine.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/input/Input.h"
+#include "engine/core/components/Registration.h"
+#include "engine/base/math/MathUtil.h"
+#include "game/player/tank/TankController.h"
 
 #include <algorithm>
 

@@ -6,12 +6,12 @@
 // from "MinFOV" at standstill to "MaxFOV" at the tank's top speed, and a wall (layer 0) behind the
 // rig nearer than the camera pulls the camera in front of it.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/Transform.h"
-#include "engine/graphics/Camera.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/camera/Camera.h"
 
 class TankController;
 

@@ -1,8 +1,8 @@
-#include "game/player/TankCameraIso.h"
+#include "game/player/tank/TankCameraIso.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/Registration.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(TankCameraIso);
 

@@ -3,10 +3,10 @@
 // frame from afar and snapping onto the tank once the squared gap is 2 or less. Only the position
 // changes, so the camera below keeps its view direction while the tank turns.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/Transform.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/Transform.h"
 
 namespace ComponentNames
 {

@@ -4,15 +4,15 @@
 // alignment under four probes, the main-gun shell, the death explosion and the damage overlay.
 // Each step leaves everything as it is when a part it needs is missing or a matrix is singular.
 
-#include "engine/core/Audio.h"
-#include "engine/core/CompHandle.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/RigidBody.h"
-#include "engine/core/Transform.h"
-#include "engine/core/math/Quaternion.h"
-#include "engine/core/math/Vec2.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/core/physics/RigidBody.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/base/math/Quaternion.h"
+#include "engine/base/math/Vec2.h"
+#include "engine/base/math/Vec3.h"
 
 #include <cstdint>
 #include <string>

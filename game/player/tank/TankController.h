@@ -10,17 +10,17 @@
 // It owns the reticle, the health bar and the damage overlay (GUI images, owned by the
 // GUIManager).
 
-#include "engine/core/Audio.h"
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/RigidBody.h"
-#include "engine/core/Transform.h"
-#include "engine/core/math/Color.h"
-#include "engine/core/math/MathUtil.h"
-#include "game/player/TankCommon.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/core/physics/RigidBody.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/base/math/Color.h"
+#include "engine/base/math/MathUtil.h"
+#include "game/player/tank/TankCommon.h"
 
 #include <cstdint>
 #include <string>

@@ -8,18 +8,18 @@
 // "InvulInterval"; the last point starts the TankDestruction. It owns the animated cursor, the
 // health bar and the damage overlay of these levels (GUI images, owned by the GUIManager).
 
-#include "engine/core/Audio.h"
-#include "engine/core/AudioClip.h"
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/RigidBody.h"
-#include "engine/core/Transform.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/audio/AudioClip.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/core/physics/RigidBody.h"
+#include "engine/core/objects/Transform.h"
 #include "engine/core/collision/RayTests.h"
-#include "engine/graphics/Renderer.h"
-#include "game/player/TankCommon.h"
+#include "engine/graphics/render/Renderer.h"
+#include "game/player/tank/TankCommon.h"
 #include "game/scenarios/Scenario.h"
 
 #include <cstdint>

@@ -5,11 +5,11 @@
 // PLAYER_DEAD is dispatched at the end; any tank may name a LEVEL_EVENT_END in "CompleteEventId"
 // that is queued at the end. Every explosion shakes the camera "PlayerTankCam".
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/base/math/Vec3.h"
 
 #include <cstdint>
 #include <string>

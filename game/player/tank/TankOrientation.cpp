@@ -1,8 +1,8 @@
-#include "game/player/TankOrientation.h"
+#include "game/player/tank/TankOrientation.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "game/player/TankCommon.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "game/player/tank/TankCommon.h"
 
 REGISTER_COMPONENT(TankOrientation);
 

@@ -2,10 +2,10 @@
 // Kept so that tank scenes and prefabs that name it load: it finds the tank's ground probes and
 // nothing reads them (the controllers align the tank themselves).
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/Transform.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/Transform.h"
 
 namespace ComponentNames
 {

@@ -6,11 +6,11 @@
 // rocket only on an enemy body). Whom it hits follows from the level's layer pairs and the layer
 // its launcher puts its collider on.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/math/Quaternion.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/base/math/Quaternion.h"
+#include "engine/base/math/Vec3.h"
 
 #include <cstdint>
 #include <string>

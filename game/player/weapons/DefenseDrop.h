@@ -3,8 +3,8 @@
 // tank's TankDefensePickUp spawns on contact, and removes itself "Duration" seconds after its
 // start. Unlike a weapon drop no value keeps it for ever.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
-#include "game/player/DefenseShield.h"
+#include "game/player/weapons/DefenseShield.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(DefenseShield);
 

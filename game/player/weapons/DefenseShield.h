@@ -3,11 +3,11 @@
 // collider off, and "RegenCD" seconds later both come back. "RotateSpeed" is kept for the
 // files and does nothing.
 
-#include "engine/core/Collision3D.h"
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/graphics/render/Renderer.h"
 
 namespace ComponentNames
 {

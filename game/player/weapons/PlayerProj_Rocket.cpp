@@ -1,10 +1,10 @@
-#include "game/player/PlayerProj_Rocket.h"
+#include "game/player/weapons/PlayerProj_Rocket.h"
 
-#include "engine/core/Collision3D.h"
-#include "engine/core/Collision3DSystem.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "engine/core/Transform.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/collision/Collision3DSystem.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/objects/Transform.h"
 #include "game/presentation/LockOntoTarget.h"
 
 #include <cmath>

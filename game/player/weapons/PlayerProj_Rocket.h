@@ -5,11 +5,11 @@
 // it to the rocket's LockOntoTarget, which does the turning. While it holds no live target it
 // searches again every second; a target that dies leaves the rocket flying straight until then.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/GameObjectHandle.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/GameObjectHandle.h"
 
 namespace ComponentNames
 {

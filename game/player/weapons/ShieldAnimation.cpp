@@ -1,8 +1,8 @@
-#include "game/player/ShieldAnimation.h"
+#include "game/player/weapons/ShieldAnimation.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
 
 #include <cmath>
 

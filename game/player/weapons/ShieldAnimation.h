@@ -3,11 +3,11 @@
 // renderer's alpha flickers between "MinAlpha" and the renderer's own alpha and its texture
 // scrolls by "ScrollSpeed"; then it hides again. Stop hides it at once (a cinematic starts).
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/math/Vec2.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/base/math/Vec2.h"
+#include "engine/graphics/render/Renderer.h"
 
 #include <cstdint>
 

@@ -3,10 +3,10 @@
 // prefab's root, a root object) is moved to the world position of the object named "Hull".
 // Rotation and scale are left alone. Without a parent or a "Hull" it does nothing.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/Transform.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/Transform.h"
 
 namespace ComponentNames
 {

@@ -1,10 +1,10 @@
-#include "game/player/TankDefensePickUp.h"
+#include "game/player/weapons/TankDefensePickUp.h"
 
-#include "engine/core/Collision3D.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/PrefabCache.h"
-#include "engine/core/Registration.h"
-#include "game/player/DefenseDrop.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/components/Registration.h"
+#include "game/player/weapons/DefenseDrop.h"
 
 #include <cstdio>
 

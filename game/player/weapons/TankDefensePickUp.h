@@ -3,8 +3,8 @@
 // prefab it names and consumes the drop. No key is needed, and nothing limits how many shields
 // are spawned. A drop whose shield cannot be made stays, reported once.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 namespace ComponentNames
 {

@@ -1,11 +1,11 @@
-#include "game/player/TankHoldItem.h"
+#include "game/player/weapons/TankHoldItem.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/HashName.h"
-#include "engine/core/Registration.h"
-#include "game/player/TankCommon.h"
-#include "game/player/TankController.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/base/HashName.h"
+#include "engine/core/components/Registration.h"
+#include "game/player/tank/TankCommon.h"
+#include "game/player/tank/TankController.h"
 
 REGISTER_COMPONENT(TankHoldItem);
 

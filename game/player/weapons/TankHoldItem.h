@@ -3,12 +3,12 @@
 // the tank's controller and the weapon mount of "GunEmplacSys", and while it holds nothing (no
 // part of the game hands it anything) it only stays armed: no key and no contact moves it.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/GameObjectHandle.h"
-#include "engine/core/Transform.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/GameObjectHandle.h"
+#include "engine/core/objects/Transform.h"
 
 namespace ComponentNames
 {

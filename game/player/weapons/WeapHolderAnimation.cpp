@@ -1,9 +1,9 @@
-#include "game/player/WeapHolderAnimation.h"
+#include "game/player/weapons/WeapHolderAnimation.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/FrameTimer.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
 
 #include <cmath>
 

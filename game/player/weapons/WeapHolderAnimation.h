@@ -2,11 +2,11 @@
 // Makes its object's renderer pulse in alpha with the running time, for weapon drops and
 // holders. "MaxYScale" and "DeltaYScale" are kept for the files and do nothing.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/Transform.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/render/Renderer.h"
 
 namespace ComponentNames
 {

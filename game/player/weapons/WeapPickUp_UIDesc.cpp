@@ -1,7 +1,7 @@
-#include "game/player/WeapPickUp_UIDesc.h"
+#include "game/player/weapons/WeapPickUp_UIDesc.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/Registration.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(WeapPickUp_UIDesc);
 

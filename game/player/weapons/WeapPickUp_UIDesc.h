@@ -2,8 +2,8 @@
 // What the weapon wheel shows for a weapon: the slot image's texture file name and the
 // description shown while its slot is hovered. Data only, on a weapon prefab's root.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "game/player/WeapSHLaser.h"
+#include "game/player/weapons/WeapSHLaser.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "engine/core/Transform.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/objects/Transform.h"
 
 REGISTER_COMPONENT(WeapSHLaser);
 

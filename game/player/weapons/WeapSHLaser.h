@@ -5,12 +5,12 @@
 // show again. Once started a cycle cannot be cancelled. "MaxAmmo" and "AmmoRate" are kept for
 // the files and do nothing.
 
-#include "engine/core/Audio.h"
-#include "engine/core/Collision3D.h"
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/graphics/render/Renderer.h"
 
 #include <array>
 #include <cstdint>

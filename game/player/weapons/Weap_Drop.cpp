@@ -1,8 +1,8 @@
-#include "game/player/Weap_Drop.h"
+#include "game/player/weapons/Weap_Drop.h"
 
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(Weap_Drop);
 

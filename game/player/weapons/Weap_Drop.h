@@ -3,8 +3,8 @@
 // tank's weapon mount installs when the player picks it up, and removes itself after "Duration"
 // seconds (a negative Duration keeps it until it is picked up).
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 
 #include <cstdint>
 

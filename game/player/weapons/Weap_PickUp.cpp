@@ -1,13 +1,13 @@
-#include "game/player/Weap_PickUp.h"
+#include "game/player/weapons/Weap_PickUp.h"
 
-#include "engine/core/Collision3D.h"
-#include "engine/core/Collision3DSystem.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/PrefabCache.h"
-#include "engine/core/Registration.h"
-#include "engine/core/TransformSystem.h"
-#include "engine/core/math/Quaternion.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/collision/Collision3DSystem.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/objects/TransformSystem.h"
+#include "engine/base/math/Quaternion.h"
 
 #include <cmath>
 

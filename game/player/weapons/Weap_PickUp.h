@@ -4,11 +4,11 @@
 // layer-0 collider, and no more than 45 degrees from rest in all), and every trigger pull fires
 // its "Projectile" when "CoolDown" seconds have passed since the last shot.
 
-#include "engine/core/Audio.h"
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/Transform.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/Transform.h"
 
 #include <cstdint>
 #include <numbers>

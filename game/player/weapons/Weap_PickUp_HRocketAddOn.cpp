@@ -1,9 +1,9 @@
-#include "game/player/Weap_PickUp_HRocketAddOn.h"
+#include "game/player/weapons/Weap_PickUp_HRocketAddOn.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Registration.h"
-#include "engine/core/Transform.h"
-#include "game/player/Weap_PickUp.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/components/Registration.h"
+#include "engine/core/objects/Transform.h"
+#include "game/player/weapons/Weap_PickUp.h"
 
 REGISTER_COMPONENT(Weap_PickUp_HRocketAddOn);
 

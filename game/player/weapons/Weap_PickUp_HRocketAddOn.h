@@ -3,11 +3,11 @@
 // the gun is loaded and hides it at the shot. Its timer runs like the gun's, from the same
 // start and reset by the same trigger pull.
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/ComponentNames.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/GameComponent.h"
-#include "engine/graphics/Renderer.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/graphics/render/Renderer.h"
 
 namespace ComponentNames
 {

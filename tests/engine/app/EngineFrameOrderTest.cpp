@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/HandleMemberCallback.h"
-#include "engine/platform/Clock.h"
-#include "tests/core/EventWatcher.h"
-#include "tests/core/GameComponentTestTypes.h"
+#include "engine/app/Engine.h"
+#include "engine/core/events/HandleMemberCallback.h"
+#include "engine/platform/system/Clock.h"
+#include "tests/engine/core/EventWatcher.h"
+#include "tests/engine/core/GameComponentTestTypes.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestEnvironment.h"
 

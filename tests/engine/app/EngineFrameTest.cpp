@@ -3,12 +3,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Engine.h"
-#include "engine/core/FrameTimer.h"
-#include "engine/core/Input.h"
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/ProgramEntry.h"
-#include "engine/platform/InputDevices.h"
+#include "engine/app/Engine.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/core/input/Input.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/ProgramEntry.h"
+#include "engine/platform/input/InputDevices.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/Transform.h"
-#include "engine/platform/Clock.h"
+#include "engine/app/Engine.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/platform/system/Clock.h"
 #include "tests/support/EngineFixture.h"
 #include "tests/support/TestEnvironment.h"
 

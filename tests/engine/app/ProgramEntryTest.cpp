@@ -3,13 +3,13 @@
 #include <memory>
 #include <thread>
 
-#include "engine/core/AppGuards.h"
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Engine.h"
-#include "engine/core/ProgramEntry.h"
-#include "engine/platform/InputDevices.h"
-#include "engine/platform/SingleInstance.h"
-#include "engine/platform/SplashWindow.h"
+#include "engine/core/process/AppGuards.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/Engine.h"
+#include "engine/app/ProgramEntry.h"
+#include "engine/platform/input/InputDevices.h"
+#include "engine/platform/system/SingleInstance.h"
+#include "engine/platform/window/SplashWindow.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 

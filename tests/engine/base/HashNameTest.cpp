@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "engine/core/HashName.h"
-#include "engine/core/PathHelpers.h"
+#include "engine/base/HashName.h"
+#include "engine/core/util/PathHelpers.h"
 
 namespace
 {

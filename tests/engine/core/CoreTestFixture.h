@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/CustomSystem.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/HashName.h"
-#include "engine/core/TransformSystem.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/base/HashName.h"
+#include "engine/core/objects/TransformSystem.h"
 
 // A game component that writes what happens to it into a shared log.
 class ProbeComponent : public CustomComponent

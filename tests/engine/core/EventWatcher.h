@@ -5,9 +5,9 @@
 #include <typeinfo>
 #include <vector>
 
-#include "engine/core/Callback.h"
-#include "engine/core/EventNames.h"
-#include "engine/core/EventType.h"
+#include "engine/core/events/Callback.h"
+#include "engine/core/events/EventNames.h"
+#include "engine/core/events/EventType.h"
 
 namespace qwtest
 {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/EventType.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/HandleMemberCallback.h"
+#include "engine/core/events/EventType.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/events/HandleMemberCallback.h"
 
 namespace qwtest
 {

@@ -5,9 +5,9 @@
 // pushes out of solids. Its death leaves the explosions and, with "Drops Item", the rule's drop;
 // the common explosions and the drops are looked up with the test's prefix (its prefab folder).
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/base/math/Vec3.h"
 #include "game/enemies/EnemyAnatomy.h"
 #include "game/enemies/EnemyDeath.h"
 

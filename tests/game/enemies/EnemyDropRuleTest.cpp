@@ -1,6 +1,6 @@
 #include "game/enemies/EnemyDropRule.h"
 
-#include "engine/platform/Random.h"
+#include "engine/platform/system/Random.h"
 #include "tests/support/EnemyFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // checkpoint start of a run and on each checkpoint's first contact, and read back as a scene.
 // One test, since the file is the run folder's and tests of this folder may run side by side.
 
-#include "engine/core/Engine.h"
-#include "engine/core/Transform.h"
+#include "engine/app/Engine.h"
+#include "engine/core/objects/Transform.h"
 #include "game/levels/CheckPointSystem.h"
-#include "tests/levelflow/LevelFlowHarness.h"
+#include "tests/game/levels/LevelFlowHarness.h"
 
 #include <filesystem>
 #include <fstream>

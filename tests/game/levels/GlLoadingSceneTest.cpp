@@ -3,10 +3,10 @@
 // clears. Needs a display (the test run uses Xvfb) and skips without one. Read-backs are saved
 // under TestOutput/.
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Engine.h"
-#include "engine/core/ValueStore.h"
-#include "engine/graphics/Graphics.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/Engine.h"
+#include "engine/core/util/ValueStore.h"
+#include "engine/graphics/render/Graphics.h"
 #include "game/levels/LoadScene.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/RealWindowEngine.h"

@@ -2,12 +2,12 @@
 // the loading scene's component takes the key and loads its scene, its picture, and what it
 // does when no key waits for it.
 
-#include "engine/core/Engine.h"
-#include "engine/core/ValueStore.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/app/Engine.h"
+#include "engine/core/util/ValueStore.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/platform/system/FileSystem.h"
 #include "game/levels/LoadScene.h"
-#include "tests/levelflow/LevelFlowHarness.h"
+#include "tests/game/levels/LevelFlowHarness.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 // registry keeps the first class under a name, so the game's, once it exists, wins). The
 // stand-in has just the two scene fields the next-scene pickers write.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/ValueStore.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/util/ValueStore.h"
 #include "tests/support/FieldAccess.h"
 #include "tests/support/ScenarioHarness.h"
 

@@ -4,7 +4,7 @@
 #include <new>
 #include <string>
 
-#include "engine/core/AppGuards.h"
+#include "engine/core/process/AppGuards.h"
 #include "game/levels/LevelGameData.h"
 #include "tests/support/ChildProcess.h"
 

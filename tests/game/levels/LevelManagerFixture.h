@@ -2,11 +2,11 @@
 // A level manager started in an otherwise empty scene on the null window, with helpers for the
 // inputs a player gives it: Escape, the mouse over an element, fresh clicks.
 
-#include "engine/core/Engine.h"
-#include "engine/core/ValueStore.h"
-#include "engine/graphics/GUIButton.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/MenuManager.h"
+#include "engine/app/Engine.h"
+#include "engine/core/util/ValueStore.h"
+#include "engine/graphics/gui/GUIButton.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/gui/MenuManager.h"
 #include "game/levels/LevelGameData.h"
 #include "game/levels/StandardLvlMgr.h"
 #include "game/player/PlayerEvents.h"

@@ -1,7 +1,7 @@
-#include "engine/core/AppGuards.h"
+#include "engine/core/process/AppGuards.h"
 #include "game/enemies/EnemyEvents.h"
 #include "game/enemies/GenericHealth.h"
-#include "tests/levels/LevelManagerFixture.h"
+#include "tests/game/levels/LevelManagerFixture.h"
 #include "tests/support/FieldAccess.h"
 
 #include <cmath>

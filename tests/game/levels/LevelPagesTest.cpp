@@ -1,8 +1,8 @@
-#include "engine/core/AppGuards.h"
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/FrameTimer.h"
-#include "engine/platform/Clock.h"
-#include "tests/levels/LevelManagerFixture.h"
+#include "engine/core/process/AppGuards.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/platform/system/Clock.h"
+#include "tests/game/levels/LevelManagerFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

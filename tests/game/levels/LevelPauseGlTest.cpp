@@ -2,11 +2,11 @@
 // Escape fades the pause page in over it. Needs a display (the test run uses Xvfb) and skips
 // without one. Read-backs are saved under TestOutput/.
 
-#include "engine/core/Engine.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/platform/ImageFile.h"
-#include "engine/platform/InputDevices.h"
+#include "engine/app/Engine.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/platform/assets/ImageFile.h"
+#include "engine/platform/input/InputDevices.h"
 #include "game/levels/StandardLvlMgr.h"
 #include "game/player/PlayerEvents.h"
 #include "game/scenarios/CineMgr.h"

@@ -1,10 +1,10 @@
 // The components that choose a level's next scenes by writing the level manager's scene fields
 // when they start: the random pick of LevelPicker and BossLevel's way back from the boss level.
 
-#include "engine/core/ValueStore.h"
+#include "engine/core/util/ValueStore.h"
 #include "game/levels/BossLevel.h"
 #include "game/levels/LevelPicker.h"
-#include "tests/levelflow/LevelFlowHarness.h"
+#include "tests/game/levels/LevelFlowHarness.h"
 
 #include <gtest/gtest.h>
 #include <string>

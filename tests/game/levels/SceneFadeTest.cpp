@@ -1,12 +1,12 @@
 // The scene fades: the fade-in from black at a scene's start, and the developer key that fades
 // to black and then loads its scene directly.
 
-#include "engine/core/Engine.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/platform/FileSystem.h"
+#include "engine/app/Engine.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/platform/system/FileSystem.h"
 #include "game/levels/DebugKeyToLoadScene.h"
 #include "game/levels/SceneTransitionFadeIn.h"
-#include "tests/levelflow/LevelFlowHarness.h"
+#include "tests/game/levels/LevelFlowHarness.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "game/presentation/CameraShake.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/FrameTimer.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/math/MathUtil.h"
+#include "engine/app/Engine.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/base/math/MathUtil.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <cmath>

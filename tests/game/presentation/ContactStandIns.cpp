@@ -1,6 +1,6 @@
-#include "tests/presentation/ContactStandIns.h"
+#include "tests/game/presentation/ContactStandIns.h"
 
-#include "engine/core/Registration.h"
+#include "engine/core/components/Registration.h"
 
 namespace qwtest
 {

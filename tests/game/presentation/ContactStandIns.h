@@ -4,9 +4,9 @@
 // every contact call it gets. When a real class lands, StandInsAreRegistered fails: delete its
 // stand-in here.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/components/GameComponent.h"
 
 #include <string>
 #include <vector>

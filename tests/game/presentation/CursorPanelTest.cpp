@@ -1,5 +1,5 @@
-#include "engine/core/Engine.h"
-#include "engine/graphics/GUIImage.h"
+#include "engine/app/Engine.h"
+#include "engine/graphics/gui/GUIImage.h"
 #include "game/presentation/UI_CursorExtendedUI.h"
 #include "game/scenarios/CineMgr.h"
 #include "tests/support/ScenarioHarness.h"

@@ -1,8 +1,8 @@
 #include "game/presentation/GameMenus.h"
 
-#include "engine/core/Engine.h"
-#include "engine/graphics/GUIButton.h"
-#include "engine/graphics/MenuManager.h"
+#include "engine/app/Engine.h"
+#include "engine/graphics/gui/GUIButton.h"
+#include "engine/graphics/gui/MenuManager.h"
 #include "game/presentation/ButtonHover.h"
 #include "tests/support/ScenarioHarness.h"
 

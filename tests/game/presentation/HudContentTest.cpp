@@ -2,10 +2,10 @@
 // name is there under its exact name (the file system tells case), button pictures are
 // two-frame sheets side by side, and the scene's objects carry the HUD components.
 
-#include "engine/core/GameObject.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/MenuManager.h"
-#include "engine/platform/ImageFile.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/gui/MenuManager.h"
+#include "engine/platform/assets/ImageFile.h"
 #include "game/presentation/GameMenus.h"
 #include "game/presentation/UI_CursorExtendedUI.h"
 #include "game/presentation/UI_InteractionNotification.h"

@@ -1,8 +1,8 @@
 #include "game/presentation/LockOntoTarget.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/math/Quaternion.h"
+#include "engine/app/Engine.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/base/math/Quaternion.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <cmath>

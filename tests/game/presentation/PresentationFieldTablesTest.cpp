@@ -1,4 +1,4 @@
-#include "engine/core/GameObject.h"
+#include "engine/core/objects/GameObject.h"
 #include "game/presentation/CameraShake.h"
 #include "game/presentation/LockOntoTarget.h"
 #include "game/presentation/UI_CursorExtendedUI.h"

@@ -1,7 +1,7 @@
 #include "game/presentation/TimedDestroy.h"
 
-#include "engine/core/FrameTimer.h"
-#include "engine/core/GameObject.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/core/objects/GameObject.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

@@ -20,7 +20,7 @@ protected:
 
 std::string Golden(const char* name)
 {
-    std::ifstream in(std::string(QW_SOURCE_DIR) + "/tests/scenarios/golden/" + name, std::ios::binary);
+    std::ifstream in(std::string(QW_SOURCE_DIR) + "/tests/game/scenarios/golden/" + name, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();

@@ -3,9 +3,9 @@
 
 #include "game/scenarios/CineBordersGUIView.h"
 
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/GUIManager.h"
-#include "engine/graphics/Graphics.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/gui/GUIManager.h"
+#include "engine/graphics/render/Graphics.h"
 #include "game/scenarios/CineMgr.h"
 #include "tests/support/ScenarioHarness.h"
 

@@ -1,6 +1,6 @@
 #include "game/scenarios/KeyboardScenario.h"
 
-#include "engine/core/FieldText.h"
+#include "engine/core/scene/FieldText.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

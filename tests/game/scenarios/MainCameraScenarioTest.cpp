@@ -1,7 +1,7 @@
 #include "game/scenarios/MainCameraScenario.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/graphics/CameraSystem.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/graphics/camera/CameraSystem.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "engine/core/SceneWriter.h"
+#include "engine/core/scene/SceneWriter.h"
 #include "game/scenarios/EventCounterScenario.h"
 #include "game/scenarios/KeyboardScenario.h"
 #include "game/scenarios/MultiEventScenario.h"

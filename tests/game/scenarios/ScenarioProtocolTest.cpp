@@ -1,5 +1,5 @@
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/FieldDescriptor.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/components/FieldDescriptor.h"
 #include "game/scenarios/EventCounterScenario.h"
 #include "game/scenarios/KeyboardScenario.h"
 #include "game/scenarios/LoadSceneScenario.h"

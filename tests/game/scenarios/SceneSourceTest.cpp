@@ -1,7 +1,7 @@
 #include "tools/scene_source/SceneSource.h"
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/HashName.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/base/HashName.h"
 
 #include <filesystem>
 #include <fstream>

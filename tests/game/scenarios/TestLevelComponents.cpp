@@ -1,9 +1,9 @@
-#include "tests/scenarios/TestLevelComponents.h"
+#include "tests/game/scenarios/TestLevelComponents.h"
 
-#include "engine/core/Engine.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/Registration.h"
+#include "engine/app/Engine.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/components/Registration.h"
 
 REGISTER_COMPONENT(TestLevelBegin);
 REGISTER_COMPONENT(TestRemover);

@@ -2,8 +2,8 @@
 // Test-only components for scenario scenes: a stand-in for the level manager's LEVEL_BEGIN, and
 // one that removes a component from another object while an event is being delivered.
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/GameComponent.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/core/components/GameComponent.h"
 #include "game/scenarios/Scenario.h"
 
 #include <string>

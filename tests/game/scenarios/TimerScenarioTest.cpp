@@ -1,6 +1,6 @@
 #include "game/scenarios/TimerScenario.h"
 
-#include "engine/core/FrameTimer.h"
+#include "engine/core/time/FrameTimer.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 #include <array>
 #include <cmath>
 
-#include "engine/core/math/Matrix4.h"
-#include "engine/core/math/Quaternion.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/base/math/Quaternion.h"
+#include "engine/base/math/Vec3.h"
 
 // Reference rotations built in double precision from the textbook axis matrices, independent of
 // the engine's quaternion formulas. Left-handed: a positive turn about y takes +z toward +x.

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "engine/core/math/MathUtil.h"
-#include "engine/core/math/Matrix4.h"
-#include "tests/core/math/MathTestUtil.h"
+#include "engine/base/math/MathUtil.h"
+#include "engine/base/math/Matrix4.h"
+#include "tests/engine/base/math/MathTestUtil.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/math/MathUtil.h"
-#include "engine/core/math/Matrix4.h"
-#include "engine/core/math/Quaternion.h"
-#include "tests/core/math/MathTestUtil.h"
+#include "engine/base/math/MathUtil.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/base/math/Quaternion.h"
+#include "tests/engine/base/math/MathTestUtil.h"
 
 namespace
 {

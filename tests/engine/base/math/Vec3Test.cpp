@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "engine/core/math/Color.h"
-#include "engine/core/math/MathUtil.h"
-#include "engine/core/math/Vec2.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/base/math/Color.h"
+#include "engine/base/math/MathUtil.h"
+#include "engine/base/math/Vec2.h"
+#include "engine/base/math/Vec3.h"
 
 TEST(Vec3, ArithmeticDotCrossAndDistance)
 {

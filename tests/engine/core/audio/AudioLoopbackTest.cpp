@@ -6,9 +6,9 @@
 #include <cmath>
 #include <vector>
 
-#include "engine/core/Audio.h"
-#include "engine/core/AudioSystem.h"
-#include "engine/platform/SoundOutputOpenAL.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/audio/AudioSystem.h"
+#include "engine/platform/sound/SoundOutputOpenAL.h"
 
 namespace
 {

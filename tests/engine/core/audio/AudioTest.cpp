@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "engine/core/Audio.h"
-#include "engine/core/AudioSystem.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/SceneReader.h"
-#include "engine/core/Transform.h"
-#include "tests/core/CoreTestFixture.h"
-#include "tests/core/FakeSoundLibrary.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/audio/AudioSystem.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/scene/SceneReader.h"
+#include "engine/core/objects/Transform.h"
+#include "tests/engine/core/CoreTestFixture.h"
+#include "tests/engine/core/audio/FakeSoundLibrary.h"
 
 namespace
 {

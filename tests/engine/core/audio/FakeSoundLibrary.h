@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/SoundLibrary.h"
+#include "engine/platform/sound/SoundLibrary.h"
 
 namespace audiotest
 {

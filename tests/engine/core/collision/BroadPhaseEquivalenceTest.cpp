@@ -11,17 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "../CoreTestFixture.h"
-#include "engine/core/Collision3DSystem.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/CustomComponent.h"
-#include "engine/core/CustomSystem.h"
-#include "engine/core/FrameTimer.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/HashName.h"
-#include "engine/core/RigidBody.h"
-#include "engine/core/RigidBodySystem.h"
-#include "engine/core/TransformSystem.h"
+#include "tests/engine/core/CoreTestFixture.h"
+#include "engine/core/collision/Collision3DSystem.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/components/CustomComponent.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/base/HashName.h"
+#include "engine/core/physics/RigidBody.h"
+#include "engine/core/physics/RigidBodySystem.h"
+#include "engine/core/objects/TransformSystem.h"
 
 namespace
 {

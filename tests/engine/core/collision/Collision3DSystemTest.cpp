@@ -9,14 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "../CoreTestFixture.h"
-#include "engine/core/Collision3DSystem.h"
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/FrameTimer.h"
-#include "engine/core/Input.h"
-#include "engine/core/RigidBodySystem.h"
-#include "engine/core/math/MathUtil.h"
-#include "engine/graphics/CameraSystem.h"
+#include "tests/engine/core/CoreTestFixture.h"
+#include "engine/core/collision/Collision3DSystem.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/core/input/Input.h"
+#include "engine/core/physics/RigidBodySystem.h"
+#include "engine/base/math/MathUtil.h"
+#include "engine/graphics/camera/CameraSystem.h"
 
 namespace
 {

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/ComponentNames.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
+#include "engine/core/components/ComponentNames.h"
+#include "engine/app/Engine.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
 #include "tests/support/EngineFixture.h"
 
 namespace

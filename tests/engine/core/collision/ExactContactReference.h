@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/math/Vec3.h"
+#include "engine/base/math/Vec3.h"
 
 // An exact, slow reference for contact tests, written independently of the engine's: boxes
 // meet when an edge of one passes through the other (which also covers a corner inside the

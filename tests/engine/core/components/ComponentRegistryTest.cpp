@@ -3,10 +3,10 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/CustomSystem.h"
-#include "engine/core/Event.h"
-#include "tests/core/GameComponentTestTypes.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/events/Event.h"
+#include "tests/engine/core/GameComponentTestTypes.h"
 
 using qwtest::Bare;
 using qwtest::Probe;

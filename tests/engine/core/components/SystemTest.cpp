@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/AlignedAllocation.h"
-#include "engine/core/CompHandle.h"
-#include "engine/core/HashName.h"
-#include "engine/core/StablePool.h"
-#include "engine/core/SystemTable.h"
-#include "engine/core/TransformSystem.h"
-#include "tests/core/CoreTestFixture.h"
+#include "engine/core/memory/AlignedAllocation.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/base/HashName.h"
+#include "engine/core/memory/StablePool.h"
+#include "engine/core/components/SystemTable.h"
+#include "engine/core/objects/TransformSystem.h"
+#include "tests/engine/core/CoreTestFixture.h"
 
 using Pools = CoreFixture;
 

@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/CustomSystem.h"
-#include "engine/core/EventSystem.h"
-#include "engine/core/HandleMemberCallback.h"
-#include "tests/core/EventWatcher.h"
-#include "tests/core/GameComponentTestTypes.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/events/EventSystem.h"
+#include "engine/core/events/HandleMemberCallback.h"
+#include "tests/engine/core/EventWatcher.h"
+#include "tests/engine/core/GameComponentTestTypes.h"
 
 using qwtest::CountedData;
 using qwtest::EventLog;

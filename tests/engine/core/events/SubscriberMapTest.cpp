@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/SubscriberMap.h"
-#include "tests/core/EventWatcher.h"
+#include "engine/core/events/SubscriberMap.h"
+#include "tests/engine/core/EventWatcher.h"
 
 using qwtest::EventLog;
 using qwtest::NamedCallback;

@@ -5,10 +5,10 @@
 #include <set>
 #include <string>
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Input.h"
-#include "engine/core/KeyNames.h"
-#include "engine/platform/InputDevices.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/core/input/Input.h"
+#include "engine/core/input/KeyNames.h"
+#include "engine/platform/input/InputDevices.h"
 
 namespace
 {

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/CompHandle.h"
-#include "engine/core/GameObjectManager.h"
-#include "tests/core/CoreTestFixture.h"
+#include "engine/core/components/CompHandle.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "tests/engine/core/CoreTestFixture.h"
 
 using GameObjects = CoreFixture;
 

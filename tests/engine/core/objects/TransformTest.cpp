@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TransformSystem.h"
-#include "engine/core/math/MathUtil.h"
-#include "tests/core/CoreTestFixture.h"
-#include "tests/core/math/MathTestUtil.h"
+#include "engine/core/objects/TransformSystem.h"
+#include "engine/base/math/MathUtil.h"
+#include "tests/engine/core/CoreTestFixture.h"
+#include "tests/engine/base/math/MathTestUtil.h"
 
 namespace
 {

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "../CoreTestFixture.h"
-#include "engine/core/RigidBodySystem.h"
-#include "engine/core/math/MathUtil.h"
+#include "tests/engine/core/CoreTestFixture.h"
+#include "engine/core/physics/RigidBodySystem.h"
+#include "engine/base/math/MathUtil.h"
 
 namespace
 {

@@ -3,8 +3,8 @@
 #include <csignal>
 #include <string>
 
-#include "engine/core/AppGuards.h"
-#include "engine/core/DisplaySettings.h"
+#include "engine/core/process/AppGuards.h"
+#include "engine/core/settings/DisplaySettings.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestEnvironment.h"
 

@@ -3,13 +3,13 @@
 #include <filesystem>
 #include <string>
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/PrefabCache.h"
-#include "engine/core/SceneReader.h"
-#include "engine/core/SceneWriter.h"
-#include "engine/core/Transform.h"
-#include "engine/core/ValueStore.h"
+#include "engine/app/Engine.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/scene/SceneReader.h"
+#include "engine/core/scene/SceneWriter.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/core/util/ValueStore.h"
 #include "game/levels/LoadScene.h"
 #include "tests/support/EngineFixture.h"
 

@@ -5,11 +5,11 @@
 
 #include <string>
 
-#include "engine/core/Audio.h"
-#include "engine/core/AudioSystem.h"
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/audio/AudioSystem.h"
+#include "engine/app/Engine.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
 #include "tests/support/EngineFixture.h"
 
 namespace

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-#include "engine/core/FieldText.h"
+#include "engine/core/scene/FieldText.h"
 
 namespace
 {

@@ -9,9 +9,9 @@
 #include <sstream>
 #include <string>
 
-#include "engine/core/FieldText.h"
-#include "engine/core/PrefabCache.h"
-#include "tests/scene/SceneProbes.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "tests/engine/core/scene/SceneProbes.h"
 
 using scenetest::FieldProbe;
 

@@ -4,10 +4,10 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/PrefabCache.h"
-#include "engine/core/SceneReader.h"
-#include "engine/core/Transform.h"
-#include "tests/scene/SceneProbes.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/scene/SceneReader.h"
+#include "engine/core/objects/Transform.h"
+#include "tests/engine/core/scene/SceneProbes.h"
 
 using scenetest::LinkProbe;
 

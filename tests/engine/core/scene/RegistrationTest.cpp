@@ -6,10 +6,10 @@
 #include <string_view>
 #include <type_traits>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/EventKeys.h"
-#include "engine/core/HashName.h"
-#include "engine/core/SystemTable.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/events/EventKeys.h"
+#include "engine/base/HashName.h"
+#include "engine/core/components/SystemTable.h"
 
 namespace
 {

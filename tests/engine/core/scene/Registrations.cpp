@@ -1,6 +1,6 @@
 // The test-only classes of the scene tests, registered as game classes are.
-#include "engine/core/Registration.h"
-#include "tests/scene/SceneProbes.h"
+#include "engine/core/components/Registration.h"
+#include "tests/engine/core/scene/SceneProbes.h"
 
 using scenetest::FieldProbe;
 using scenetest::LinkProbe;

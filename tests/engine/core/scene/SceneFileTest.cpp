@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/PrefabCache.h"
-#include "engine/core/SceneReader.h"
-#include "engine/core/SceneWriter.h"
-#include "engine/core/Transform.h"
-#include "tests/scene/SceneProbes.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/scene/SceneReader.h"
+#include "engine/core/scene/SceneWriter.h"
+#include "engine/core/objects/Transform.h"
+#include "tests/engine/core/scene/SceneProbes.h"
 
 using scenetest::FieldProbe;
 using scenetest::LinkProbe;

@@ -4,16 +4,16 @@
 #include <cstring>
 #include <string>
 
-#include "engine/core/AudioClip.h"
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/CustomSystem.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/GameComponent.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/TransformSystem.h"
-#include "engine/core/math/Color.h"
-#include "engine/core/math/Vec2.h"
-#include "engine/core/math/Vec3.h"
+#include "engine/core/audio/AudioClip.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/components/GameComponent.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/objects/TransformSystem.h"
+#include "engine/base/math/Color.h"
+#include "engine/base/math/Vec2.h"
+#include "engine/base/math/Vec3.h"
 
 namespace scenetest
 {

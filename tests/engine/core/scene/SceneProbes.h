@@ -4,11 +4,11 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/CustomSystem.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/TransformSystem.h"
-#include "tests/scene/SceneProbeTypes.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/objects/TransformSystem.h"
+#include "tests/engine/core/scene/SceneProbeTypes.h"
 
 namespace scenetest
 {

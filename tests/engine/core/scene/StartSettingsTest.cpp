@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/StartSettings.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/core/settings/StartSettings.h"
 
 namespace
 {

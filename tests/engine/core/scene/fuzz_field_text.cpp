@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/FieldText.h"
-#include "engine/core/Registration.h"
-#include "tests/scene/SceneProbeTypes.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/scene/FieldText.h"
+#include "engine/core/components/Registration.h"
+#include "tests/engine/core/scene/SceneProbeTypes.h"
 
 using scenetest::FieldProbe;
 REGISTER_COMPONENT(FieldProbe);

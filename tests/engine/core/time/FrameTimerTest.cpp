@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/core/FrameTimer.h"
-#include "engine/platform/Clock.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/platform/system/Clock.h"
 
 TEST(FrameTimer, ClampsLongFramesScalesAndNeverRaisesShortOnes)
 {

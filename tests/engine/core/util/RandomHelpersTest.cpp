@@ -8,9 +8,9 @@
 #include <functional>
 #include <vector>
 
-#include "engine/core/RandomHelpers.h"
-#include "engine/core/math/Vec3.h"
-#include "engine/platform/Random.h"
+#include "engine/core/util/RandomHelpers.h"
+#include "engine/base/math/Vec3.h"
+#include "engine/platform/system/Random.h"
 
 namespace
 {

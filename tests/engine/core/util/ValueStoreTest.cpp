@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/core/ValueStore.h"
+#include "engine/core/util/ValueStore.h"
 
 namespace
 {

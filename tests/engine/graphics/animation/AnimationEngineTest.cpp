@@ -1,8 +1,8 @@
-#include "engine/core/Engine.h"
-#include "engine/core/Transform.h"
-#include "engine/graphics/FbxImport.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/ModelData.h"
+#include "engine/app/Engine.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/models/FbxImport.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/models/ModelData.h"
 #include "tests/support/EngineFixture.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "engine/core/HashName.h"
-#include "engine/core/PrefabCache.h"
-#include "engine/core/SystemTable.h"
-#include "engine/core/Transform.h"
-#include "tests/graphics/AnimationTestSupport.h"
+#include "engine/base/HashName.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/components/SystemTable.h"
+#include "engine/core/objects/Transform.h"
+#include "tests/engine/graphics/animation/AnimationTestSupport.h"
 
 #include <cmath>
 #include <filesystem>

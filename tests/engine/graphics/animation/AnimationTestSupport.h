@@ -2,13 +2,13 @@
 // Local object, transform, game-component and animation systems for each test, and a stand-in
 // for the renderer side of the animation link that records the bone data handed to it.
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/CustomSystem.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/core/TransformSystem.h"
-#include "engine/graphics/Animation3DSystem.h"
-#include "engine/graphics/AnimationRendererLink.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/components/CustomSystem.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/objects/TransformSystem.h"
+#include "engine/graphics/animation/Animation3DSystem.h"
+#include "engine/graphics/animation/AnimationRendererLink.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,8 +1,8 @@
 // Cameras and lights in the running engine on the null devices: each frame hands the active
 // camera and the lights to the renderer, paused or not, and a scene change starts both afresh.
-#include "engine/core/Engine.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/platform/NullGpuDevice.h"
+#include "engine/app/Engine.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/platform/gpu/NullGpuDevice.h"
 #include "tests/support/EngineFixture.h"
 
 #include <cstring>

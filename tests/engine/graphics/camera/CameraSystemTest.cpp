@@ -1,12 +1,12 @@
 // Cameras on real objects: the lens fields and their clamps, which camera is active, and what
 // the graphics front-end receives each frame.
-#include "engine/graphics/CameraSystem.h"
+#include "engine/graphics/camera/CameraSystem.h"
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/math/MathUtil.h"
-#include "engine/graphics/Graphics.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/base/math/MathUtil.h"
+#include "engine/graphics/render/Graphics.h"
 #include "tests/support/FieldAccess.h"
-#include "tests/core/CoreTestFixture.h"
+#include "tests/engine/core/CoreTestFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

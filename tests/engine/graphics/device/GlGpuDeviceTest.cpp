@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/platform/GpuDevice.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/platform/gpu/GpuDevice.h"
+#include "engine/platform/window/WindowHost.h"
 
 using namespace platform;
 

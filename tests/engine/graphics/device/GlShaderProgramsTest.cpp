@@ -2,12 +2,12 @@
 // drawn with them show what the constants, instance data and textures say. Needs a display
 // (the test run uses Xvfb) and skips without one. Read-backs are saved under TestOutput/.
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/graphics/DrawItem.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/ModelCache.h"
-#include "engine/platform/ImageFile.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/graphics/render/DrawItem.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/models/ModelCache.h"
+#include "engine/platform/assets/ImageFile.h"
+#include "engine/platform/window/WindowHost.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/platform/NullGpuDevice.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/platform/gpu/NullGpuDevice.h"
 #include "tests/support/HeapInUse.h"
 
 using platform::NullGpuDevice;

@@ -1,13 +1,13 @@
 // The program table, the device's program tables, input layouts and the vertex and instance
 // writers, on the null GPU device. Run from the run folder, where shaders/ is.
 
-#include "engine/graphics/ShaderPrograms.h"
+#include "engine/graphics/device/ShaderPrograms.h"
 
-#include "engine/graphics/DrawItem.h"
-#include "engine/graphics/FbxImport.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/ModelData.h"
-#include "engine/platform/NullGpuDevice.h"
+#include "engine/graphics/render/DrawItem.h"
+#include "engine/graphics/models/FbxImport.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/models/ModelData.h"
+#include "engine/platform/gpu/NullGpuDevice.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <cstring>

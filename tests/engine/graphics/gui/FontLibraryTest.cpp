@@ -1,14 +1,14 @@
 // The font library with the real FreeType on the null device, and text layout from its glyphs:
 // ids per scene, the glyph lookup table, failures, and the pen rules of a text.
 
-#include "engine/graphics/FontLibrary.h"
+#include "engine/graphics/gui/FontLibrary.h"
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/graphics/GUIManager.h"
-#include "engine/graphics/GUIText.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/platform/FileSystem.h"
-#include "engine/platform/FontRasterizer.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/graphics/gui/GUIManager.h"
+#include "engine/graphics/gui/GUIText.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/platform/system/FileSystem.h"
+#include "engine/platform/assets/FontRasterizer.h"
 #include "tests/support/EngineFixture.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
 // GUI elements without a device: sprite sheets, fades, the button's hover states under scripted
 // mouse positions, the image matrix, hit tests and the dumps.
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Input.h"
-#include "engine/graphics/GUIButton.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/GUIText.h"
-#include "engine/platform/InputDevices.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/core/input/Input.h"
+#include "engine/graphics/gui/GUIButton.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/gui/GUIText.h"
+#include "engine/platform/input/InputDevices.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

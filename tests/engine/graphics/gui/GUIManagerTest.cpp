@@ -2,14 +2,14 @@
 // reuse, update and draw order, removals (twice, from inside an update, of cursor images), the
 // cursor stack following the scripted mouse, and the scene change.
 
-#include "engine/graphics/GUIManager.h"
+#include "engine/graphics/gui/GUIManager.h"
 
-#include "engine/core/Input.h"
-#include "engine/graphics/GUIButton.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/GUIText.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/platform/InputDevices.h"
+#include "engine/core/input/Input.h"
+#include "engine/graphics/gui/GUIButton.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/gui/GUIText.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/platform/input/InputDevices.h"
 #include "tests/support/EngineFixture.h"
 
 #include <gtest/gtest.h>

@@ -2,12 +2,12 @@
 // the open stack, item functions and escape listeners, and functions that change the menus
 // while the manager runs them.
 
-#include "engine/graphics/MenuManager.h"
+#include "engine/graphics/gui/MenuManager.h"
 
-#include "engine/core/Input.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/GUIManager.h"
-#include "engine/platform/InputDevices.h"
+#include "engine/core/input/Input.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/gui/GUIManager.h"
+#include "engine/platform/input/InputDevices.h"
 
 #include <gtest/gtest.h>
 #include <memory>

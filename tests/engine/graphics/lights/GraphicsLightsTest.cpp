@@ -1,7 +1,7 @@
 // The front-end's light lists and shadow camera, read back from the CPU copies of the constant
 // blocks, and what the programs see of them frame by frame.
-#include "engine/graphics/Graphics.h"
-#include "engine/platform/NullGpuDevice.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/platform/gpu/NullGpuDevice.h"
 
 #include <cmath>
 #include <cstring>

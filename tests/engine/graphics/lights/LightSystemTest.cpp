@@ -1,13 +1,13 @@
 // Lights on real objects: the field table, what is submitted each frame and in which order,
 // the scrolling light texture's step, reset and scene-header settings, and its slot binding.
-#include "engine/graphics/LightSystem.h"
+#include "engine/graphics/lights/LightSystem.h"
 
-#include "engine/core/SceneReader.h"
-#include "engine/core/math/MathUtil.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/platform/NullGpuDevice.h"
+#include "engine/core/scene/SceneReader.h"
+#include "engine/base/math/MathUtil.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/platform/gpu/NullGpuDevice.h"
 #include "tests/support/FieldAccess.h"
-#include "tests/core/CoreTestFixture.h"
+#include "tests/engine/core/CoreTestFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

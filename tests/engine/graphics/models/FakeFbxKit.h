@@ -3,7 +3,7 @@
 // kit never produces (mapping by control point, unsupported mappings, several skins, five
 // influences, bad indices, any time mode).
 
-#include "engine/platform/FbxKit.h"
+#include "engine/platform/assets/FbxKit.h"
 
 #include <cmath>
 #include <functional>

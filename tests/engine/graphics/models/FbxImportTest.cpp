@@ -1,9 +1,9 @@
-#include "engine/graphics/FbxImport.h"
+#include "engine/graphics/models/FbxImport.h"
 
-#include "engine/graphics/ModelCache.h"
-#include "engine/platform/FileSystem.h"
-#include "tests/graphics/AnimationTestSupport.h"
-#include "tests/graphics/FakeFbxKit.h"
+#include "engine/graphics/models/ModelCache.h"
+#include "engine/platform/system/FileSystem.h"
+#include "tests/engine/graphics/animation/AnimationTestSupport.h"
+#include "tests/engine/graphics/models/FakeFbxKit.h"
 
 #include <cmath>
 #include <filesystem>

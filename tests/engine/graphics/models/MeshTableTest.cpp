@@ -2,11 +2,11 @@
 // bounds and the scene unload. Models come from the run folder's "Primitives.obj" and from a
 // fake FBX reader that builds small meshes in code.
 
-#include "engine/graphics/MeshTable.h"
+#include "engine/graphics/models/MeshTable.h"
 
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/ModelCache.h"
-#include "engine/platform/NullGpuDevice.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/models/ModelCache.h"
+#include "engine/platform/gpu/NullGpuDevice.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include <fstream>
 #include <string>
 
-#include "engine/graphics/ModelCache.h"
-#include "engine/graphics/ZelModel.h"
+#include "engine/graphics/models/ModelCache.h"
+#include "engine/graphics/models/ZelModel.h"
 
 namespace fs = std::filesystem;
 

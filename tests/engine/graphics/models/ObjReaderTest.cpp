@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "engine/graphics/ObjReader.h"
+#include "engine/graphics/models/ObjReader.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/graphics/ModelCache.h"
+#include "engine/graphics/models/ModelCache.h"
 
 namespace fs = std::filesystem;
 

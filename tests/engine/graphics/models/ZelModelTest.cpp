@@ -4,7 +4,7 @@
 #include <functional>
 #include <limits>
 
-#include "engine/graphics/ZelModel.h"
+#include "engine/graphics/models/ZelModel.h"
 
 namespace
 {

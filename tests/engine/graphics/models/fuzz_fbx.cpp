@@ -2,8 +2,8 @@
 // spliced into a small valid animated model, so the mutations reach deep into the parser and
 // every import path. An accepted model must hold consistent meshes and bone data.
 
-#include "engine/graphics/Animation3DSystem.h"
-#include "engine/graphics/FbxImport.h"
+#include "engine/graphics/animation/Animation3DSystem.h"
+#include "engine/graphics/models/FbxImport.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/graphics/ModelCache.h"
-#include "engine/graphics/ObjReader.h"
+#include "engine/graphics/models/ModelCache.h"
+#include "engine/graphics/models/ObjReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

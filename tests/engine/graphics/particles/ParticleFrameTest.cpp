@@ -1,9 +1,9 @@
 // Particles in the running engine on the null devices: each emitter uploads and draws only its
 // own particles, with its own texture, and a paused game neither moves nor draws them.
-#include "engine/core/Engine.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/platform/NullGpuDevice.h"
+#include "engine/app/Engine.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/platform/gpu/NullGpuDevice.h"
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>

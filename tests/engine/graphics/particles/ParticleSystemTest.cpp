@@ -1,11 +1,11 @@
 // Particle emitters on real objects without a GPU: the field table and its clamps, emission
 // timing, one-shot bursts, the five emit shapes, drag and force, colour and size over a
 // particle's life, and the records the draw is given.
-#include "engine/core/math/MathUtil.h"
-#include "engine/graphics/ParticleSS.h"
-#include "engine/platform/Random.h"
+#include "engine/base/math/MathUtil.h"
+#include "engine/graphics/particles/ParticleSS.h"
+#include "engine/platform/system/Random.h"
 #include "tests/support/FieldAccess.h"
-#include "tests/core/CoreTestFixture.h"
+#include "tests/engine/core/CoreTestFixture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // the shadow routing of submitted items, the program variants each list draws with, and bad
 // values from scene data drawing with the defaults.
 
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/ModelCache.h"
-#include "engine/platform/NullGpuDevice.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/models/ModelCache.h"
+#include "engine/platform/gpu/NullGpuDevice.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <algorithm>

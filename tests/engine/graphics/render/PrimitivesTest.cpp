@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/graphics/ModelCache.h"
+#include "engine/graphics/models/ModelCache.h"
 
 // The generated "Primitives.obj" of the run folder, read the way the renderer reads it.
 TEST(Primitives, FileHoldsTheSevenNamedMeshesWithFrontFacesOutward)

@@ -2,15 +2,15 @@
 // device's call log and buffers: the field table, the pass order, the transparent sort, the
 // sky, the overlay and the bad values scene files can hold.
 
-#include "engine/graphics/RenderSystem.h"
+#include "engine/graphics/render/RenderSystem.h"
 
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/Engine.h"
-#include "engine/core/ProgramEntry.h"
-#include "engine/core/StartSettings.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/platform/NullGpuDevice.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/app/Engine.h"
+#include "engine/app/ProgramEntry.h"
+#include "engine/core/settings/StartSettings.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/platform/gpu/NullGpuDevice.h"
 #include "tests/support/FieldAccess.h"
 #include "tests/support/EngineFixture.h"
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/graphics/TextureCache.h"
-#include "engine/platform/DdsFile.h"
-#include "engine/platform/ImageFile.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/graphics/textures/TextureCache.h"
+#include "engine/platform/assets/DdsFile.h"
+#include "engine/platform/assets/ImageFile.h"
+#include "engine/platform/window/WindowHost.h"
 
 using namespace platform;
 

@@ -12,11 +12,11 @@
 #include <fstream>
 #include <string>
 
-#include "engine/core/HashName.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/graphics/GraphicsDevice.h"
-#include "engine/graphics/TextureCache.h"
-#include "engine/platform/NullGpuDevice.h"
+#include "engine/base/HashName.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/graphics/textures/TextureCache.h"
+#include "engine/platform/gpu/NullGpuDevice.h"
 #include "tests/support/DdsFixtures.h"
 
 namespace fs = std::filesystem;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/platform/DdsFile.h"
+#include "engine/platform/assets/DdsFile.h"
 #include "tests/support/DdsFixtures.h"
 
 using namespace platform;

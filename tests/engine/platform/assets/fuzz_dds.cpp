@@ -6,7 +6,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/platform/DdsFile.h"
+#include "engine/platform/assets/DdsFile.h"
 
 using namespace platform;
 

@@ -1,7 +1,7 @@
 // The HLSL compiler back end (no GPU needed) and the null compiler. Run from the run folder,
 // where the build copies shaders/.
 
-#include "engine/platform/ShaderCompiler.h"
+#include "engine/platform/gpu/ShaderCompiler.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/core/KeyNames.h"
-#include "engine/platform/ScanCodes.h"
+#include "engine/core/input/KeyNames.h"
+#include "engine/platform/input/ScanCodes.h"
 
 namespace
 {

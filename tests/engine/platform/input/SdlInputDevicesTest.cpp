@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "engine/platform/InputDevices.h"
-#include "engine/platform/WindowHost.h"
+#include "engine/platform/input/InputDevices.h"
+#include "engine/platform/window/WindowHost.h"
 
 namespace
 {

@@ -5,10 +5,10 @@
 #include <map>
 #include <memory>
 
-#include "engine/platform/SoundLibrary.h"
-#include "engine/platform/SoundMixer.h"
-#include "engine/platform/SoundOutputNull.h"
-#include "tests/platform/SoundTestFiles.h"
+#include "engine/platform/sound/SoundLibrary.h"
+#include "engine/platform/sound/SoundMixer.h"
+#include "engine/platform/sound/SoundOutputNull.h"
+#include "tests/engine/platform/sound/SoundTestFiles.h"
 
 namespace
 {

@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "engine/platform/SoundLibrary.h"
-#include "engine/platform/SoundOutputOpenAL.h"
-#include "tests/platform/SoundTestFiles.h"
+#include "engine/platform/sound/SoundLibrary.h"
+#include "engine/platform/sound/SoundOutputOpenAL.h"
+#include "tests/engine/platform/sound/SoundTestFiles.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "engine/platform/FileSystem.h"
+#include "engine/platform/system/FileSystem.h"
 
 namespace fs = std::filesystem;
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/platform/Random.h"
+#include "engine/platform/system/Random.h"
 
 TEST(GameRand, FollowsTheFifteenBitGeneratorTheFormulasWereTunedWith)
 {

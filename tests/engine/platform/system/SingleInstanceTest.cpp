@@ -5,7 +5,7 @@
 #include <string>
 #include <unistd.h>
 
-#include "engine/platform/SingleInstance.h"
+#include "engine/platform/system/SingleInstance.h"
 
 TEST(SingleInstance, SecondLockIsRefusedAndItsRaiseRequestReachesTheFirst)
 {

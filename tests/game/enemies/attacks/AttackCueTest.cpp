@@ -1,12 +1,12 @@
 // The attack cues of enemies: the one-arrow cue and the red shell-fish's three-arrow cue share
 // their ring, so every timing case runs on both.
 
-#include "engine/core/FrameTimer.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "engine/graphics/Renderer.h"
-#include "game/enemies/Enemy_AtkCue.h"
-#include "game/enemies/Enemy_SFRed_AtkCue.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/render/Renderer.h"
+#include "game/enemies/attacks/Enemy_AtkCue.h"
+#include "game/enemies/attacks/Enemy_SFRed_AtkCue.h"
 #include "tests/support/FieldAccess.h"
 #include "tests/support/ScenarioHarness.h"
 

@@ -1,10 +1,10 @@
 // The ground wave's damage sphere: armed by its weapon, it hurts every enemy body it touches once
 // and goes; unarmed or untouched, it goes after 0.5 s.
 
-#include "engine/core/Collision3D.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "game/enemies/DamageAOESphere.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/Transform.h"
+#include "game/enemies/attacks/DamageAOESphere.h"
 #include "game/enemies/GenericHealth.h"
 #include "tests/support/ScenarioHarness.h"
 

@@ -1,14 +1,14 @@
 // The blast explosions: the ring and spheres that grow, turn and fade, and the debris carriers
 // thrown up in a cone.
 
-#include "engine/core/FrameTimer.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/HashName.h"
-#include "engine/core/RigidBody.h"
-#include "engine/core/Transform.h"
-#include "engine/graphics/Renderer.h"
-#include "game/enemies/Explosion_Debris.h"
-#include "game/enemies/Explosion_RingSphere.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/base/HashName.h"
+#include "engine/core/physics/RigidBody.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/render/Renderer.h"
+#include "game/enemies/attacks/Explosion_Debris.h"
+#include "game/enemies/attacks/Explosion_RingSphere.h"
 #include "tests/support/FieldAccess.h"
 #include "tests/support/ScenarioHarness.h"
 

@@ -2,13 +2,13 @@
 // debris burst, the frame differs from the same view once they are gone. Needs a display (the
 // test run uses Xvfb) and skips without one. Read-backs are saved under TestOutput/.
 
-#include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/GameObjectManager.h"
-#include "engine/graphics/GUIImage.h"
-#include "engine/graphics/Graphics.h"
-#include "engine/platform/ImageFile.h"
-#include "game/enemies/Enemy_AtkCue.h"
+#include "engine/app/Engine.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/render/Graphics.h"
+#include "engine/platform/assets/ImageFile.h"
+#include "game/enemies/attacks/Enemy_AtkCue.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/RealWindowEngine.h"
 #include "tests/support/TestEnvironment.h"

@@ -1,9 +1,9 @@
 // The mortar shell's ground indicator and its removal order, and the widening ground wave.
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "game/enemies/ProjectileMortar.h"
-#include "game/enemies/Proj_Wave.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/Transform.h"
+#include "game/enemies/attacks/ProjectileMortar.h"
+#include "game/enemies/attacks/Proj_Wave.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <cmath>

@@ -1,12 +1,12 @@
-#include "engine/core/GameObject.h"
-#include "engine/core/PrefabCache.h"
-#include "engine/core/Transform.h"
-#include "engine/core/math/Quaternion.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/base/math/Quaternion.h"
 #include "game/enemies/EnemyEvents.h"
-#include "game/enemies/FishTankMain.h"
+#include "game/enemies/fishtank/FishTankMain.h"
 #include "game/enemies/GenericHealth.h"
 #include "game/levels/StandardLvlMgr.h"
-#include "game/player/BasicRocket.h"
+#include "game/player/weapons/BasicRocket.h"
 #include "tests/support/EnemyFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "game/player/CoinMagnet.h"
+#include "game/player/economy/CoinMagnet.h"
 
-#include "engine/core/GameObject.h"
+#include "engine/core/objects/GameObject.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

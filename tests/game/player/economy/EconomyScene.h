@@ -4,8 +4,8 @@
 // wheel, the warning notice, the cursor panel and a layer-3 collider (1 x 1 x 1 at the origin).
 // tankComponents go on "TankPlayer" after its Audio; extra follows the tree.
 
-#include "engine/core/Engine.h"
-#include "engine/core/PrefabCache.h"
+#include "engine/app/Engine.h"
+#include "engine/core/scene/PrefabCache.h"
 
 #include <string>
 

@@ -1,14 +1,14 @@
-#include "game/player/ScenePlayerDataManager.h"
+#include "game/player/economy/ScenePlayerDataManager.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/HashName.h"
-#include "engine/core/PrefabCache.h"
-#include "engine/core/ValueStore.h"
-#include "engine/graphics/GUIText.h"
-#include "game/player/CoinInterface.h"
-#include "game/player/TankWeapPickUp.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/base/HashName.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/util/ValueStore.h"
+#include "engine/graphics/gui/GUIText.h"
+#include "game/player/economy/CoinInterface.h"
+#include "game/player/weapons/TankWeapPickUp.h"
 #include "game/presentation/UI_CursorExtendedUI.h"
-#include "tests/economy/EconomyScene.h"
+#include "tests/game/player/economy/EconomyScene.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "game/player/TankCamera.h"
-#include "game/player/TankController.h"
-#include "game/player/TankDestruction.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/Transform.h"
+#include "game/player/tank/TankCamera.h"
+#include "game/player/tank/TankController.h"
+#include "game/player/tank/TankDestruction.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

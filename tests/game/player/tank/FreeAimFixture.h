@@ -3,12 +3,12 @@
 // scene and started, random draws for the camera shake, and the pick-up drops a heal looks for,
 // registered here as plain test components while the game has none of its own.
 
-#include "engine/core/ComponentRegistry.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Input.h"
-#include "engine/core/RigidBody.h"
-#include "game/player/TankController.h"
-#include "tests/freeaim/FreeAimScene.h"
+#include "engine/core/components/ComponentRegistry.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/input/Input.h"
+#include "engine/core/physics/RigidBody.h"
+#include "game/player/tank/TankController.h"
+#include "tests/game/player/tank/FreeAimScene.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <cmath>

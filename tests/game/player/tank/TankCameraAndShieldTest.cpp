@@ -1,8 +1,8 @@
-#include "engine/core/FrameTimer.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
-#include "game/player/ShieldAnimation.h"
-#include "game/player/TankCameraIso.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/Transform.h"
+#include "game/player/weapons/ShieldAnimation.h"
+#include "game/player/tank/TankCameraIso.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
-#include "game/player/TankCamera.h"
+#include "game/player/tank/TankCamera.h"
 
-#include "engine/core/Collision3D.h"
-#include "engine/graphics/Camera.h"
-#include "game/player/TankController.h"
-#include "tests/freeaim/FreeAimFixture.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/graphics/camera/Camera.h"
+#include "game/player/tank/TankController.h"
+#include "tests/game/player/tank/FreeAimFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>

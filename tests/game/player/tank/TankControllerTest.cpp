@@ -1,14 +1,14 @@
-#include "game/player/TankController.h"
+#include "game/player/tank/TankController.h"
 
-#include "engine/core/Audio.h"
-#include "engine/core/Collision3D.h"
-#include "engine/core/DisplaySettings.h"
-#include "engine/core/FrameTimer.h"
-#include "engine/graphics/GUIImage.h"
+#include "engine/core/audio/Audio.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/core/time/FrameTimer.h"
+#include "engine/graphics/gui/GUIImage.h"
 #include "game/player/PlayerEvents.h"
-#include "game/player/TankDestruction.h"
+#include "game/player/tank/TankDestruction.h"
 #include "game/presentation/CameraShake.h"
-#include "tests/freeaim/FreeAimFixture.h"
+#include "tests/game/player/tank/FreeAimFixture.h"
 #include "tests/support/EventRecorder.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
-#include "game/player/TankDestruction.h"
+#include "game/player/tank/TankDestruction.h"
 
-#include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/Transform.h"
 #include "game/player/PlayerEvents.h"
 #include "game/presentation/CameraShake.h"
 #include "tests/support/EventRecorder.h"

@@ -1,8 +1,8 @@
-#include "engine/core/GameObject.h"
-#include "game/player/ShieldAnimation.h"
-#include "game/player/TankCameraIso.h"
-#include "game/player/TankControllerIso.h"
-#include "game/player/TankDestruction.h"
+#include "engine/core/objects/GameObject.h"
+#include "game/player/weapons/ShieldAnimation.h"
+#include "game/player/tank/TankCameraIso.h"
+#include "game/player/tank/TankControllerIso.h"
+#include "game/player/tank/TankDestruction.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "engine/core/Collision3D.h"
-#include "game/player/TankController.h"
-#include "game/player/TankHoldItem.h"
-#include "game/player/TankOrientation.h"
-#include "tests/freeaim/FreeAimFixture.h"
+#include "engine/core/collision/Collision3D.h"
+#include "game/player/tank/TankController.h"
+#include "game/player/weapons/TankHoldItem.h"
+#include "game/player/tank/TankOrientation.h"
+#include "tests/game/player/tank/FreeAimFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>

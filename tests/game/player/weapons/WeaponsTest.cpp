@@ -1,10 +1,10 @@
-#include "engine/core/Collision3D.h"
-#include "engine/core/GameObject.h"
-#include "engine/core/PrefabCache.h"
-#include "engine/core/Transform.h"
-#include "game/player/Weap_PickUp.h"
-#include "game/player/Weap_PickUp_HRocketAddOn.h"
-#include "game/player/WeapSHLaser.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/scene/PrefabCache.h"
+#include "engine/core/objects/Transform.h"
+#include "game/player/weapons/Weap_PickUp.h"
+#include "game/player/weapons/Weap_PickUp_HRocketAddOn.h"
+#include "game/player/weapons/WeapSHLaser.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <cmath>
