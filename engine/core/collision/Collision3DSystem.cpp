@@ -14,7 +14,6 @@
 #include "engine/core/collision/ContactTest.h"
 #include "engine/core/collision/SortByKey.h"
 #include "engine/base/math/MathUtil.h"
-#include "engine/graphics/camera/CameraSystem.h"
 
 namespace
 {
@@ -201,14 +200,7 @@ bool Collision3DSystem::Raycast(int32_t layer, const Ray& ray, float& distance)
 
 Ray Collision3DSystem::ComputeMouseRay() const
 {
-    const CameraView view = CurrentCameraView();
-    RayCamera camera;
-    camera.Eye = view.Eye;
-    camera.Direction = view.Forward;
-    camera.Up = view.Up;
-    camera.FieldOfView = view.FieldOfView;
-    camera.NearZ = view.NearClip;
-    camera.FarZ = view.FarClip;
+    const RayCamera camera = MouseCamera ? MouseCamera() : RayCamera{};
     return ComputeRayThroughPixel(camera, DisplaySettings::Aspect, Input::GameMouseX, Input::GameMouseY,
                                   float(DisplaySettings::Width), float(DisplaySettings::Height));
 }

@@ -75,8 +75,13 @@ public:
     bool Raycast(int32_t layer, const Ray& ray, float& distance);
     // The world ray through the mouse cursor, seen from the camera system's current view.
     Ray ComputeMouseRay() const;
+    // The current view as the mouse ray needs it; cameras live above collision, so the engine
+    // layer fills it at start-up. Unset, the ray uses a default RayCamera.
+    using MouseCameraHook = RayCamera (*)();
+    static void SetMouseCameraHook(MouseCameraHook hook) { MouseCamera = hook; }
 
 private:
+    static inline MouseCameraHook MouseCamera = nullptr;
     // Pool indices per layer; -1 marks a free slot. Written only through AddToLayer and
     // RemoveFromLayer, which keep FreeSlots in step.
     std::vector<int32_t> LayerLists[CollisionLayerCount];

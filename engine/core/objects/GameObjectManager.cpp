@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/app/Engine.h"
 #include "engine/core/objects/SceneEpoch.h"
 #include "engine/core/scene/SceneReader.h"
 #include "engine/core/objects/Transform.h"
@@ -28,8 +27,9 @@ bool ValidKind(int kind)
 // The manager the front operations work on; the engine's is made on first use.
 GameObjectManager& FrontManager()
 {
-    GameObjectManager* manager = GameObjectManager::Active();
-    return manager ? *manager : Engine::Instance()->Objects;
+    if (GameObjectManager* manager = GameObjectManager::Active())
+        return *manager;
+    return GameObjectManager::DefaultManager();
 }
 
 void CollectSubtree(TransformSystem& system, int32_t index, int32_t depth, std::vector<ObjectTreeEntry>& out)
@@ -45,6 +45,14 @@ void CollectSubtree(TransformSystem& system, int32_t index, int32_t depth, std::
         CollectSubtree(system, child, depth + 1, out);
 }
 } // namespace
+
+GameObjectManager& GameObjectManager::DefaultManager()
+{
+    if (DefaultHook)
+        return DefaultHook();
+    static GameObjectManager own;
+    return own;
+}
 
 GameObjectManager::GameObjectManager()
 {

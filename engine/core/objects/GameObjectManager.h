@@ -35,6 +35,12 @@ public:
     // (the engine's, or a test's own while it exists). Null when none exists.
     static GameObjectManager* Active() { return Newest; }
 
+    // Where the front operations go while no manager exists: the engine layer sets it to the
+    // engine's manager, made on first use. Unset, they use a manager of their own.
+    using DefaultManagerHook = GameObjectManager& (*)();
+    static void SetDefaultManagerHook(DefaultManagerHook hook) { DefaultHook = hook; }
+    static GameObjectManager& DefaultManager();
+
     // Path of the current or requested scene. Setting LoadRequest alone reloads it.
     std::string ScenePath;
     bool LoadRequest = false;
@@ -96,6 +102,7 @@ private:
 
     // The last of the live managers, kept beside their list: handles ask for it all the time.
     static inline GameObjectManager* Newest = nullptr;
+    static inline DefaultManagerHook DefaultHook = nullptr;
 };
 
 // One entry of CollectObjectTree.

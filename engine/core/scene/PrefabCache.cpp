@@ -3,7 +3,6 @@
 #include "engine/core/scene/FieldText.h"
 #include "engine/base/HashName.h"
 #include "engine/core/scene/SceneReader.h"
-#include "engine/graphics/animation/Animation3DSystem.h"
 #include "engine/platform/system/FileSystem.h"
 
 namespace
@@ -79,8 +78,12 @@ GameObject* PrefabCache::Build(const Entry& entry)
     // The text never changes once read, so each build reads its own view of it; a text without
     // object records stays one entry and simply builds nothing. Animation instance ids count
     // per instantiation.
-    AnimationPrefabScope animationInstances;
-    return ReadGameObjects(entry.Text);
+    if (BuildScope)
+        BuildScope(true);
+    GameObject* root = ReadGameObjects(entry.Text);
+    if (BuildScope)
+        BuildScope(false);
+    return root;
 }
 
 GameObject* PrefabCache::Instantiate(const std::string& name)

@@ -36,6 +36,11 @@ public:
     // The same for a prefab already cached; null for 0 or a hash no entry has (nothing is loaded).
     static GameObject* InstantiateByHash(uint32_t hash);
 
+    // Told when an instantiation starts (true) and ends (false): the animation system counts its
+    // instance ids per instantiation. The engine layer fills it at start-up.
+    using BuildScopeHook = void (*)(bool building);
+    static void SetBuildScopeHook(BuildScopeHook hook) { BuildScope = hook; }
+
     // The cached prefab's name for the hash, or null.
     static const std::string* FindNameByHash(uint32_t hash);
     static const Entry* Find(uint32_t hash);
@@ -47,6 +52,7 @@ public:
     static void Release();
 
 private:
+    static inline BuildScopeHook BuildScope = nullptr;
     static GameObject* Build(const Entry& entry);
     static std::vector<std::unique_ptr<Entry>>& Entries();
 };

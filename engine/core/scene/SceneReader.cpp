@@ -15,9 +15,6 @@
 #include "engine/core/objects/GameObjectHandle.h"
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/core/objects/Transform.h"
-#include "engine/graphics/render/Graphics.h"
-#include "engine/graphics/lights/LightSystem.h"
-#include "engine/graphics/render/Skybox.h"
 #include "engine/platform/system/FileSystem.h"
 
 namespace
@@ -172,15 +169,10 @@ void ReadColorLine(Cursor& in, Color& out)
     out = Color(v[0], v[1], v[2], 1.0f);
 }
 
-// The renderer's ambient light and the frame's clear colour.
-void ApplySceneColours(const SceneRenderSettings& settings)
+RenderSettingsHook& RenderSettingsTarget()
 {
-    float* ambient = Graphics::Device.FrameData.Ambient;
-    ambient[0] = settings.Ambient.r;
-    ambient[1] = settings.Ambient.g;
-    ambient[2] = settings.Ambient.b;
-    ambient[3] = 1.0f;
-    Graphics::Device.ClearColour = settings.Background;
+    static RenderSettingsHook hook = nullptr;
+    return hook;
 }
 
 void ReadVec2Line(Cursor& in, Vec2& out)
@@ -210,21 +202,20 @@ void ReadSceneHeader(Cursor& in)
     FieldText::ParseFloat(in.RestOfLine(), area);
     settings.ShadowArea = std::clamp(area, 1.0f, 800.0f);
     FieldText::ParseSigned(in.RestOfLine(), settings.ShadowMapSize);
-    ApplySceneColours(settings);
-    if (Skybox::Current)
-        Skybox::Current->SetTexture(settings.SkyTexture);
-    Graphics::ShadowArea = settings.ShadowArea;
-    Graphics::SetShadowMapSize(static_cast<uint32_t>(settings.ShadowMapSize));
     if (!versioned)
+    {
+        if (RenderSettingsTarget())
+            RenderSettingsTarget()(settings, false);
         return;
+    }
     settings.ScrollTexture = std::string(in.RestOfLine());
     ReadVec2Line(in, settings.TileSize);
     settings.TileSize.x = std::max(settings.TileSize.x, 1.0f);
     settings.TileSize.y = std::max(settings.TileSize.y, 1.0f);
     ReadVec2Line(in, settings.ScrollSpeed);
     ReadColorLine(in, settings.ScrollColor);
-    if (LightSystem* lights = GetLightSystem())
-        lights->ApplyRenderSettings(settings);
+    if (RenderSettingsTarget())
+        RenderSettingsTarget()(settings, true);
     // "/RS" follows as a word the object reader skips.
 }
 
@@ -389,6 +380,11 @@ SceneRenderSettings& CurrentRenderSettings()
 {
     static SceneRenderSettings settings;
     return settings;
+}
+
+void SetRenderSettingsHook(RenderSettingsHook hook)
+{
+    RenderSettingsTarget() = hook;
 }
 
 GameObject* ReadGameObjects(std::string_view text)

@@ -30,6 +30,12 @@ struct SceneRenderSettings
 
 SceneRenderSettings& CurrentRenderSettings();
 
+// What a scene header's settings are handed to once read: the renderer, the sky and the lights
+// live above the scene reader, so the engine fills this at start-up. versioned is set for a
+// "VRS" header, whose scrolling-light lines were read too. Unset, the settings are only kept.
+using RenderSettingsHook = void (*)(const SceneRenderSettings& settings, bool versioned);
+void SetRenderSettingsHook(RenderSettingsHook hook);
+
 // Reads the scene file at path into the active object manager; false when it cannot be read
 // (or the path is absolute or climbs out with ".."), with nothing created.
 bool ReadScene(const std::string& path);

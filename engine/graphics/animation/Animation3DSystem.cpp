@@ -247,15 +247,3 @@ void Animation3DSystem::SetPrefabMode(bool on)
     if (!on)
         InstanceMap.clear();
 }
-
-AnimationPrefabScope::AnimationPrefabScope()
-{
-    if (Animation3DSystem* system = Animation3DSystem::Instance())
-        system->SetPrefabMode(true);
-}
-
-AnimationPrefabScope::~AnimationPrefabScope()
-{
-    if (Animation3DSystem* system = Animation3DSystem::Instance())
-        system->SetPrefabMode(false);
-}

@@ -77,13 +77,3 @@ private:
     std::vector<int32_t> FreeInstanceSlots;
     std::unordered_map<int32_t, int32_t> InstanceMap;
 };
-
-// Prefab mode on for its lifetime (the prefab cache wraps each instantiation in one).
-class AnimationPrefabScope
-{
-public:
-    AnimationPrefabScope();
-    ~AnimationPrefabScope();
-    AnimationPrefabScope(const AnimationPrefabScope&) = delete;
-    AnimationPrefabScope& operator=(const AnimationPrefabScope&) = delete;
-};

@@ -1,13 +1,13 @@
 #include "engine/graphics/gui/GUIText.h"
 
 #include "engine/core/settings/DisplaySettings.h"
-#include "engine/app/Engine.h"
 #include "engine/graphics/gui/FontLibrary.h"
 #include "engine/graphics/render/Graphics.h"
 
 void GUIText::Draw()
 {
-    DrawWith(Engine::Instance()->Fonts);
+    if (Fonts)
+        DrawWith(Fonts());
 }
 
 void GUIText::Layout(const FontLibrary& fonts, std::vector<GlyphQuad>& quads) const

@@ -26,6 +26,9 @@ public:
 
     // With the engine's font library; nothing for an empty text or a font id that is not loaded.
     void Draw() override;
+    // The engine's font library; the engine layer fills it at start-up. Unset, Draw draws nothing.
+    using FontsHook = FontLibrary& (*)();
+    static void SetFontsHook(FontsHook hook) { Fonts = hook; }
     void Dump(std::ostream& out) override;
     // One quad per drawn glyph with the font library given: kerning between neighbours, a space
     // advancing by the width of "!", a line break starting a line 1.5 line units lower (the line
@@ -39,4 +42,7 @@ public:
 
     std::string Text;
     int32_t FontId = 255;
+
+private:
+    static inline FontsHook Fonts = nullptr;
 };

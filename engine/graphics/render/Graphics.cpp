@@ -1,7 +1,6 @@
 #include "engine/graphics/render/Graphics.h"
 
 #include "engine/core/settings/DisplaySettings.h"
-#include "engine/app/ProgramEntry.h"
 #include "engine/core/settings/StartSettings.h"
 #include "engine/platform/window/WindowHost.h"
 
@@ -61,7 +60,8 @@ void Graphics::ApplyPendingResolution()
     PendingWindowSize& pending = StartWindowSize();
     if (pending.Width + pending.Height == 0)
         return;
-    SetDisplayMode(pending.Width, pending.Height, !Letterbox);
+    if (ChangeDisplayMode)
+        ChangeDisplayMode(pending.Width, pending.Height, !Letterbox);
     if (Device.Gpu() && !Device.Resize(pending.Width, pending.Height))
         Device.Resize(pending.Width, pending.Height);
     pending = {};

@@ -42,6 +42,10 @@ public:
     // First step of every frame: a pending window size from the start settings becomes the swap
     // chain's size (the resize is tried twice), and the window follows the letterbox mode.
     static void ApplyPendingResolution();
+    // Switches the window between framed (width x height) and borderless full screen; the
+    // program entry owns the window, so the engine layer fills it at start-up.
+    using DisplayModeHook = void (*)(int width, int height, bool fullScreen);
+    static inline DisplayModeHook ChangeDisplayMode = nullptr;
     // Scene-load preparation: the texture table starts with its free placeholder entry, then the
     // seven primitives of "Primitives.obj" are built (an empty or mesh-less handle for any that
     // cannot be). Always true.
