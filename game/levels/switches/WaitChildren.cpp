@@ -1,0 +1,18 @@
+#include "game/levels/switches/WaitChildren.h"
+
+#include "engine/core/components/Registration.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/Transform.h"
+#include "game/enemies/attacks/EffectLifetime.h"
+
+REGISTER_COMPONENT(WaitChildren);
+
+void WaitChildren::Update(float)
+{
+    GameObject* owner = GetOwner();
+    const Transform* own = owner ? owner->GetTransform() : nullptr;
+    if (!own || !own->GetChildren().empty())
+        return;
+    SetActive(false);
+    DestroyOnce(owner);
+}
