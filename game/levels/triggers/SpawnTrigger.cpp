@@ -18,12 +18,22 @@ SpawnTrigger::ChildStarter& Starter()
     return starter;
 }
 
+// The object of a transform that is still in the scene: a freed pool slot keeps its generation
+// until it is reused, so a handle alone does not tell.
+GameObject* LiveOwner(const Transform* transform)
+{
+    if (!transform || !transform->Alive)
+        return nullptr;
+    GameObject* object = transform->GetOwner();
+    return object && object->Alive ? object : nullptr;
+}
+
 void ActivateTree(Transform* transform)
 {
-    if (!transform)
+    GameObject* object = LiveOwner(transform);
+    if (!object)
         return;
-    if (GameObject* object = transform->GetOwner())
-        object->SetActive(true);
+    object->SetActive(true);
     for (int32_t i = 0; i < static_cast<int32_t>(transform->GetChildren().size()); ++i)
         ActivateTree(transform->GetChild(i));
 }
@@ -75,8 +85,7 @@ void SpawnTrigger::ActivateChildren()
     Children.clear();
     for (const CompHandle<Transform>& handle : children)
     {
-        Transform* transform = handle.Get();
-        GameObject* child = transform ? transform->GetOwner() : nullptr;
+        GameObject* child = LiveOwner(handle.Get());
         if (!child)
             continue;
         child->SetActive(true);
