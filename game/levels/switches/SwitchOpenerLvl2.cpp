@@ -1,5 +1,6 @@
 #include "game/levels/switches/SwitchOpenerLvl2.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/collision/Collision3D.h"
 #include "engine/core/components/Registration.h"
 #include "engine/core/objects/GameObject.h"
@@ -18,7 +19,11 @@ void SwitchOpenerLvl2::Init()
     Transform* own = owner ? owner->GetTransform() : nullptr;
     Own = CompHandle<Transform>(own);
     if (own)
+    {
+        // An object made after the frame's transform pass has no world matrix yet.
+        Engine::Instance()->Transforms.UpdateWorldMatrixNow(own);
         Rest = own->GetWorldPosition();
+    }
     Height = Rest.y;
 }
 
