@@ -416,7 +416,6 @@ TEST_F(ArenaPathWalk, RandomTileSetsGiveAConnectedMapOrNone)
             const std::string fault = Validate(r, set);
             if (!fault.empty())
                 faults += "seed " + std::to_string(seed) + ": " + fault + "\n";
-            }
         }
     }
     testing::internal::GetCapturedStdout();
