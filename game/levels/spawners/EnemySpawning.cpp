@@ -4,7 +4,7 @@
 #include "engine/core/objects/Transform.h"
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/platform/system/Random.h"
-#include "game/levels/spawners/SpawnDisc.h"
+#include "game/levels/spawners/SpawnPlacement.h"
 
 void SpawnEnemies(int32_t count, const Vec3& centre, float radius, const EnemySpawnKinds& kinds, float heliRise)
 {

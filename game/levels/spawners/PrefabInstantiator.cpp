@@ -6,7 +6,7 @@
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/platform/system/Random.h"
-#include "game/levels/spawners/SpawnDisc.h"
+#include "game/levels/spawners/SpawnPlacement.h"
 #include "game/scenarios/LevelEvent.h"
 
 #include <algorithm>
@@ -17,8 +17,7 @@ REGISTER_COMPONENT(PrefabInstantiator);
 
 void PrefabInstantiator::Init()
 {
-    if (const Transform* t = GetOwner() ? GetOwner()->GetTransform() : nullptr)
-        Origin = t->GetWorldPosition();
+    Origin = WorldPositionNow(GetOwner());
 }
 
 void PrefabInstantiator::Start()

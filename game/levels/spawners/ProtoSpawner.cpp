@@ -10,6 +10,7 @@
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/platform/system/Random.h"
 #include "game/levels/spawners/EnemySpawning.h"
+#include "game/levels/spawners/SpawnPlacement.h"
 
 #include <string_view>
 
@@ -25,8 +26,7 @@ uint32_t PreloadedHash(const char* name)
 
 void ProtoSpawner::Init()
 {
-    if (const Transform* t = GetOwner() ? GetOwner()->GetTransform() : nullptr)
-        Centre = t->GetWorldPosition();
+    Centre = WorldPositionNow(GetOwner());
     Enabled = (HasHeliSharks || HasFishTanks) && MinEnemies >= 1 && MinEnemies <= MaxEnemies;
     if (!Enabled)
         return;
@@ -40,8 +40,7 @@ void ProtoSpawner::Update(float)
         return;
     const int32_t count = MinEnemies + static_cast<int32_t>(static_cast<uint32_t>(platform::GameRand()) %
                                                             static_cast<uint32_t>(MaxEnemies - MinEnemies + 1));
-    const Transform* own = GetOwner() ? GetOwner()->GetTransform() : nullptr;
-    const float rise = own ? own->GetWorldPosition().y : 0.0f;
+    const float rise = WorldPositionNow(GetOwner()).y;
     SpawnEnemies(count, Centre, SpawnRadius, {HasFishTanks, HasHeliSharks, FishTankPrefab, HeliSharkPrefab}, rise);
 }
 

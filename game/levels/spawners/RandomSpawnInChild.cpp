@@ -7,6 +7,7 @@
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/platform/system/Random.h"
+#include "game/levels/spawners/SpawnPlacement.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -48,7 +49,7 @@ void RandomSpawnInChild::Update(float dt)
         Transform* t = copy ? copy->GetTransform() : nullptr;
         if (!t)
             continue;
-        t->SetWorldPosition(child->GetWorldPosition());
+        t->SetWorldPosition(WorldPositionNow(child->GetOwner()));
         t->Dirty = 1;
     }
 }

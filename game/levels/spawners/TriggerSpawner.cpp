@@ -7,14 +7,14 @@
 #include "engine/core/scene/FieldText.h"
 #include "engine/platform/system/Random.h"
 #include "game/levels/spawners/EnemySpawning.h"
+#include "game/levels/spawners/SpawnPlacement.h"
 
 REGISTER_COMPONENT(TriggerSpawner);
 
 void TriggerSpawner::Init()
 {
-    const Transform* t = GetOwner() ? GetOwner()->GetTransform() : nullptr;
-    if (t && SpawnCtr.x == 0.0f && SpawnCtr.y == 0.0f && SpawnCtr.z == 0.0f)
-        SpawnCtr = t->GetWorldPosition();
+    if (SpawnCtr.x == 0.0f && SpawnCtr.y == 0.0f && SpawnCtr.z == 0.0f)
+        SpawnCtr = WorldPositionNow(GetOwner());
 }
 
 void TriggerSpawner::OnCollisionExit(Collision3D* other)
@@ -38,8 +38,7 @@ void TriggerSpawner::Spawn()
         count += static_cast<int32_t>(static_cast<uint32_t>(platform::GameRand()) %
                                       static_cast<uint32_t>(EnemyQtyMax - EnemyQtyMin + 1));
     GameObject* owner = GetOwner();
-    const Transform* own = owner ? owner->GetTransform() : nullptr;
-    const float rise = own ? own->GetWorldPosition().y : 0.0f;
+    const float rise = WorldPositionNow(owner).y;
     SpawnEnemies(count, SpawnCtr, SpawnRadius, {FishTanks, HeliSharks, FishTankPF, HeliSharkPF}, rise);
     if (TriggerOnce)
     {
