@@ -17,7 +17,7 @@ REGISTER_COMPONENT(LevelMapGenerator);
 
 namespace
 {
-// Min + rand() mod (Max - Min), only when 0 <= Min < Max; -1 otherwise, with no draw.
+// Min + GameRand() mod (Max - Min), only when 0 <= Min < Max; -1 otherwise, with no draw.
 int32_t DrawCount(int32_t min, int32_t max)
 {
     if (min < 0 || min >= max)

@@ -1,7 +1,7 @@
 #pragma once
 // The placement both enemy spawners share: count enemies at random points of a disc around
 // centre, each a fish tank or a heli-shark by the two kind switches. Per enemy: an angle, a
-// fraction and, when both kinds are on, a kind draw (1 + rand() mod 100 below 50: a fish tank).
+// fraction and, when both kinds are on, a kind draw (1 + GameRand() mod 100 below 50: a fish tank).
 // A heli-shark also rises by heliRise along its own up axis. A prefab that is 0 or not cached
 // yields no object: that enemy is skipped.
 

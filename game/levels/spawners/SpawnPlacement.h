@@ -1,6 +1,6 @@
 #pragma once
 // What the spawners share to place things: the random point in a disc, an angle
-// a = 2 pi rand() / 32767 and then a fraction u = rand() / 32767 giving (cos a u radius,
+// a = 2 pi GameRand() / 32767 and then a fraction u = GameRand() / 32767 giving (cos a u radius,
 // sin a u radius) on the world X and Z axes; and an object's world position brought up to date
 // first, since a spawner that starts in its scene's first frame would otherwise read the world
 // matrix before the frame's transform pass has built it.
