@@ -7,6 +7,7 @@
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/platform/system/Random.h"
 #include "game/levels/spawners/SpawnPlacement.h"
+#include "game/levels/triggers/SpawnTrigger.h"
 #include "game/scenarios/LevelEvent.h"
 
 #include <algorithm>
@@ -14,6 +15,18 @@
 #include <limits>
 
 REGISTER_COMPONENT(PrefabInstantiator);
+
+namespace
+{
+// A trigger volume that switches a child instantiator on also starts it.
+const bool StartedByTriggerVolumes = [] {
+    SpawnTrigger::SetChildStarter([](GameObject& child) {
+        if (PrefabInstantiator* spawner = child.Get<PrefabInstantiator>())
+            spawner->Triggered = true;
+    });
+    return true;
+}();
+} // namespace
 
 void PrefabInstantiator::Init()
 {

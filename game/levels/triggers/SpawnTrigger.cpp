@@ -55,6 +55,11 @@ void SpawnTrigger::SetChildStarter(ChildStarter starter)
     Starter() = starter;
 }
 
+SpawnTrigger::ChildStarter SpawnTrigger::GetChildStarter()
+{
+    return Starter();
+}
+
 void SpawnTrigger::Init()
 {
     Children.clear();

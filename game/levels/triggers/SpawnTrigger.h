@@ -42,6 +42,7 @@ public:
     // only switched on.
     using ChildStarter = void (*)(GameObject& child);
     static void SetChildStarter(ChildStarter starter);
+    static ChildStarter GetChildStarter();
 
     int32_t GetEventId() const { return EventId; }
     void SetEventId(int32_t id) { EventId = id; }

@@ -78,6 +78,28 @@ TEST_F(PrefabSpawnersTest, IntervalModePlacesOneCopyAFrameAndKeepsTheTimersExces
     }
 }
 
+TEST_F(PrefabSpawnersTest, ATriggerVolumeSwitchesItsInstantiatorOnAndStartsIt)
+{
+    QueueDrawSequence(400, Spread);
+    const std::string prefab = WriteMarkerPrefab("Copy");
+    LoadReadable("object Volume\n  position 0 1 30\n  component Collision3D\n    Type = 2\n    Dimensions = 3 3 3\n"
+                 "    MaskLayer = 6\n  component SpawnTrigger\n  object Spawner\n    component PrefabInstantiator\n"
+                 "      Active = 0\n      ScenarioStringId = Wave\n      IntervalDelay = -1\n      SpawnQtyMin = 2\n"
+                 "      SpawnQtyMax = 2\n      TargetPrefab = " +
+                 prefab + "\n");
+    EXPECT_TRUE(Copies().empty()) << "at load";
+    Step(1);
+    EXPECT_TRUE(Copies().empty()) << "after a frame";
+    LoadTankStandIn("0 0 0");
+    Step(2);
+    EXPECT_TRUE(Copies().empty());
+    TransformOf("TankPlayer")->SetPosition({0, 1, 30});
+    Step(3);
+    EXPECT_EQ(Copies().size(), 2u);
+    Step(3);
+    EXPECT_TRUE(Heard(LEVEL_EVENT_END, "Wave")) << LogText();
+}
+
 TEST_F(PrefabSpawnersTest, AllAtOnceStartsAndEndsInOneFrame)
 {
     QueueDrawSequence(400, Spread);

@@ -27,15 +27,17 @@ protected:
     {
         WorldHarness::SetUp();
         Started().clear();
+        GameStarter = SpawnTrigger::GetChildStarter();
         SpawnTrigger::SetChildStarter([](GameObject& child) { Started().push_back(child.GetName()); });
         for (int code = 1; code <= 5; ++code)
             ListenGlobal(TriggerEventType::KeyOf(static_cast<TriggerEventCode>(code)), &EventIdNote);
     }
     void TearDown() override
     {
-        SpawnTrigger::SetChildStarter(nullptr);
+        SpawnTrigger::SetChildStarter(GameStarter);
         WorldHarness::TearDown();
     }
+    SpawnTrigger::ChildStarter GameStarter = nullptr;
     // A volume (switched-off children, a nested volume, a grandchild) and colliders of layers
     // 1, 3, 5 and 8 to touch it.
     void Load(int32_t layer, bool recursive = false, bool persist = false)
