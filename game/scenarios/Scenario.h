@@ -17,6 +17,8 @@
 #include "game/scenarios/LevelEvent.h"
 
 #include <string>
+#include <type_traits>
+#include <utility>
 
 // One owned callback cell and where it is on the bus. It knows whether it is subscribed, so a
 // second subscribe under the same key does nothing and an unsubscribe of a cell that is not on
@@ -159,6 +161,26 @@ protected:
             name, FieldKind::Plain, &FieldText::FloatToText<T>, &FieldText::FloatByValueFromText<T>,
             static_cast<float (T::*)() const>(getter), static_cast<void (T::*)(float)>(setter)));
     }
+    template <typename G, typename S> static void AddIntField(const char* name, G getter, S setter)
+    {
+        using Get = int32_t (T::*)() const;
+        using Set = void (T::*)(int32_t);
+        T::AddField(MakeFieldDescriptor<T>(name, FieldKind::Plain, &FieldText::IntToText<T, Get>,
+                                           &FieldText::IntByValueFromText<T, Set>, static_cast<Get>(getter),
+                                           static_cast<Set>(setter)));
+    }
+    template <typename G, typename S> static void AddBoolField(const char* name, G getter, S setter)
+    {
+        T::AddField(MakeFieldDescriptor<T>(name, FieldKind::Bool, &FieldText::BoolToText<T>,
+                                           &FieldText::BoolFromText<T>, static_cast<bool (T::*)() const>(getter),
+                                           static_cast<void (T::*)(bool)>(setter)));
+    }
+    template <typename G, typename S> static void AddVec2Field(const char* name, G getter, S setter)
+    {
+        T::AddField(MakeFieldDescriptor<T>(name, FieldKind::Vec2, &FieldText::Vec2ToText<T>,
+                                           &FieldText::Vec2ByValueFromText<T>, static_cast<Vec2 (T::*)() const>(getter),
+                                           static_cast<void (T::*)(Vec2)>(setter)));
+    }
     template <typename G, typename S> static void AddUnsignedField(const char* name, G getter, S setter)
     {
         using Get = uint32_t (T::*)() const;
@@ -166,6 +188,34 @@ protected:
         T::AddField(MakeFieldDescriptor<T>(name, FieldKind::Plain, &FieldText::UIntToText<T, Get>,
                                            &FieldText::UIntByValueFromText<T, Set>, static_cast<Get>(getter),
                                            static_cast<Set>(setter)));
+    }
+
+    // Fields that are plain members read and written without side effects: the member's own
+    // getter and setter, made from its pointer, e.g. FloatMember<&T::Speed>("Speed").
+    template <auto M> using MemberType = std::remove_cvref_t<decltype(std::declval<T&>().*M)>;
+    template <auto M> MemberType<M> ValueOf() const { return static_cast<const T*>(this)->*M; }
+    template <auto M> void SetValueOf(MemberType<M> value) { Self()->*M = value; }
+    template <auto M> const MemberType<M>& RefOf() const { return static_cast<const T*>(this)->*M; }
+    template <auto M> void SetRefOf(const MemberType<M>& value) { Self()->*M = value; }
+    template <auto M> static void FloatMember(const char* name)
+    {
+        AddFloatField(name, &Scenario::template ValueOf<M>, &Scenario::template SetValueOf<M>);
+    }
+    template <auto M> static void IntMember(const char* name)
+    {
+        AddIntField(name, &Scenario::template ValueOf<M>, &Scenario::template SetValueOf<M>);
+    }
+    template <auto M> static void BoolMember(const char* name)
+    {
+        AddBoolField(name, &Scenario::template ValueOf<M>, &Scenario::template SetValueOf<M>);
+    }
+    template <auto M> static void Vec2Member(const char* name)
+    {
+        AddVec2Field(name, &Scenario::template ValueOf<M>, &Scenario::template SetValueOf<M>);
+    }
+    template <auto M> static void TextMember(const char* name)
+    {
+        AddTextField(name, &Scenario::template RefOf<M>, &Scenario::template SetRefOf<M>);
     }
 
     // Hooks of the class.
