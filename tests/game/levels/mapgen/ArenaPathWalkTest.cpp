@@ -309,7 +309,7 @@ TEST_F(ArenaPathWalk, ClosingCornersBeforeTheEndArePrintedByCase)
     {
         std::vector<TileDef> Extra;
         bool TurnLeft, TurnRight;
-        std::initializer_list<int> Draws;
+        std::vector<int> Draws;
         const char* Printed;
         std::vector<std::string> Names;
     };
@@ -334,7 +334,7 @@ TEST_F(ArenaPathWalk, ClosingCornersBeforeTheEndArePrintedByCase)
         ArenaWalkInput in = Along(PY, 1);
         in.Option.TurnLeft = c.TurnLeft;
         in.Option.TurnRight = c.TurnRight;
-        Queue() = c.Draws;
+        Queue().assign(c.Draws.begin(), c.Draws.end());
         platform::SetGameRandSource(&QueuedDraw);
         testing::internal::CaptureStdout();
         const ArenaWalkResult r = WalkArenaPath(set.Lists, in);
