@@ -166,8 +166,9 @@ TEST_F(SeahorseTest, DeathDropsAtFixedHeightWithoutEvents)
 {
     QueueDraws({0, 0});                                     // the drop rule: a temporary drop, the first
     QueueDrawSequence(400, [](int) { return 0; });          // the explosions' debris
-    LoadReadable(Source("1 1 1", "").replace(0, 12, "object Base\n  position 3 9 4"));
+    LoadReadable(Source("1 1 1", "").replace(0, 12, "object Base\n  position 3 9 4\n"));
     Step();
+    ASSERT_NE(Find<GenericHealth>("Seahorse"), nullptr);
     Find<GenericHealth>("Seahorse")->Health = 0.0f;
     Step();
     EXPECT_EQ(FindGameObject("Seahorse"), nullptr);
