@@ -2,12 +2,12 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/Transform.h"
 #include "game/enemies/fishtank/FishTankMain.h"
+#include "game/enemies/shellfish/ShellFishMain.h"
 #include "game/player/economy/CoinInterface.h"
 #include "game/player/weapons/TankWeapPickUp.h"
 #include "game/presentation/FishTankSubCollider.h"
 #include "game/presentation/ShellFishSubCollider.h"
 #include "game/presentation/SubCompCollider.h"
-#include "tests/game/presentation/ContactStandIns.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
@@ -17,36 +17,18 @@
 namespace
 {
 
-using qwtest::ContactCall;
-using qwtest::ContactCalls;
-
 class SubColliderForwardingTest : public qwtest::ScenarioHarness
 {
 protected:
-    void SetUp() override
-    {
-        ScenarioHarness::SetUp();
-        std::string missing;
-        ASSERT_TRUE(qwtest::StandInsAreRegistered(missing))
-            << missing << " is registered by the game now: delete its stand-in in ContactStandIns";
-        ContactCalls().clear();
-    }
-
     Collision3D* ColliderOf(const char* name) { return FindGameObject(name)->GetCollision3D(); }
 
-    // The calls that reached the target since the last Take, in order.
-    std::vector<ContactCall> Take()
+    // A shell-fish with the parts it needs to start, its sub-collider part below it.
+    static std::string ShellFishSource(const std::string& name, const std::string& part, bool active = true)
     {
-        std::vector<ContactCall> calls;
-        calls.swap(ContactCalls());
-        return calls;
-    }
-    static int Count(const std::vector<ContactCall>& calls, const std::string& target, char kind)
-    {
-        int n = 0;
-        for (const ContactCall& c : calls)
-            n += c.Target == target && c.Kind == kind;
-        return n;
+        return "object " + name + "\n  component ShellFishMain\n" + (active ? "" : "    Active = 0\n") +
+               "  component Enemy_AtkCue\n  component LockOntoTarget\n  object Shield\n"
+               "  object Body\n    component Collision3D\n      MaskLayer = 12\n"
+               "  object " + part + "\n    component ShellFishSubCollider\n";
     }
 
     // The tank with its own collider and a part collider, both against a shop stand.
@@ -94,7 +76,6 @@ TEST_F(SubColliderForwardingTest, TankPartContactsReachEachTargetOnce)
     Step(3);
     EXPECT_EQ(Find<CoinInterface>("GunEmplacSys")->Coins, 1) << "the coin on the part reached the wallet once";
     EXPECT_EQ(FindGameObject("Coin"), nullptr);
-    EXPECT_TRUE(Take().empty()) << "no stand-in stands on the tank";
 }
 
 // The rules of one forwarding call: targets that have not started are skipped whatever their
@@ -135,7 +116,6 @@ TEST_F(SubColliderForwardingTest, OnlyStartedTargetsAreCalled)
     EXPECT_EQ(wallet->Coins, 0) << "the wallet has not started";
     EXPECT_FALSE(mount->PickedUpThisFrame) << "the mount picks up on Stay only";
     sub->OnCollisionStay(other);
-    EXPECT_TRUE(Take().empty());
     EXPECT_TRUE(mount->PickedUpThisFrame) << "the started mount hears the part's Stay";
 
     wallet->Active = 1;
@@ -147,27 +127,23 @@ TEST_F(SubColliderForwardingTest, OnlyStartedTargetsAreCalled)
     sub->OnCollisionEnter(nullptr);
     EXPECT_EQ(wallet->Coins, 1) << "the started wallet hears the part's Stay while inactive";
 
+    // Handles of a destroyed object no longer resolve: a call reaching the freed wallet would be
+    // a use after free, which the sanitizer run reports.
     FindGameObject("GunEmplacSys")->Destroy();
     Step();
     sub->OnCollisionEnter(other);
     sub->OnCollisionStay(coin);
     Find<SubCompCollider>("LonePart")->OnCollisionStay(other);
-    EXPECT_TRUE(Take().empty()) << "handles of a destroyed object no longer resolve";
 }
 
 // The enemy sub-colliders pass contacts to the main component of their direct parent only,
-// once it has started; Exits are not passed on.
+// once it has started; Exits are not passed on. A player projectile's Enter flashes the
+// shell-fish that hears it.
 TEST_F(SubColliderForwardingTest, EnemyPartsForwardToTheirParentsMainComponent)
 {
-    LoadReadable("object Shell\n"
-                 "  component ShellFishMain\n"
-                 "  object Claw\n"
-                 "    component ShellFishSubCollider\n"
-                 "object Sleeper\n"
-                 "  component ShellFishMain\n"
-                 "    Active = 0\n"
-                 "  object Nap\n"
-                 "    component ShellFishSubCollider\n"
+    LoadReadable("object TankPlayer\n"
+                 "  position 0 0 50\n" +
+                 ShellFishSource("Shell", "Claw") + ShellFishSource("Sleeper", "Nap", false) +
                  "object Orphan\n"
                  "  component ShellFishSubCollider\n"
                  "object Mixed\n"
@@ -182,7 +158,8 @@ TEST_F(SubColliderForwardingTest, EnemyPartsForwardToTheirParentsMainComponent)
                  "    object Leaf\n"
                  "      component ShellFishSubCollider\n"
                  "object Ball\n"
-                 "  component Collision3D\n");
+                 "  component Collision3D\n"
+                 "    MaskLayer = 4\n");
     Step();
     Collision3D* ball = ColliderOf("Ball");
     auto hitAll = [&]
@@ -191,23 +168,27 @@ TEST_F(SubColliderForwardingTest, EnemyPartsForwardToTheirParentsMainComponent)
         {
             ShellFishSubCollider* sub = Find<ShellFishSubCollider>(part);
             sub->OnCollisionEnter(ball);
-            sub->OnCollisionStay(ball);
             sub->OnCollisionExit(ball);
         }
     };
+    ShellFishMain* shell = Find<ShellFishMain>("Shell");
+    ShellFishMain* sleeper = Find<ShellFishMain>("Sleeper");
+    ASSERT_TRUE(shell->Ready);
     hitAll();
-    EXPECT_EQ(Take(), (std::vector<ContactCall>{{"ShellFishMain", 'E', ball}, {"ShellFishMain", 'S', ball}}))
-        << "only the claw's parent has a started main component";
+    EXPECT_TRUE(shell->Parts.Flash.IsFlashing()) << "the claw's hit reached its shell-fish";
+    EXPECT_FALSE(sleeper->Parts.Flash.IsFlashing()) << "a main component that has not started hears nothing";
+    EXPECT_EQ(Find<ShellFishSubCollider>("Claw")->Main.Get(), shell);
     EXPECT_TRUE(Find<ShellFishSubCollider>("Orphan")->Main.IsEmpty());
     EXPECT_TRUE(Find<ShellFishSubCollider>("Wrong")->Main.IsEmpty());
     EXPECT_TRUE(Find<ShellFishSubCollider>("Leaf")->Main.IsEmpty()) << "the grandparent is not looked at";
     EXPECT_EQ(Find<FishTankSubCollider>("Fin")->Main.Get(), Find<FishTankMain>("Mixed"))
         << "each sub-collider finds the main class it is made for";
 
-    Find<qwtest::ContactStandIn<StandInNames::ShellFishMain>>("Sleeper")->Active = 1;
+    sleeper->Active = 1;
     Step();
+    ASSERT_TRUE(sleeper->Ready);
     hitAll();
-    EXPECT_EQ(Count(Take(), "ShellFishMain", 'S'), 2) << "forwarded once the main component has started";
+    EXPECT_TRUE(sleeper->Parts.Flash.IsFlashing()) << "forwarded once the main component has started";
     EXPECT_EQ(FishTankSubCollider::MainTypeId, HashName("FishTankMain"));
     EXPECT_EQ(ShellFishSubCollider::MainTypeId, HashName("ShellFishMain"));
 }

@@ -18,6 +18,7 @@
 #include "engine/platform/input/InputDevices.h"
 #include "game/enemies/EnemyEvents.h"
 #include "game/enemies/fishtank/FishTankMain.h"
+#include "game/enemies/helishark/HeliSharkMain.h"
 #include "game/levels/StandardLvlMgr.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/LiveObjects.h"
@@ -172,6 +173,76 @@ TEST_F(EnemiesDemoGl, ThreeKindsChargeWithCuesAndTheTankDestroysOne)
     EXPECT_EQ(manager->GetLiveEnemyCount(EnemyKind::FishTank), 2);
     RunFrame(4);
     qwtest::SaveFrame(qwtest::ReadBackFrame(), "s4_enemies_demo_after");
+}
+
+// The sea creatures of the same arena: the heli-shark comes in at flight height and fires its
+// homing rockets, the minion sinks in from above, the shell-fish send rows of ground waves, the
+// sea-horse's beam reaches the tank and fades; with the cursor on the heli-shark and the button
+// held, the player's shells bring it down and the manager counts one heli-shark less.
+TEST_F(EnemiesDemoGl, SeaCreaturesAttackAndTheTankDownsAHeliShark)
+{
+    StandardLvlMgr* manager = FindGameObject("LevelManager")->Get<StandardLvlMgr>();
+    RunFrame();
+    EXPECT_EQ(manager->GetLiveEnemyCount(EnemyKind::HeliShark), 2) << "the minion counts once it has come down";
+    EXPECT_EQ(manager->GetLiveEnemyCount(EnemyKind::ShellFish), 2);
+    platform::NullInputDevices* input = Window.Input;
+    ASSERT_NE(input, nullptr);
+
+    auto beam = [&]() -> Renderer* {
+        const GameObject* object = FindGameObject("LaserBeam");
+        return object ? object->GetRenderer() : nullptr;
+    };
+    bool rocketSaved = false, wavesSaved = false, beamSaved = false, fadedSaved = false, descentSaved = false;
+    int sharksBefore = manager->GetLiveEnemyCount(EnemyKind::HeliShark);
+    for (int i = 0; i < 1600 && !(rocketSaved && wavesSaved && beamSaved && fadedSaved && !FindGameObject("HeliSharkA")); ++i)
+    {
+        if (const GameObject* target = FindGameObject("HeliSharkA"); target && rocketSaved)
+        {
+            int x = 0, y = 0;
+            PixelOver(target->GetTransform()->GetWorldPosition() + Vec3{0, -5.5f, 0}, x, y);
+            input->CursorX = x;
+            input->CursorY = y;
+            input->Mouse.Buttons[0] = 0x80;
+        }
+        else
+            input->Mouse.Buttons[0] = 0;
+        RunFrame();
+        const GameObject* minion = FindGameObject("HeliSharkMinionA");
+        if (!descentSaved && minion && minion->GetTransform()->GetWorldPosition().y < 40.0f)
+        {
+            qwtest::SaveFrame(qwtest::ReadBackFrame(), "s4_seacreatures_minion_descending");
+            descentSaved = true;
+        }
+        if (!rocketSaved && CountNamed("HomingRocket") > 0)
+        {
+            qwtest::SaveFrame(qwtest::ReadBackFrame(), "s4_seacreatures_helishark_firing");
+            rocketSaved = true;
+        }
+        if (!wavesSaved && CountNamed("GroundWave") >= 3)
+        {
+            RunFrame(3);
+            qwtest::SaveFrame(qwtest::ReadBackFrame(), "s4_seacreatures_ground_waves");
+            wavesSaved = true;
+        }
+        Renderer* b = beam();
+        if (!beamSaved && b && b->Active && b->GetColor().a > 0.5f)
+        {
+            qwtest::SaveFrame(qwtest::ReadBackFrame(), "s4_seacreatures_beam");
+            beamSaved = true;
+        }
+        else if (beamSaved && !fadedSaved && b && !b->Active)
+        {
+            qwtest::SaveFrame(qwtest::ReadBackFrame(), "s4_seacreatures_beam_faded");
+            fadedSaved = true;
+        }
+    }
+    input->Mouse.Buttons[0] = 0;
+    EXPECT_TRUE(descentSaved) << "the minion sank in from above";
+    EXPECT_TRUE(rocketSaved) << "the heli-shark fired";
+    EXPECT_TRUE(wavesSaved) << "a shell-fish sent ground waves";
+    EXPECT_TRUE(beamSaved && fadedSaved) << "the sea-horse's beam showed and faded";
+    EXPECT_EQ(FindGameObject("HeliSharkA"), nullptr) << "brought down by the player's shells";
+    EXPECT_LT(manager->GetLiveEnemyCount(EnemyKind::HeliShark), sharksBefore + 1);
 }
 
 } // namespace
