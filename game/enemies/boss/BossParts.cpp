@@ -1,5 +1,6 @@
 #include "game/enemies/boss/BossParts.h"
 
+#include "engine/app/Engine.h"
 #include "engine/core/objects/TransformSystem.h"
 #include "engine/graphics/particles/ParticleSystem.h"
 #include "engine/graphics/render/Renderer.h"
@@ -40,10 +41,25 @@ CompHandle<Audio> AudioBelow(const Transform* start, const std::string& name)
     return CompHandle<Audio>(object ? object->GetAudio() : nullptr);
 }
 
+Vec3 WorldPositionNow(Transform* t)
+{
+    if (!t)
+        return Vec3();
+    if (Engine* engine = Engine::Instance())
+        engine->Transforms.UpdateWorldMatrixNow(t);
+    return t->GetWorldPosition();
+}
+
 void PlaceAt(GameObject* object, const Vec3& worldPoint)
 {
-    if (Transform* t = object ? object->GetTransform() : nullptr)
-        t->SetWorldPosition(worldPoint);
+    Transform* t = object ? object->GetTransform() : nullptr;
+    if (!t)
+        return;
+    // A parent placed in this very frame (a rocket's root) has not been through a transform
+    // pass; its child would land off by the parent's move.
+    if (Transform* parent = t->GetParent())
+        WorldPositionNow(parent);
+    t->SetWorldPosition(worldPoint);
 }
 
 void PlaceAt(GameObject* object, const Quaternion& rotation, const Vec3& worldPoint)
@@ -51,7 +67,7 @@ void PlaceAt(GameObject* object, const Quaternion& rotation, const Vec3& worldPo
     if (Transform* t = object ? object->GetTransform() : nullptr)
     {
         t->SetRotation(rotation);
-        t->SetWorldPosition(worldPoint);
+        PlaceAt(object, worldPoint);
     }
 }
 

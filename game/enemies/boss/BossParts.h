@@ -30,6 +30,10 @@ template <typename T> CompHandle<T> ComponentBelow(const Transform* start, const
     return CompHandle<T>(object ? object->Get<T>() : nullptr);
 }
 
+// The world position with the transform's World (and its ancestors') brought up to date first:
+// parts read at start-up may not have been through a transform pass yet.
+Vec3 WorldPositionNow(Transform* t);
+
 // The object's root placed at the world point (rotation kept).
 void PlaceAt(GameObject* object, const Vec3& worldPoint);
 // The object's root placed at the world point with the rotation as its own.

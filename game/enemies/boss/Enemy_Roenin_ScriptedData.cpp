@@ -9,21 +9,22 @@
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/platform/system/Random.h"
 #include "game/enemies/boss/BossHeading.h"
+#include "game/enemies/boss/BossParts.h"
 #include "game/scenarios/LevelEvent.h"
 
 REGISTER_COMPONENT(Enemy_Roenin_ScriptedData);
 
 namespace
 {
-BossSpot ReadSpot(const Transform& spot)
+BossSpot ReadSpot(Transform& spot)
 {
     BossSpot out;
-    out.Position = spot.GetWorldPosition();
+    out.Position = BossParts::WorldPositionNow(&spot);
     auto find = [&spot](const char* name) { return spot.FindChild(name); };
     auto placeOf = [&](const char* name)
     {
-        const Transform* t = find(name);
-        return t ? t->GetWorldPosition() : out.Position;
+        Transform* t = find(name);
+        return t ? BossParts::WorldPositionNow(t) : out.Position;
     };
     if (const Transform* left = find("SpotLeft"))
         out.SpotLeft = GameObjectHandle(left->GetOwner());
@@ -31,8 +32,8 @@ BossSpot ReadSpot(const Transform& spot)
         out.SpotRight = GameObjectHandle(right->GetOwner());
     out.SpawnLoc1 = placeOf("SpawnLoc1");
     out.SpawnLoc2 = placeOf("SpawnLoc2");
-    if (const Transform* look = find("InitialLookAt"))
-        LevelHeadingAlong(look->GetWorldPosition() - out.Position, out.Rotation);
+    if (Transform* look = find("InitialLookAt"))
+        LevelHeadingAlong(BossParts::WorldPositionNow(look) - out.Position, out.Rotation);
     return out;
 }
 } // namespace
@@ -45,7 +46,7 @@ void Enemy_Roenin_ScriptedData::Init()
     const Transform* own = owner ? owner->GetTransform() : nullptr;
     if (own)
         for (int32_t i = 0; i < static_cast<int32_t>(own->GetChildren().size()); ++i)
-            if (const Transform* child = own->GetChild(i))
+            if (Transform* child = own->GetChild(i))
                 Spots.push_back(ReadSpot(*child));
     LastSpot = static_cast<int32_t>(Spots.size());
     Subscription.Reset(MakeCallbackCell<Enemy_Roenin_ScriptedData>(this, &Enemy_Roenin_ScriptedData::OnSpawnLimitEvent));
