@@ -110,7 +110,9 @@ void Enemy_Roenin_Main::EnterDescend()
         Spot = arena->PickSpot();
     if (Transform* own = Own.Get())
     {
-        own->SetWorldPosition(Vec3{Spot.Position.x, own->GetWorldPosition().y, Spot.Position.z});
+        // The height as of this frame's climb, not the last transform pass, so the boss does not
+        // drop by one frame's rise when it is moved over the spot.
+        own->SetWorldPosition(Vec3{Spot.Position.x, BossParts::WorldPositionNow(own).y, Spot.Position.z});
         SetPitch(UpperBody, 0.0f);
         own->SetRotation(Spot.Rotation);
     }
