@@ -23,7 +23,7 @@ const std::set<std::string> GameClasses = {
     "TankDefensePickUp", "TankDestruction", "TankHoldItem", "TankOrientation", "TankPickUpInterface",
     "TankWeapPickUp", "WeapHolderAnimation", "WeapPickUp_UIDesc", "WeapSHLaser", "Weap_Drop", "Weap_PickUp",
     "Weap_PickUp_HRocketAddOn", "BossSeahorseMain", "DamageAOESphere", "DamageStat", "EH_LaserGround",
-    "Enemy_AtkCue", "Enemy_BufFishMain", "Enemy_Roenin_Gun", "Enemy_Roenin_HpGUI", "Enemy_Roenin_Laser",
+    "BossDemoActivator", "Enemy_AtkCue", "Enemy_BufFishMain", "Enemy_Roenin_Gun", "Enemy_Roenin_HpGUI", "Enemy_Roenin_Laser",
     "Enemy_Roenin_Main", "Enemy_Roenin_Rocket", "Enemy_Roenin_Rocketpod", "Enemy_Roenin_ScriptedData",
     "Enemy_SFRed_AtkCue", "Enemy_Special_MedBot", "Explosion_Debris", "Explosion_RingSphere",
     "FishTankDestruct", "FishTankMain", "FishTankRedMain", "FishTankRedSubCollider", "FishTankRedWeap",
@@ -61,7 +61,7 @@ const std::set<std::string> GameClasses = {
 
 TEST(Registration, EveryRegisteredClassIsAGameClassUnderTheHashOfItsName)
 {
-    ASSERT_EQ(GameClasses.size(), 214u);
+    ASSERT_EQ(GameClasses.size(), 215u);
     std::set<std::string> registered;
     for (const auto& [id, info] : ComponentRegistry::Entries())
     {
