@@ -65,6 +65,8 @@ std::vector<LyricLine> ParseLyrics(std::string_view text)
             break;
         std::string rest;
         std::getline(in, rest);
+        if (!rest.empty() && rest.back() == '\r')
+            rest.pop_back();
         if (rest.size() > MaxLyricText)
             rest.resize(MaxLyricText);
         lines.push_back({hold, rest});
