@@ -127,6 +127,8 @@ TEST_F(TankDestructionTest, NonPlayerKeepsItsPartsAndOnlyQueuesItsEnd)
 TEST_F(TankDestructionTest, ScatterStaysWithinTheRadiusOfTheTank)
 {
     LoadTank("    ObjRadius = 10\n", false);
+    // The smoke's particles draw from the generator too; only the scatter's draws are given here.
+    engine->Particles.Paused = true;
     for (int draw : {0, 32767})
     {
         SCOPED_TRACE(draw);

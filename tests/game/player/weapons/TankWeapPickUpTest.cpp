@@ -57,6 +57,9 @@ protected:
     void SetUp() override
     {
         ScenarioHarness::SetUp();
+        // The explosions' particles draw from the generator too; these tests count only the
+        // draws of the mount, so the emitters stand still.
+        engine->Particles.Paused = true;
         engine->Collisions.SetLayerPair(3, 8);
         ASSERT_TRUE(PrefabCache::Preload("Weap_RocketPod"));
         ASSERT_TRUE(PrefabCache::Preload("Expl_Small"));
