@@ -10,6 +10,12 @@
 // same view drawn by a plain per-object renderer that binds and draws every cube on its own in
 // the shadow pass and in the main pass. The figures are printed beside the goal: the instanced
 // frame of 10 000 cubes in at most half the per-object time.
+//
+// The yardstick (built when Irrlicht 1.8 is there): 1, 1 000 and 10 000 lit cubes of one mesh, one
+// directional light and no shadows at 1280x720, drawn by our engine and by Irrlicht in alternating
+// runs in one process, each frame timed whole (draw, swap and finish); ours/Irrlicht is printed
+// beside its goal (at most 0.8 at 1 000 cubes, 0.4 at 10 000). The floor: a bare clear and swap of
+// our window, against which our empty frame (a camera and a light) should take at most 1.3 times.
 
 #include "engine/core/audio/AudioSystem.h"
 #include "engine/core/settings/DisplaySettings.h"
@@ -21,6 +27,7 @@
 #include "engine/platform/window/WindowHost.h"
 
 #include <benchmark/benchmark.h>
+#include <SDL.h>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -30,6 +37,12 @@
 #include <memory>
 #include <string>
 #include <vector>
+
+#if QW_HAVE_IRRLICHT
+#include "bench/PeerCubeScene.h"
+#endif
+// Last: the X headers behind it define words such as None and Bool.
+#include <epoxy/glx.h>
 
 namespace
 {
@@ -265,6 +278,167 @@ void BM_GlFramePerObject(benchmark::State& state)
     Bench().Stop();
 }
 
+// The yardstick's scene: cubes of one mesh in a square grid on the ground, all in view of a camera
+// looking down at kViewPitch degrees; one directional light, no shadows.
+constexpr float kViewPitch = 40.0f;
+constexpr float kCubeSpacing = 1.6f;
+constexpr int kYardstickRounds = 6;
+constexpr int kYardstickFrames = 20;
+constexpr float kSunPitch = 50.0f, kSunYaw = 30.0f;
+
+struct GridView
+{
+    int Side = 1;
+    float Half = 0.0f;
+    Vec3 Eye;
+};
+
+GridView GridFor(int count)
+{
+    GridView view;
+    view.Side = int(std::ceil(std::sqrt(double(count))));
+    view.Half = view.Side * kCubeSpacing * 0.5f;
+    view.Eye = {0, view.Half * 1.1f + 8.0f, -view.Half * 1.2f - 6.0f};
+    return view;
+}
+
+Vec3 GridCell(const GridView& view, int i)
+{
+    return {float(i % view.Side) * kCubeSpacing - view.Half, 0.5f, float(i / view.Side) * kCubeSpacing - view.Half};
+}
+
+bool PlainCubeScene(int count)
+{
+    BenchEngine& bench = Bench();
+    if (!bench.Start(true))
+        return false;
+    const GridView view = GridFor(count);
+    GameObject* camera = bench.Object("Camera", view.Eye);
+    camera->AddComponent(Camera::ClassTypeId);
+    camera->GetTransform()->SetEulerDegrees(kViewPitch, 0, 0);
+    GameObject* sun = bench.Object("Sun", {});
+    sun->AddComponent(Light::ClassTypeId);
+    sun->GetTransform()->SetEulerDegrees(kSunPitch, kSunYaw, 0);
+    for (int i = 0; i < count; ++i)
+    {
+        Renderer* r = bench.Cube(GridCell(view, i), "Box", int32_t(ShaderType::ColorDiffuse));
+        r->RenderData.ShadowFlags = 0;
+    }
+    bench.Instance->Frame();
+    bench.Instance->Frame();
+    return true;
+}
+
+// Our window's context made current again after another library's: SDL skips the call when it
+// believes its context is still current, so it is let go first.
+struct OurContext
+{
+    SDL_Window* Window = SDL_GL_GetCurrentWindow();
+    SDL_GLContext Context = SDL_GL_GetCurrentContext();
+    void Use() const
+    {
+        SDL_GL_MakeCurrent(Window, nullptr);
+        SDL_GL_MakeCurrent(Window, Context);
+    }
+};
+
+double SecondsOf(int frames, void (*frame)())
+{
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (int f = 0; f < frames; ++f)
+        frame();
+    glFinish();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void OurFrame()
+{
+    Bench().Instance->Frame();
+}
+
+#if QW_HAVE_IRRLICHT
+// Ours and Irrlicht's frames of the same scene in alternating runs; the manual time is ours.
+void BM_GlYardstick(benchmark::State& state)
+{
+    const int count = int(state.range(0));
+    if (!PlainCubeScene(count))
+        return state.SkipWithError("no display");
+    const OurContext ours;
+    const GridView view = GridFor(count);
+    std::vector<float> cells;
+    for (int i = 0; i < count; ++i)
+    {
+        const Vec3 at = GridCell(view, i);
+        cells.insert(cells.end(), {at.x, at.y, at.z});
+    }
+    const float pitch = kViewPitch * 3.14159265f / 180.0f;
+    const float eye[3] = {view.Eye.x, view.Eye.y, view.Eye.z}, forward[3] = {0, -std::sin(pitch), std::cos(pitch)};
+    const float sun[3] = {kSunPitch, kSunYaw, 0};
+    if (!PeerCubeScene::Start(cells.data(), count, eye, forward, sun, Camera::DefaultFieldOfView,
+                              Camera::DefaultNearClip, Camera::DefaultFarClip))
+    {
+        ours.Use();
+        Bench().Stop();
+        return state.SkipWithError("no Irrlicht OpenGL device");
+    }
+    double ourSeconds = 0, peerSeconds = 0;
+    for (auto _ : state)
+    {
+        double mine = 0;
+        for (int round = 0; round < kYardstickRounds; ++round)
+        {
+            ours.Use();
+            mine += SecondsOf(kYardstickFrames, OurFrame);
+            PeerCubeScene::Use();
+            peerSeconds += SecondsOf(kYardstickFrames, PeerCubeScene::Frame);
+        }
+        ourSeconds += mine;
+        state.SetIterationTime(mine / (kYardstickRounds * kYardstickFrames));
+    }
+    state.counters["draw_calls"] = Graphics::DrawCount;
+    state.counters["peer_ms"] = 1000.0 * peerSeconds / double(state.iterations() * kYardstickRounds * kYardstickFrames);
+    state.counters["ratio"] = peerSeconds > 0 ? ourSeconds / peerSeconds : 0.0;
+    PeerCubeScene::Stop();
+    ours.Use();
+    Bench().Stop();
+}
+BENCHMARK(BM_GlYardstick)->Arg(1)->Arg(1000)->Arg(10000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+#endif
+
+// The floor: the bare clear and swap of our window, in alternating runs with our empty frame (a
+// camera and a light); the manual time is the empty frame's.
+void BareClearAndSwap()
+{
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1280, 720);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+}
+
+void BM_GlEmptyFrameOverFloor(benchmark::State& state)
+{
+    if (!PlainCubeScene(0))
+        return state.SkipWithError("no display");
+    double ourSeconds = 0, floorSeconds = 0;
+    for (auto _ : state)
+    {
+        double mine = 0;
+        for (int round = 0; round < kYardstickRounds; ++round)
+        {
+            mine += SecondsOf(kYardstickFrames, OurFrame);
+            floorSeconds += SecondsOf(kYardstickFrames, BareClearAndSwap);
+        }
+        ourSeconds += mine;
+        state.SetIterationTime(mine / (kYardstickRounds * kYardstickFrames));
+    }
+    state.counters["floor_ms"] = 1000.0 * floorSeconds / double(state.iterations() * kYardstickRounds * kYardstickFrames);
+    state.counters["ratio"] = floorSeconds > 0 ? ourSeconds / floorSeconds : 0.0;
+    Bench().Stop();
+}
+BENCHMARK(BM_GlEmptyFrameOverFloor)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
 BENCHMARK(BM_RenderSystemFrame10000Renderers20Meshes)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GlWholeFrameInstanced)
     ->Arg(1000)
@@ -286,11 +460,14 @@ public:
                 auto draws = run.counters.find("draw_calls");
                 if (draws != run.counters.end())
                     Draws[run.benchmark_name()] = draws->second.value;
+                for (const auto& [key, counter] : run.counters)
+                    Counters[run.benchmark_name()][key] = counter.value;
             }
         ConsoleReporter::ReportRuns(runs);
     }
     std::map<std::string, double> Times;
     std::map<std::string, double> Draws;
+    std::map<std::string, std::map<std::string, double>> Counters;
 };
 
 } // namespace
@@ -321,6 +498,24 @@ int main(int argc, char** argv)
     if (instanced > 0 && plain > 0)
         std::printf("10 000 cubes: instanced %.1f ms against %.1f ms per object (%.0f %%); goal at most 50 %%: %s\n",
                     instanced, plain, 100.0 * instanced / plain, instanced <= 0.5 * plain ? "met" : "NOT met");
+    // Ours over the peer's (or the floor's) time, against its goal.
+    auto ratio = [&](const std::string& name, const char* what, const char* other, double goal)
+    {
+        auto t = reporter.Times.find(name);
+        if (t == reporter.Times.end())
+            return;
+        auto& c = reporter.Counters[name];
+        const double theirs = c.count("peer_ms") ? c["peer_ms"] : c["floor_ms"];
+        std::printf("%s: ours %.2f ms, %s %.2f ms, ours/%s %.2f", what, t->second, other, theirs, other, c["ratio"]);
+        if (goal > 0)
+            std::printf("; goal at most %.1f: %s", goal, c["ratio"] <= goal ? "met" : "NOT met");
+        std::printf("\n");
+    };
+    ratio("BM_GlYardstick/1/iterations:2/manual_time", "Yardstick, 1 cube", "Irrlicht", 0);
+    ratio("BM_GlYardstick/1000/iterations:2/manual_time", "Yardstick, 1 000 cubes", "Irrlicht", 0.8);
+    ratio("BM_GlYardstick/10000/iterations:2/manual_time", "Yardstick, 10 000 cubes", "Irrlicht", 0.4);
+    ratio("BM_GlEmptyFrameOverFloor/iterations:3/manual_time", "Empty frame against a bare clear and swap", "floor",
+          1.3);
     benchmark::Shutdown();
     return 0;
 }

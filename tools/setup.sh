@@ -12,7 +12,7 @@ packages=(
   libsdl2-dev libepoxy-dev libx11-dev glslang-dev glslang-tools libspirv-cross-c-shared-dev
   libassimp-dev libopenal-dev libsndfile1-dev libstb-dev libfreetype-dev fonts-dejavu-core
   libgl1-mesa-dri xvfb xauth xdotool x11-utils
-  googletest libgtest-dev libbenchmark-dev libtinyobjloader-dev libbullet-dev
+  googletest libgtest-dev libbenchmark-dev libtinyobjloader-dev libbullet-dev libirrlicht-dev
 )
 sudo=""
 [ "$(id -u)" -ne 0 ] && sudo=sudo

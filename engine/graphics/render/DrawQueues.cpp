@@ -186,27 +186,37 @@ void Graphics::Submit(const Matrix4& world, int32_t row, int32_t mesh, const Ren
     item.BoneNormalMatrices = data.BoneNormalMatrices;
     item.BoneMatrices = data.BoneMatrices;
 
+    const bool cull = Culling && !data.BoneMatrices && type != int32_t(ShaderType::Skinned);
+    const bool seen = !cull || !ViewCull.Outside(world, entry->Centre, entry->HalfExtents);
+    const auto lit = [&] { return !cull || !ShadowCull.Outside(world, entry->Centre, entry->HalfExtents); };
     DrawQueueLists& lists = Resources.Queues[queue];
     if (!ShadowLight)
     {
-        lists.Main.push_back(item);
+        if (seen)
+            lists.Main.push_back(item);
         return;
     }
     switch (data.ShadowFlags)
     {
     case ShadowCastBits:
-        lists.Casters.push_back(item);
-        lists.Main.push_back(item);
+        if (lit())
+            lists.Casters.push_back(item);
+        if (seen)
+            lists.Main.push_back(item);
         break;
     case ShadowReceiveBits:
-        lists.Receivers.push_back(item);
+        if (seen)
+            lists.Receivers.push_back(item);
         break;
     case ShadowCastBits | ShadowReceiveBits:
-        lists.Casters.push_back(item);
-        lists.Receivers.push_back(item);
+        if (lit())
+            lists.Casters.push_back(item);
+        if (seen)
+            lists.Receivers.push_back(item);
         break;
     default:
-        lists.Main.push_back(item);
+        if (seen)
+            lists.Main.push_back(item);
         break;
     }
 }
@@ -229,6 +239,8 @@ void Graphics::DrawQueue(int32_t queue)
 
 void Graphics::DrawOverlayQueue()
 {
+    if (Resources.Queues[0].Main.empty())
+        return;
     if (!Resources.Programs.empty())
         BindPixelProgram(Resources.Programs[0].Main.DeviceIndex);
     WalkList(Resources.Queues[0].Main, ListKind::Overlay);

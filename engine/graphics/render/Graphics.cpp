@@ -10,6 +10,9 @@ TextureCache Graphics::Textures{Graphics::Device};
 RenderResources Graphics::Resources;
 std::unique_ptr<uint8_t[]> Graphics::Scratch;
 PrimitiveHandles Graphics::Primitives;
+bool Graphics::Culling = false;
+CullFrustum Graphics::ViewCull;
+CullFrustum Graphics::ShadowCull;
 
 bool Graphics::Init(platform::WindowHost& window)
 {
@@ -72,6 +75,9 @@ void Graphics::BeginFrame()
     DrawCount = 0;
     Device.SetScreenMatrix(DisplaySettings::Width, DisplaySettings::Height);
     Device.BeginFrame();
+    ViewCull = CullFrustum::FromClipMatrix(Device.ViewData.ViewProjection);
+    ShadowCull = CullFrustum::FromClipMatrix(Device.ViewData.LightViewProjection);
+    Culling = true;
 }
 
 bool Graphics::LoadTexture(const char* name, int32_t& outIndex, int32_t mode)
@@ -94,6 +100,7 @@ void Graphics::ReleaseSceneResources()
 void Graphics::Present()
 {
     ShadowLight = 0;
+    Culling = false;
     if (platform::GpuDevice* gpu = Device.Gpu())
         gpu->Present();
     for (int32_t queue = 0; queue < DrawQueueCount; ++queue)

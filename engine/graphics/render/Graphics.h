@@ -5,6 +5,7 @@
 #include "engine/base/math/Vec2.h"
 #include "engine/base/math/Vec3.h"
 #include "engine/graphics/device/GraphicsDevice.h"
+#include "engine/graphics/render/CullFrustum.h"
 #include "engine/graphics/render/RenderData.h"
 #include "engine/graphics/render/RenderResources.h"
 #include "engine/graphics/textures/TextureCache.h"
@@ -87,6 +88,10 @@ public:
     // table) or a queue outside 0..2 queue nothing; a texture index outside the table shows the
     // default texture; blend and depth states outside their tables use entry 0. The world matrix
     // is kept by address and must stay valid until the queue is drawn.
+    // Between BeginFrame and Present an item whose mesh bounds lie wholly outside the camera's
+    // view enters neither the main list nor the receivers, and one wholly outside the shadow
+    // camera's box not the casters. Skinned items are never dropped: their bounds are of the rest
+    // pose.
     static void Submit(const Matrix4& world, int32_t row, int32_t mesh, const RenderData& data, int32_t queue);
     // The renderer's mesh and settings with its owner's world matrix, on queue 0; nothing for a
     // renderer whose owner has no transform.
@@ -104,6 +109,11 @@ public:
     static void FlushInstances(const ShaderProgram& program, const VertexVariant& variant);
 
     static uint32_t DrawCount; // draw calls since BeginFrame
+    // The views this frame draws with, as uploaded by BeginFrame (the shadow camera's of the frame
+    // before, as the programs see it).
+    static bool Culling;
+    static CullFrustum ViewCull;
+    static CullFrustum ShadowCull;
     static PrimitiveHandles Primitives;
     // Scene unload: the light lists, the device's scene resources, the texture table and the
     // model rows.

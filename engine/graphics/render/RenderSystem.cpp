@@ -116,10 +116,14 @@ void RenderSystem::Update(float)
         Graphics::Submit(*entry.World, renderer.Mesh.Row, renderer.Mesh.Mesh, renderer.RenderData, 2);
     }
 
-    Graphics::BeginShadowPass();
-    Graphics::SetRasterState(RasterNoCull);
-    for (int32_t queue = 0; queue < DrawQueueCount; ++queue)
-        Graphics::DrawShadowCasters(queue);
+    // Without a shadow light no program reads the shadow map, so it is neither cleared nor drawn.
+    if (Graphics::ShadowLight)
+    {
+        Graphics::BeginShadowPass();
+        Graphics::SetRasterState(RasterNoCull);
+        for (int32_t queue = 0; queue < DrawQueueCount; ++queue)
+            Graphics::DrawShadowCasters(queue);
+    }
     Graphics::SetRasterState(RasterDefault);
     Graphics::BeginMainPass();
     Graphics::DrawQueue(0);

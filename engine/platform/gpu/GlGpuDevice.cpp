@@ -255,6 +255,10 @@ private:
     }
 
     bool MakeSwapChain(int width, int height);
+    void ChoosePresentPath();
+    void DrawToWindow(bool on);
+    void ApplyViewport();
+    bool IsMainDepth(uint32_t id, const TextureDesc& desc) const;
     void AttachDepth(GLuint framebuffer, GLuint& attached, uint32_t depth);
     void ApplyRaster(const RasterDesc& desc);
     void ApplyBlend(const BlendDesc& desc);
@@ -281,6 +285,16 @@ private:
     int SwapWidth = 0;
     int SwapHeight = 0;
     bool TargetBound = false;
+    // Where the window's drawable has the swap chain's size, the frame is drawn straight into the
+    // window (its own depth buffer standing in for the main depth texture) and Present only swaps;
+    // a drawable of another size gets the scaled copy.
+    bool Direct = false;
+    bool WindowBound = false;   // the window's framebuffer is the draw target
+    uint32_t MainDepthId = 0;   // the depth texture last bound with the back buffer
+    bool BackBufferBound = false;
+    bool WindowWithoutDepth = false;
+    DepthStencilDesc CurrentDepth;
+    GpuViewport Viewport;       // as given, rows from the top
 
     GLuint Pipeline = 0;
     GLuint EmptyVao = 0;
@@ -374,13 +388,60 @@ bool GlGpuDevice::MakeSwapChain(int width, int height)
     SwapColour = colour;
     SwapWidth = width;
     SwapHeight = height;
+    ChoosePresentPath();
     return true;
+}
+
+void GlGpuDevice::ChoosePresentPath()
+{
+    int drawableWidth = 0, drawableHeight = 0;
+    SDL_GL_GetDrawableSize(Window, &drawableWidth, &drawableHeight);
+    const bool direct = drawableWidth == SwapWidth && drawableHeight == SwapHeight;
+    if (direct == Direct)
+        return;
+    Direct = direct;
+    // A bound back buffer moves to the other path's target.
+    if (BackBufferBound)
+        SetRenderTargets(true, {MainDepthId});
+}
+
+// The window's rows run from the bottom, so drawing there takes the lower-left clip origin and a
+// viewport counted from the bottom; the winding is judged in NDC either way.
+void GlGpuDevice::DrawToWindow(bool on)
+{
+    if (on == WindowBound)
+        return;
+    WindowBound = on;
+    glClipControl(on ? GL_LOWER_LEFT : GL_UPPER_LEFT, GL_ZERO_TO_ONE);
+    ApplyViewport();
+}
+
+void GlGpuDevice::ApplyViewport()
+{
+    const float y = WindowBound ? float(SwapHeight) - Viewport.Y - Viewport.Height : Viewport.Y;
+    glViewportIndexedf(0, Viewport.X, y, Viewport.Width, Viewport.Height);
+    glDepthRangeIndexed(0, Viewport.MinDepth, Viewport.MaxDepth);
+}
+
+// The main depth texture: the one last bound with the back buffer, or before any such bind a
+// depth texture of the swap chain's size.
+bool GlGpuDevice::IsMainDepth(uint32_t id, const TextureDesc& desc) const
+{
+    if (MainDepthId)
+        return id == MainDepthId;
+    return desc.Width == SwapWidth && desc.Height == SwapHeight;
 }
 
 void GlGpuDevice::Present()
 {
     if (!Context)
         return;
+    if (Direct)
+    {
+        SDL_GL_SwapWindow(Window);
+        ChoosePresentPath();
+        return;
+    }
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(Window, &drawableWidth, &drawableHeight);
     // Blits obey the scissor test and the colour mask; neither belongs to the present.
@@ -393,6 +454,7 @@ void GlGpuDevice::Present()
     if (ScissorOn)
         glEnable(GL_SCISSOR_TEST);
     ApplyColourMask();
+    ChoosePresentPath();
 }
 
 bool GlGpuDevice::GetWindowOuterSize(int& width, int& height) const
@@ -413,6 +475,24 @@ bool GlGpuDevice::ReadBackFrame(std::vector<uint8_t>& rgba, int& width, int& hei
     if (!Context)
         return false;
     rgba.resize(size_t(SwapWidth) * SwapHeight * 4);
+    width = SwapWidth;
+    height = SwapHeight;
+    if (Direct)
+    {
+        // The window's back buffer, whose rows run from the bottom.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+        glReadBuffer(GL_BACK);
+        glReadPixels(0, 0, SwapWidth, SwapHeight, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+        const size_t row = size_t(SwapWidth) * 4;
+        std::vector<uint8_t> swap(row);
+        for (int top = 0, bottom = SwapHeight - 1; top < bottom; ++top, --bottom)
+        {
+            std::memcpy(swap.data(), &rgba[size_t(top) * row], row);
+            std::memcpy(&rgba[size_t(top) * row], &rgba[size_t(bottom) * row], row);
+            std::memcpy(&rgba[size_t(bottom) * row], swap.data(), row);
+        }
+        return !CollectErrors();
+    }
     glGetTextureImage(SwapColour, 0, GL_RGBA, GL_UNSIGNED_BYTE, GLsizei(rgba.size()), rgba.data());
     width = SwapWidth;
     height = SwapHeight;
@@ -555,6 +635,8 @@ void GlGpuDevice::ReleaseTexture(GpuTexture texture)
     // A released depth target must not stay attached.
     if (found->second.Name == MainDepth)
         AttachDepth(MainFramebuffer, MainDepth, 0);
+    if (texture.Id == MainDepthId)
+        MainDepthId = 0;
     if (found->second.Name == OnlyDepth)
         AttachDepth(DepthFramebuffer, OnlyDepth, 0);
     glDeleteTextures(1, &found->second.Name);
@@ -749,8 +831,10 @@ void GlGpuDevice::ApplyColourMask()
 
 void GlGpuDevice::ApplyDepth(const DepthStencilDesc& desc)
 {
-    // A disabled depth test in GL also stops depth writes, as Direct3D's does.
-    if (desc.DepthEnable)
+    CurrentDepth = desc;
+    // A disabled depth test in GL also stops depth writes, as Direct3D's does. The window's depth
+    // buffer is always there, so a frame bound there without a depth texture tests nothing.
+    if (desc.DepthEnable && !WindowWithoutDepth)
         glEnable(GL_DEPTH_TEST);
     else
         glDisable(GL_DEPTH_TEST);
@@ -834,8 +918,8 @@ void GlGpuDevice::SetViewport(const GpuViewport& viewport)
     if (!Context)
         return;
     // With the upper-left clip origin the viewport's y counts rows from the top, as Direct3D's does.
-    glViewportIndexedf(0, viewport.X, viewport.Y, viewport.Width, viewport.Height);
-    glDepthRangeIndexed(0, viewport.MinDepth, viewport.MaxDepth);
+    Viewport = viewport;
+    ApplyViewport();
 }
 
 void GlGpuDevice::AttachDepth(GLuint framebuffer, GLuint& attached, uint32_t depth)
@@ -854,14 +938,33 @@ void GlGpuDevice::SetRenderTargets(bool backBuffer, GpuTexture depth)
 {
     if (!Context)
         return;
-    if (backBuffer)
+    BackBufferBound = backBuffer;
+    auto found = Textures.find(depth.Id);
+    const bool depthless = backBuffer && Direct &&
+                           (found == Textures.end() || found->second.Desc.Format != TextureFormat::Depth32F);
+    if (depthless != WindowWithoutDepth)
     {
+        WindowWithoutDepth = depthless;
+        ApplyDepth(CurrentDepth);
+    }
+    if (backBuffer && Direct)
+    {
+        MainDepthId = depth.Id;
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        DrawToWindow(true);
+        TargetBound = true;
+    }
+    else if (backBuffer)
+    {
+        MainDepthId = depth.Id;
         AttachDepth(MainFramebuffer, MainDepth, depth.Id);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, MainFramebuffer);
+        DrawToWindow(false);
         TargetBound = true;
     }
     else
     {
+        DrawToWindow(false);
         AttachDepth(DepthFramebuffer, OnlyDepth, depth.Id);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, DepthFramebuffer);
         TargetBound = OnlyDepth != 0;
@@ -872,6 +975,7 @@ void GlGpuDevice::ClearState()
 {
     if (!Context)
         return;
+    WindowWithoutDepth = false;
     std::memset(BoundResources, 0, sizeof BoundResources);
     std::memset(ResourceIsBuffer, 0, sizeof ResourceIsBuffer);
     std::memset(BoundSamplers, 0, sizeof BoundSamplers);
@@ -886,7 +990,9 @@ void GlGpuDevice::ClearState()
     ApplyBlend({});
     ApplyDepth({});
     Mode = GL_TRIANGLES;
-    glViewportIndexedf(0, 0, 0, 0, 0);
+    DrawToWindow(false);
+    BackBufferBound = false;
+    SetViewport({0, 0, 0, 0, 0, 1});
     glScissor(0, 0, 0, 0);  // Direct3D's default scissor rectangle is empty
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, DepthFramebuffer);
     AttachDepth(DepthFramebuffer, OnlyDepth, 0);
@@ -895,8 +1001,19 @@ void GlGpuDevice::ClearState()
 
 void GlGpuDevice::ClearBackBuffer(const float rgba[4])
 {
-    if (Context)
+    if (!Context)
+        return;
+    if (!Direct)
+    {
         glClearTexImage(SwapColour, 0, GL_RGBA, GL_FLOAT, rgba);
+        return;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearNamedFramebufferfv(0, GL_COLOR, 0, rgba);
+    if (ScissorOn)
+        glEnable(GL_SCISSOR_TEST);
+    ApplyColourMask();
 }
 
 void GlGpuDevice::ClearDepth(GpuTexture depth, float value)
@@ -905,6 +1022,17 @@ void GlGpuDevice::ClearDepth(GpuTexture depth, float value)
     if (found == Textures.end() || found->second.Desc.Format != TextureFormat::Depth32F)
     {
         ++Errors;
+        return;
+    }
+    if (Direct && IsMainDepth(depth.Id, found->second.Desc))
+    {
+        // The window's depth buffer stands in for it; the clear ignores the bound state.
+        glDisable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        glClearNamedFramebufferfv(0, GL_DEPTH, 0, &value);
+        glDepthMask(CurrentDepth.DepthWrite ? GL_TRUE : GL_FALSE);
+        if (ScissorOn)
+            glEnable(GL_SCISSOR_TEST);
         return;
     }
     glClearTexImage(found->second.Name, 0, GL_DEPTH_COMPONENT, GL_FLOAT, &value);

@@ -175,8 +175,9 @@ public:
     // Short description of the device ("4.5 (Core Profile) Mesa ..."), empty before Create.
     virtual std::string Description() const = 0;
 
-    // The swap chain is an offscreen colour target of its own size; Present shows it scaled to
-    // the window. A failed resize keeps the old target and returns false.
+    // The swap chain is a colour target of its own size; Present shows it scaled to the window.
+    // Where the window's drawable has the swap chain's size, the window itself is the target and
+    // Present only swaps. A failed resize keeps the old target and returns false.
     virtual bool ResizeSwapChain(int width, int height) = 0;
     virtual void GetSwapChainSize(int& width, int& height) const = 0;
     virtual void Present() = 0;

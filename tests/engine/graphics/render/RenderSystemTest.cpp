@@ -15,6 +15,7 @@
 #include "tests/support/EngineFixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <string>
@@ -367,4 +368,60 @@ TEST_F(RenderSystemFrame, TheStartSizeIsTriedTwiceAndThenCleared)
     RunFrame();
     EXPECT_EQ(Gpu->CallCount("ResizeSwapChain"), 2u);
     SetDisplayMode(1280, 720, false);
+}
+
+// The camera at (0, 0, -10) looks along +z; the right edge of its view at z = 0 lies at the
+// half-width. A box wholly outside the view is not drawn in the main pass, yet still casts into
+// the shadow map while it lies in the shadow camera's box (100 across, centred on the camera).
+TEST_F(RenderSystemFrame, RenderersOutsideTheViewOrTheShadowBoxAreNotDrawnThere)
+{
+    Camera();
+    Sun();
+    Renderer* box = Box({});
+    const MeshEntry* entry = Graphics::FindMeshEntry(box->Mesh);
+    ASSERT_NE(entry, nullptr);
+    const float edge = std::tan(Camera::DefaultFieldOfView * 0.5f) * DisplaySettings::Aspect * 10.0f;
+    const float clear = edge + std::fabs(entry->Centre.x) + std::fabs(entry->HalfExtents.x) + 1.0f;
+    struct Case
+    {
+        const char* What;
+        Vec3 Position;
+        uint32_t ShadowFlags;
+        int MainDraws, CasterDraws;
+    };
+    const Case cases[] = {
+        {"inside", {0, 0, 0}, 0, 1, 0},
+        {"straddling the right edge", {edge, 0, 0}, 0, 1, 0},
+        {"behind the camera", {0, 0, -20}, 0, 0, 0},
+        {"right of the view", {clear, 0, 0}, 0, 0, 0},
+        {"left of the view, receiving", {-clear, 0, 0}, ShadowReceiveBits, 0, 0},
+        {"inside, casting and receiving", {0, 0, 0}, ShadowCastBits | ShadowReceiveBits, 1, 1},
+        {"behind the camera, casting", {0, 0, -20}, ShadowCastBits, 0, 1},
+        {"behind the camera, casting and receiving", {0, 0, -20}, ShadowCastBits | ShadowReceiveBits, 0, 1},
+        {"outside the shadow box, casting", {0, 0, -210}, ShadowCastBits, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.What);
+        box->GetOwner()->GetTransform()->SetPosition(c.Position);
+        box->RenderData.ShadowFlags = c.ShadowFlags;
+        // The shadow camera the programs see is placed a frame late.
+        RunFrame();
+        PassLog();
+        RunFrame();
+        int main = 0, casters = 0;
+        bool inShadowPass = false;
+        for (const std::string& call : PassLog())
+        {
+            if (call == "shadow target")
+                inShadowPass = true;
+            else if (call == "main target")
+                inShadowPass = false;
+            else if (call.rfind("draw ", 0) == 0)
+                ++(inShadowPass ? casters : main);
+        }
+        EXPECT_EQ(main, c.MainDraws);
+        EXPECT_EQ(casters, c.CasterDraws);
+        EXPECT_EQ(Graphics::DrawCount, uint32_t(c.MainDraws + c.CasterDraws));
+    }
 }

@@ -1,0 +1,125 @@
+// Frustum culling on the OpenGL back end: a lit, shadowed scene with boxes inside, straddling and
+// outside the view (one of them, beside the view, throwing its shadow into it) is drawn with the
+// culling and without it, and the two read-backs are the same picture. Needs a display (the test
+// run uses Xvfb) and skips without one; the read-backs are saved under TestOutput/.
+
+#include "engine/app/Engine.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/render/Graphics.h"
+#include "tests/support/FrameReadBack.h"
+#include "tests/support/RealWindowEngine.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class GlCulling : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!Window.Open("Culling"))
+            GTEST_SKIP() << "no display";
+        ASSERT_TRUE(Window.StartEngine()) << Window.StartOutput;
+        Graphics::SetViewport(DisplaySettings::Width, DisplaySettings::Height, false);
+        Graphics::Letterbox = false;
+        engine().Objects.ScenePath = "Assets\\Scenes\\NoSuchScene.scn";
+        ASSERT_TRUE(Window.Frame(0.0));
+        if (GUIImage* cursor = engine().GUI.GetCursor())
+            cursor->Visible = false;
+    }
+
+    void TearDown() override { Window.Stop(); }
+
+    Engine& engine() { return *Window.engine; }
+
+    GameObject* Object(const Vec3& position)
+    {
+        GameObject* o = engine().Objects.Create("Thing");
+        o->GetTransform()->SetPosition(position);
+        return o;
+    }
+
+    GameObject* Box(const Vec3& position, const Vec3& scale, const Color& colour, uint32_t shadowFlags,
+             const char* mesh = "Box")
+    {
+        GameObject* o = Object(position);
+        o->GetTransform()->SetScale(scale);
+        auto* r = static_cast<Renderer*>(o->AddComponent(Renderer::ClassTypeId));
+        r->SetShaderType(int32_t(ShaderType::ColorDiffuse));
+        r->SetMeshPath("Primitives.obj");
+        r->SetMeshName(mesh);
+        r->RenderData.Colour = colour;
+        r->RenderData.ShadowFlags = shadowFlags;
+        return o;
+    }
+
+    // The engine's frame for a still scene, with the culling on or off once the views are known.
+    void DrawFrames(bool culling)
+    {
+        Engine& e = engine();
+        for (int i = 0; i < 3; ++i)
+        {
+            Graphics::ApplyPendingResolution();
+            Graphics::Device.BindMainTarget();
+            e.Transforms.Update();
+            e.Cameras.Update(0.0f);
+            e.Lights.Update(0.0f);
+            Graphics::BeginFrame();
+            Graphics::Culling = culling;
+            Graphics::UploadLights();
+            e.Sky.Draw();
+            e.Renderers.Update(0.0f);
+            Graphics::BeginGUIPass();
+            Graphics::EndGUIPass();
+            Graphics::Present();
+        }
+    }
+
+    qwtest::RealWindowEngine Window;
+};
+
+} // namespace
+
+TEST_F(GlCulling, TheSamePictureWithAndWithoutCulling)
+{
+    GameObject* camera = Object({0, 6, -14});
+    camera->AddComponent(Camera::ClassTypeId);
+    camera->GetTransform()->SetEulerDegrees(20, 0, 0);
+    GameObject* sun = Object({});
+    sun->AddComponent(Light::ClassTypeId);
+    sun->GetLight()->CastShadows = true;
+    // Low from the right, so a pillar right of the view throws its shadow across the ground.
+    sun->GetTransform()->SetEulerDegrees(35, -70, 0);
+    const uint32_t both = ShadowCastBits | ShadowReceiveBits;
+    Box({0, 0, 0}, {60, 1, 60}, Color(0.8f, 0.8f, 0.75f, 1), ShadowReceiveBits, "Plane");
+    Box({0, 1, 0}, {2, 2, 2}, Color(0.9f, 0.2f, 0.2f, 1), both);          // inside
+    Box({-15, 1.5f, 2}, {3, 3, 3}, Color(0.2f, 0.8f, 0.2f, 1), both);     // straddling the left edge
+    GameObject* pillar = Box({24, 6, 2}, {1.5f, 12, 1.5f}, Color(0.2f, 0.3f, 0.9f, 1), both); // casting in
+    Box({0, 1, -30}, {2, 2, 2}, Color(0.9f, 0.9f, 0.2f, 1), both);        // behind the camera
+    Box({0, 1, 600}, {2, 2, 2}, Color(0.9f, 0.2f, 0.9f, 1), ShadowCastBits); // past the shadow box
+
+    DrawFrames(false);
+    const platform::Image every = qwtest::ReadBackAndSave("culling_off");
+    DrawFrames(true);
+    const platform::Image culled = qwtest::ReadBackAndSave("culling_on");
+    ASSERT_FALSE(every.Rgba.empty());
+    ASSERT_EQ(every.Width, culled.Width);
+    ASSERT_EQ(every.Height, culled.Height);
+    size_t differing = 0;
+    for (size_t i = 0; i < every.Rgba.size(); ++i)
+        differing += every.Rgba[i] != culled.Rgba[i];
+    EXPECT_EQ(differing, 0u);
+
+    // The scene does test the culling: the pillar is outside the view but inside the shadow box,
+    // the box behind the camera outside the view.
+    const Matrix4& world = pillar->GetTransform()->GetWorldMatrix();
+    const MeshEntry* cube = Graphics::FindMeshEntry(pillar->GetRenderer()->Mesh);
+    ASSERT_NE(cube, nullptr);
+    EXPECT_TRUE(Graphics::ViewCull.Outside(world, cube->Centre, cube->HalfExtents));
+    EXPECT_FALSE(Graphics::ShadowCull.Outside(world, cube->Centre, cube->HalfExtents));
+}
