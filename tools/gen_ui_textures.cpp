@@ -4,8 +4,7 @@
 // weapon-bar pieces, and the warning and interaction notices. Texts are drawn with the game's
 // font from <run folder>/Assets/Fonts, which the content build copies there first.
 
-#include "engine/platform/assets/FontRasterizer.h"
-#include "engine/platform/assets/ImageFile.h"
+#include "tools/gen_support/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,110 +17,19 @@
 namespace
 {
 
-struct Rgba
-{
-    float r, g, b, a; // 0..255
-};
+using gen::Canvas;
+using gen::gFace;
+using gen::gRasterizer;
+using gen::kClear;
+using gen::Rgba;
+using gen::Text;
 
-constexpr Rgba kClear{0, 0, 0, 0};
 constexpr Rgba kPanel{22, 34, 58, 235};
 constexpr Rgba kFrame{150, 200, 240, 255};
 constexpr Rgba kWhite{255, 255, 255, 255};
 constexpr Rgba kButton{30, 70, 130, 255};
 constexpr Rgba kButtonLit{250, 180, 40, 255};
 constexpr Rgba kDark{20, 20, 30, 255};
-
-class Canvas
-{
-public:
-    Canvas(int width, int height) : W(width), H(height), Pixels(size_t(width) * height, kClear) {}
-
-    // Source-over blend of c with its alpha scaled by coverage (0..1).
-    void Blend(int x, int y, Rgba c, float coverage = 1.0f)
-    {
-        if (x < 0 || y < 0 || x >= W || y >= H)
-            return;
-        Rgba& d = Pixels[size_t(y) * W + x];
-        const float sa = c.a / 255.0f * coverage, da = d.a / 255.0f;
-        const float oa = sa + da * (1.0f - sa);
-        if (oa <= 0.0f)
-            return;
-        auto mix = [&](float s, float t) { return (s * sa + t * da * (1.0f - sa)) / oa; };
-        d = {mix(c.r, d.r), mix(c.g, d.g), mix(c.b, d.b), oa * 255.0f};
-    }
-    void Fill(int x0, int y0, int x1, int y1, Rgba c)
-    {
-        for (int y = y0; y < y1; ++y)
-            for (int x = x0; x < x1; ++x)
-                Blend(x, y, c);
-    }
-    // A filled box with a frame of the given thickness.
-    void Box(int x0, int y0, int x1, int y1, Rgba fill, Rgba frame, int thickness)
-    {
-        Fill(x0, y0, x1, y1, frame);
-        Fill(x0 + thickness, y0 + thickness, x1 - thickness, y1 - thickness, fill);
-    }
-
-    platform::Image ToImage() const
-    {
-        platform::Image image;
-        image.Width = W;
-        image.Height = H;
-        image.Rgba.resize(Pixels.size() * 4);
-        for (size_t i = 0; i < Pixels.size(); ++i)
-        {
-            const Rgba& p = Pixels[i];
-            const float v[4] = {p.r, p.g, p.b, p.a};
-            for (int k = 0; k < 4; ++k)
-                image.Rgba[i * 4 + k] = uint8_t(std::fmax(0.0f, std::fmin(255.0f, v[k] + 0.5f)));
-        }
-        return image;
-    }
-
-    int W, H;
-    std::vector<Rgba> Pixels;
-};
-
-std::unique_ptr<platform::FontRasterizer> gRasterizer;
-std::unique_ptr<platform::FontFace> gFace;
-
-// Text centred on (cx, cy), its capitals about `height` pixels tall, made smaller when it would
-// be wider than maxWidth; nothing without a font.
-void Text(Canvas& canvas, const std::string& text, float cx, float cy, int height, Rgba colour, float maxWidth = 1e9f)
-{
-    if (!gFace || !gFace->SetCharSize(0, long(height) * 64 * 4 / 3, 72, 72))
-        return;
-    long width = 0;
-    platform::GlyphBitmap probe;
-    for (char ch : text)
-        if (gFace->RenderChar(uint8_t(ch), probe))
-            width += probe.AdvanceX;
-    if (float(width) / 64.0f > maxWidth)
-    {
-        height = std::max(4, int(float(height) * maxWidth * 64.0f / float(width)));
-        if (!gFace->SetCharSize(0, long(height) * 64 * 4 / 3, 72, 72))
-            return;
-    }
-    std::vector<platform::GlyphBitmap> glyphs(text.size());
-    long advance = 0;
-    int top = 0;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        gFace->RenderChar(uint8_t(text[i]), glyphs[i]);
-        advance += glyphs[i].AdvanceX;
-        top = std::max(top, glyphs[i].Top);
-    }
-    float pen = cx - float(advance) / 128.0f;
-    const int baseline = int(std::lround(cy + float(top) * 0.5f));
-    for (const platform::GlyphBitmap& g : glyphs)
-    {
-        const int left = int(std::lround(pen)) + g.Left;
-        for (int y = 0; y < g.Rows; ++y)
-            for (int x = 0; x < g.Width; ++x)
-                canvas.Blend(left + x, baseline - g.Top + y, colour, float(g.Pixels[size_t(y) * g.Width + x]) / 255.0f);
-        pen += float(g.AdvanceX) / 64.0f;
-    }
-}
 
 // A framed panel with an optional title near its top and body lines below it.
 Canvas Panel(int width, int height, const std::string& title, const std::vector<std::string>& lines = {},
