@@ -7,6 +7,8 @@
 #include "engine/core/settings/DisplaySettings.h"
 #include "engine/graphics/gui/GUIImage.h"
 
+#include <algorithm>
+
 REGISTER_COMPONENT(FadeLogo);
 
 namespace
@@ -45,8 +47,10 @@ void FadeLogo::Update(float dt)
     switch (State)
     {
     case FadeLogoState::FadeIn:
+        // Held at 1: an instant rate would leave it far above, and the fade-out would then
+        // take ages to come down from there.
         if (alpha < 1.0f)
-            alpha += FadeInRate * dt;
+            alpha = std::min(alpha + FadeInRate * dt, 1.0f);
         else
             State = FadeLogoState::Still;
         break;
@@ -57,7 +61,7 @@ void FadeLogo::Update(float dt)
         break;
     case FadeLogoState::FadeOut:
         if (alpha > 0.0f)
-            alpha -= FadeOutRate * dt;
+            alpha = std::max(alpha - FadeOutRate * dt, 0.0f);
         else
             Next.Request(NextSceneName);
         break;
