@@ -362,8 +362,8 @@ TEST_F(Backdrop, TheMenuBackdropRunsTwoMinutesWithinBounds)
     EXPECT_GT(most["MM_FishTank"] + most["MM_FishTankRed"], 0);
     EXPECT_LE(most["MM_Tile"], 9);
     EXPECT_LT(mostObjects, 600u);
-    // Tiles last 20 s: after two minutes no tile from the first minute is left.
-    EXPECT_LE(Live("MM_Tile"), 9);
+    // Tiles last 14 s: a sixth of them at most are alive at once.
+    EXPECT_LE(Live("MM_Tile"), 6);
 }
 
 } // namespace
