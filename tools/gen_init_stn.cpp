@@ -1,4 +1,5 @@
-// Writes "Init.stn": start size (0 x 0 keeps the framed 1280 x 720 window) and the first scene.
+// Writes "Init.stn": start size (0 x 0 keeps the framed 1280 x 720 window) and the first scene,
+// the opening logos.
 // Usage: gen_init_stn <run folder> [scene name] [width] [height]
 
 #include <cstdint>
@@ -21,7 +22,7 @@ int main(int argc, char** argv)
 {
     if (argc < 2)
         return 2;
-    std::string name = argc > 2 ? argv[2] : "EngineDemo";
+    std::string name = argc > 2 ? argv[2] : "logo";
     int32_t width = argc > 3 ? std::atoi(argv[3]) : 0;
     int32_t height = argc > 4 ? std::atoi(argv[4]) : 0;
     std::string path = std::string(argv[1]) + "/Init.stn";

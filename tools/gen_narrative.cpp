@@ -12,7 +12,7 @@
 #include "engine/platform/assets/FontRasterizer.h"
 #include "engine/platform/assets/ImageFile.h"
 #include "engine/platform/sound/SoundFile.h"
-#include "tools/gen_painting.h"
+#include "tools/gen_support/Canvas.h"
 
 #include <cmath>
 #include <cstdio>
@@ -23,7 +23,7 @@
 namespace
 {
 
-using namespace genpaint;
+using namespace gen;
 
 constexpr Rgba kAmber{255, 190, 75, 255};
 constexpr Rgba kNight{12, 22, 30, 225};

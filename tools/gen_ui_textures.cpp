@@ -4,9 +4,7 @@
 // weapon-bar pieces, and the warning and interaction notices. Texts are drawn with the game's
 // font from <run folder>/Assets/Fonts, which the content build copies there first.
 
-#include "engine/platform/assets/FontRasterizer.h"
-#include "engine/platform/assets/ImageFile.h"
-#include "tools/gen_painting.h"
+#include "tools/gen_support/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,7 +17,12 @@
 namespace
 {
 
-using namespace genpaint;
+using gen::Canvas;
+using gen::gFace;
+using gen::gRasterizer;
+using gen::kClear;
+using gen::Rgba;
+using gen::Text;
 
 constexpr Rgba kPanel{22, 34, 58, 235};
 constexpr Rgba kFrame{150, 200, 240, 255};

@@ -77,7 +77,7 @@ protected:
         SavedHeight = DisplaySettings::Height;
         DisplaySettings::Width = 64;
         DisplaySettings::Height = 36;
-        FirstScene.clear();
+        FirstScene = "Assets\\Scenes\\EngineDemo.scn";
         testing::internal::CaptureStdout();
         EngineFixture::SetUp();
         Printed = testing::internal::GetCapturedStdout();

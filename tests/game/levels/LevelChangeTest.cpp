@@ -133,6 +133,8 @@ TEST_F(LevelChange, WithoutAKeyTheLoadingSceneSaysSoOnceAndFallsBackToTheMainMen
     EXPECT_FALSE(engine->Objects.LoadRequest);
 
     const int waitFrames = static_cast<int>(std::ceil(LoadScene::MissingKeyWait / 0.02));
+    // The main menu's backdrop draws for the tiles it starts with.
+    QueueDraws({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
     BeginCapture();
     Step(waitFrames);
     printed = EndCapture();

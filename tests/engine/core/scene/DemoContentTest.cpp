@@ -18,13 +18,13 @@ namespace
 
 namespace fs = std::filesystem;
 
-// The engine on the game's own start settings and content: "Init.stn" names the demo scene.
+// The engine on the game's own content, started on the demo scene.
 class DemoContent : public qwtest::EngineFixture
 {
 protected:
     void SetUp() override
     {
-        FirstScene.clear();
+        FirstScene = "Assets\\Scenes\\EngineDemo.scn";
         testing::internal::CaptureStdout();
         EngineFixture::SetUp();
         Printed = testing::internal::GetCapturedStdout();

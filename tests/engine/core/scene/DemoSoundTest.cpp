@@ -20,8 +20,8 @@ class DemoSound : public qwtest::EngineFixture
 protected:
     void SetUp() override
     {
-        // The scene "Init.stn" names: the demo scene.
-        FirstScene.clear();
+        // The demo scene.
+        FirstScene = "Assets\\Scenes\\EngineDemo.scn";
         testing::internal::CaptureStdout();
         EngineFixture::SetUp();
         RunFrame();

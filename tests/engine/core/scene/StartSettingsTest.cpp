@@ -107,11 +107,11 @@ TEST(StartResolution, AnAcceptedValueKeepsTheOtherAlreadyPending)
     EXPECT_EQ(pending.Height, 900);
 }
 
-TEST(StartResolution, TheGeneratedInitFileStartsWindowedOnTheDemoScene)
+TEST(StartResolution, TheGeneratedInitFileStartsWindowedOnTheLogos)
 {
     StartSettings settings;
     ASSERT_TRUE(ReadStartSettingsFile("Init.stn", settings));
-    EXPECT_EQ(settings.FirstScene, "Assets\\Scenes\\EngineDemo.scn");
+    EXPECT_EQ(settings.FirstScene, "Assets\\Scenes\\logo.scn");
     EXPECT_FALSE(StartWindowSize().Requested());
     StartWindowSize() = {};
 }

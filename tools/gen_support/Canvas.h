@@ -1,6 +1,6 @@
 #pragma once
-// The painting helpers of the picture generators: an RGBA canvas with source-over blending and
-// boxes, and text drawn with the game's font (opened into gFace by the generator's main).
+// The drawing surface the picture generators share: straight RGBA pixels with source-over
+// blending, filled boxes, and text in the game's font once a generator has opened it.
 
 #include "engine/platform/assets/FontRasterizer.h"
 #include "engine/platform/assets/ImageFile.h"
@@ -12,13 +12,14 @@
 #include <string>
 #include <vector>
 
-namespace genpaint
+namespace gen
 {
 
 struct Rgba
 {
     float r, g, b, a; // 0..255
 };
+
 
 constexpr Rgba kClear{0, 0, 0, 0};
 
@@ -114,4 +115,5 @@ inline void Text(Canvas& canvas, const std::string& text, float cx, float cy, in
     }
 }
 
-} // namespace genpaint
+
+} // namespace gen
