@@ -148,7 +148,7 @@ TEST_F(TrackerTest, ACountIsReportedWhenItSettlesInANewBand)
         Hold("T", count, 6);
     EXPECT_EQ(Reports(), (std::vector<std::string>{"Equal", "More", "Equal"}));
     auto* tracker = Find<AreaTrackerScenario>("T");
-    EXPECT_EQ(tracker->GetTrackedCount(), 0u);
+    EXPECT_EQ(tracker->GetTrackedCount(), 2u);
 
     // A count changing every frame never holds, so nothing more is reported.
     for (int f = 0; f < 12; ++f)
