@@ -14,6 +14,7 @@
 #include "engine/base/math/Vec3.h"
 #include "engine/platform/assets/FontRasterizer.h"
 #include "engine/platform/assets/ImageFile.h"
+#include "tools/gen_support/ObjMesh.h"
 #include "engine/platform/sound/SoundFile.h"
 #include "engine/platform/system/FileSystem.h"
 
@@ -28,6 +29,9 @@
 
 namespace
 {
+using gen::Mesh;
+using gen::WriteMesh;
+
 
 constexpr float kPi = 3.14159265f;
 
@@ -73,14 +77,6 @@ void FlameRingTexture(float u, float v, uint8_t* p)
     const float hot = 0.5f + 0.5f * std::cos(v * 2.0f * kPi);
     p[0] = 255, p[1] = Byte(0.35f + 0.6f * hot), p[2] = Byte(0.05f + 0.7f * hot * hot), p[3] = 255;
 }
-
-struct Mesh
-{
-    std::string Name;
-    std::vector<Vec3> Positions, Normals;
-    std::vector<float> U, V;
-    std::vector<uint32_t> Indices;
-};
 
 // A grid of (a, b) in [0,1]^2 mapped to a surface; the triangles are wound so their normals face
 // the way the vertex normals do.
@@ -131,25 +127,6 @@ Mesh Puff()
         const float r = 0.5f * (0.88f + 0.12f * std::sin(3 * t) * std::cos(2 * s));
         p = n * r;
     });
-}
-
-void WriteMesh(std::string& out, const Mesh& m, size_t& base)
-{
-    char line[160];
-    out += "g " + m.Name + "\n";
-    for (const Vec3& p : m.Positions)
-        out += (std::snprintf(line, sizeof line, "v %.6f %.6f %.6f\n", p.x, p.y, p.z), line);
-    for (size_t i = 0; i < m.U.size(); ++i)
-        out += (std::snprintf(line, sizeof line, "vt %.6f %.6f 0.000000\n", m.U[i], m.V[i]), line);
-    for (const Vec3& n : m.Normals)
-        out += (std::snprintf(line, sizeof line, "vn %.6f %.6f %.6f\n", n.x, n.y, n.z), line);
-    for (size_t i = 0; i + 2 < m.Indices.size(); i += 3)
-    {
-        const size_t a = base + m.Indices[i] + 1, b = base + m.Indices[i + 1] + 1, c = base + m.Indices[i + 2] + 1;
-        out += (std::snprintf(line, sizeof line, "f %zu/%zu/%zu %zu/%zu/%zu %zu/%zu/%zu\n", a, a, a, b, b, b, c, c, c),
-                line);
-    }
-    base += m.Positions.size();
 }
 
 // One credit line: the text centred in white (a soft dark edge so it reads over any ground).

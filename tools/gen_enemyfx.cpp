@@ -10,6 +10,7 @@
 #include "engine/base/math/Vec3.h"
 #include "engine/platform/system/FileSystem.h"
 #include "engine/platform/assets/ImageFile.h"
+#include "tools/gen_support/ObjMesh.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,6 +23,9 @@
 
 namespace
 {
+using gen::Mesh;
+using gen::WriteMesh;
+
 
 constexpr float kPi = 3.14159265f;
 
@@ -65,40 +69,6 @@ void Metal(float u, float v, uint8_t* p)
     const float g = 0.55f + 0.15f * streak;
     p[0] = Byte(g), p[1] = Byte(g), p[2] = Byte(g * 1.05f), p[3] = 255;
 }
-
-// A mesh written as one OBJ group; triangles are wound so that their normals face outward.
-struct Mesh
-{
-    std::string Name;
-    std::vector<Vec3> Positions;
-    std::vector<Vec3> Normals;
-    std::vector<float> U, V;
-    std::vector<uint32_t> Indices;
-
-    uint32_t Add(const Vec3& p, const Vec3& n, float u, float v)
-    {
-        Positions.push_back(p);
-        Normals.push_back(n);
-        U.push_back(u);
-        V.push_back(v);
-        return uint32_t(Positions.size() - 1);
-    }
-    // Counter-clockwise seen from the side the vertex normals face.
-    void Triangle(uint32_t a, uint32_t b, uint32_t c)
-    {
-        const Vec3 face = Vec3Cross(Positions[b] - Positions[a], Positions[c] - Positions[a]);
-        if (Vec3Dot(face, face) == 0.0f)
-            return;
-        if (Vec3Dot(face, Normals[a] + Normals[b] + Normals[c]) < 0.0f)
-            std::swap(b, c);
-        Indices.insert(Indices.end(), {a, b, c});
-    }
-    void Quad(uint32_t a, uint32_t b, uint32_t c, uint32_t d)
-    {
-        Triangle(a, b, c);
-        Triangle(a, c, d);
-    }
-};
 
 // A flat ring between two radii in the plane y = height, facing up or down; u, v across the
 // outer square.
@@ -160,25 +130,6 @@ Mesh Nut()
     AddAnnulus(m, 0.09f, 0.2f, 0.07f, true, 6);
     AddAnnulus(m, 0.09f, 0.2f, -0.07f, false, 6);
     return m;
-}
-
-void WriteMesh(std::string& out, const Mesh& m, size_t& base)
-{
-    char line[160];
-    out += "g " + m.Name + "\n";
-    for (const Vec3& p : m.Positions)
-        out += (std::snprintf(line, sizeof line, "v %.6f %.6f %.6f\n", p.x, p.y, p.z), line);
-    for (size_t i = 0; i < m.U.size(); ++i)
-        out += (std::snprintf(line, sizeof line, "vt %.6f %.6f 0.000000\n", m.U[i], m.V[i]), line);
-    for (const Vec3& n : m.Normals)
-        out += (std::snprintf(line, sizeof line, "vn %.6f %.6f %.6f\n", n.x, n.y, n.z), line);
-    for (size_t i = 0; i + 2 < m.Indices.size(); i += 3)
-    {
-        const size_t a = base + m.Indices[i] + 1, b = base + m.Indices[i + 1] + 1, c = base + m.Indices[i + 2] + 1;
-        out += (std::snprintf(line, sizeof line, "f %zu/%zu/%zu %zu/%zu/%zu %zu/%zu/%zu\n", a, a, a, b, b, b, c, c, c),
-                line);
-    }
-    base += m.Positions.size();
 }
 
 } // namespace
