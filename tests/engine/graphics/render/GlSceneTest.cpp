@@ -381,3 +381,57 @@ TEST_F(GlSceneMotion, TheDemoEmittersOfEveryShapeMoveWhileRunningAndFreezeWhileP
     Step(1);
     CheckPicture("particles_running");
 }
+
+namespace
+{
+
+// A scene without a sky: its background colour is all that shows where nothing is drawn.
+class GlSkylessScene : public GlScene
+{
+protected:
+    void SetUp() override
+    {
+        ScenePath = "Assets\\Scenes\\particles_demo.scn";
+        GlScene::SetUp();
+    }
+
+    // The top-left corner of the frame, above everything the scene draws.
+    Rgb Corner()
+    {
+        Rgb sum{0, 0, 0};
+        for (int y = 2; y < 12; ++y)
+            for (int x = 2; x < 12; ++x)
+            {
+                const uint8_t* c = &Frame.Rgba[(size_t(y) * size_t(Frame.Width) + size_t(x)) * 4];
+                sum = {sum.r + c[0] / 100.0f, sum.g + c[1] / 100.0f, sum.b + c[2] / 100.0f};
+            }
+        return sum;
+    }
+};
+
+} // namespace
+
+TEST_F(GlSkylessScene, TheBackgroundColourSurvivesF2AndAResize)
+{
+    // The header's background 0.05 0.05 0.12.
+    const Rgb background{0.05f * 255, 0.05f * 255, 0.12f * 255};
+    auto expectBackground = [&](const std::string& name) {
+        SCOPED_TRACE(name);
+        ReadBack("skyless_" + name);
+        const Rgb corner = Corner();
+        EXPECT_NEAR(corner.r, background.r, 2.0f) << corner;
+        EXPECT_NEAR(corner.g, background.g, 2.0f) << corner;
+        EXPECT_NEAR(corner.b, background.b, 2.0f) << corner;
+    };
+    expectBackground("start");
+    ToggleFullScreen();
+    Frames(3);
+    ASSERT_EQ(DisplaySettings::FullScreen, 1);
+    expectBackground("full_screen");
+    ToggleFullScreen();
+    Frames(3);
+    expectBackground("after_f2");
+    StartWindowSize() = {1024, 576};
+    Frames(3);
+    expectBackground("resized");
+}
