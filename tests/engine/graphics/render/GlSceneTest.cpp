@@ -435,3 +435,25 @@ TEST_F(GlSkylessScene, TheBackgroundColourSurvivesF2AndAResize)
     Frames(3);
     expectBackground("resized");
 }
+
+TEST_F(GlSceneMotion, TheEelShowsItsOutsideLitBricksFromAbove)
+{
+    GameObject* eel = FindGameObject("Eel");
+    ASSERT_NE(eel, nullptr);
+    ASSERT_NE(eel->GetAnimation3D(), nullptr);
+    // Straight, at the clip's start: the bar runs along +x from its position, 0.4 thick.
+    eel->GetAnimation3D()->SetPlaying(false);
+    eel->GetAnimation3D()->SetTime(0.0f);
+    Step(2);
+    ReadBack("gfx_demo_eel_outside");
+    const Vec3 base = eel->GetTransform()->GetWorldPosition();
+    // The top face, in the sun, shows the bricks in the renderer's green; from inside the bar
+    // the camera would see the bottom face's inner side, turned away from the light.
+    for (float along : {0.8f, 1.5f, 2.2f})
+    {
+        SCOPED_TRACE(along);
+        const Rgb top = At(base + Vec3(along, 0.2f, 0.0f));
+        EXPECT_GT(top.g, top.r + 40) << top;
+        EXPECT_GT(top.Luma(), 95.0f) << top;
+    }
+}
