@@ -3,6 +3,10 @@
 // a timer; the test fails when it shows one flat colour (the cursor aside) for three seconds or
 // more, and when the game dies. Screenshots go to TestOutput/ at a steady pace and at a failure.
 //
+// The pause page's "main menu" leads to "FinalMainMenu", which stands in for the main menu as a
+// dark screen in its background colour with only the cursor: that flat frame is the scene, not a
+// fault, and the run starts the game again in the demo from there.
+//
 // Long: not part of the ordinary run. QW_WINDOW_SOAK_MINUTES sets its length; without it the test
 // skips. QW_WINDOW_SOAK_SEED repeats a run.
 
@@ -40,6 +44,8 @@ constexpr double kShotInterval = 0.25;    // seconds between read-backs
 constexpr double kUniformLimit = 3.0;     // seconds of one flat colour that fail the run
 constexpr double kKeepEvery = 30.0;       // seconds between the saved screenshots
 constexpr double kUniformShare = 0.985;   // of the sampled pixels; the cursor covers the rest
+// The stand-in main menu's background, 0.05 0.07 0.12.
+constexpr uint8_t kMenuColour[3] = {13, 18, 31};
 
 void PutInt32(std::ofstream& out, int32_t v)
 {
@@ -98,8 +104,9 @@ platform::Image CaptureWindow(unsigned long window)
     return frame;
 }
 
-// True when nearly every pixel of a coarse grid has one colour (within a small tolerance).
-bool IsUniform(const platform::Image& frame)
+// True when nearly every pixel of a coarse grid has one colour (within a small tolerance); that
+// colour in colour.
+bool IsUniform(const platform::Image& frame, uint8_t colour[3])
 {
     if (frame.Rgba.empty())
         return false;
@@ -113,8 +120,12 @@ bool IsUniform(const platform::Image& frame)
             ++samples;
         }
     int most = 0;
-    for (const auto& [colour, count] : counts)
-        most = std::max(most, count);
+    uint32_t common = 0;
+    for (const auto& [key, count] : counts)
+        if (count > most)
+            most = count, common = key;
+    for (int c = 0; c < 3; ++c)
+        colour[c] = uint8_t(((common >> (16 - 8 * c)) & 0xFF) * 8 + 4);
     return samples > 0 && double(most) >= kUniformShare * samples;
 }
 
@@ -192,7 +203,7 @@ TEST_F(WindowSoak, RandomInputNeverLeavesTheWindowOneFlatColour)
     std::mt19937 random(Seed);
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::duration<double>(Minutes * 60.0);
-    int starts = 0;
+    int starts = 0, menuVisits = 0;
     while (Clock::now() < end)
     {
         GameProcess game(runtime.string());
@@ -225,10 +236,20 @@ TEST_F(WindowSoak, RandomInputNeverLeavesTheWindowOneFlatColour)
                 lastKept = Clock::now();
                 SaveFrame(frame, "window_soak_" + std::to_string(starts) + "_" + std::to_string(kept++));
             }
-            if (!IsUniform(frame))
+            uint8_t colour[3] = {};
+            if (!IsUniform(frame, colour))
             {
                 uniform = false;
                 continue;
+            }
+            bool menu = true;
+            for (int c = 0; c < 3; ++c)
+                menu = menu && std::abs(int(colour[c]) - int(kMenuColour[c])) <= 4;
+            if (menu)
+            {
+                ++menuVisits;
+                SaveFrame(frame, "window_soak_menu_" + std::to_string(menuVisits));
+                break;
             }
             if (!uniform)
                 uniform = true, uniformSince = Clock::now();
@@ -245,11 +266,12 @@ TEST_F(WindowSoak, RandomInputNeverLeavesTheWindowOneFlatColour)
         if (game.Running())
         {
             game.Kill();
-            break;
+            continue;
         }
         // A run may end through the pause page's "Quit"; anything else is a failure.
         ASSERT_TRUE(game.Wait(5.0));
         ASSERT_EQ(game.ExitCode, 0) << "seed " << Seed << "; the game printed:\n" << ReadFile(game.OutputPath);
         std::remove(game.OutputPath.c_str());
     }
+    std::printf("window soak: %d starts, %d returns to the stand-in main menu\n", starts, menuVisits);
 }
