@@ -51,19 +51,37 @@ SamplerState Point : register(s1);
 SamplerState ShadowPoint : register(s2);
 
 // 1 where the shadow camera sees this point, 0 where something stands in front; a 3x3 average.
+// Each tap compares against the receiver's own plane at that tap (its depth slope across the
+// shadow map, from the screen derivatives), plus one texel of that slope for the map's
+// quantisation: a surface the light grazes does not shadow itself in bands, and the constant
+// bias stays small, so shadows still start where an object touches the ground.
 float ShadowFactor(float4 lightPosition)
 {
-    if (ShadowOn == 0 || lightPosition.w <= 0)
-        return 1.0;
+    // Derivatives first, while every pixel of the quad takes the same path.
     float3 p = lightPosition.xyz / lightPosition.w;
     float2 uv = p.xy * float2(0.5, -0.5) + 0.5;
+    float2 uvX = ddx(uv), uvY = ddy(uv);
+    float zX = ddx(p.z), zY = ddy(p.z);
+    if (ShadowOn == 0 || lightPosition.w <= 0)
+        return 1.0;
     if (any(uv < 0) || any(uv > 1) || p.z > 1)
         return 1.0;
     float2 texel = 1.0 / float2(max(ShadowMapWidth, 1.0), max(ShadowMapHeight, 1.0));
+    float determinant = uvX.x * uvY.y - uvX.y * uvY.x;
+    float2 slope = abs(determinant) > 1e-20
+        ? float2(uvY.y * zX - uvX.y * zY, uvX.x * zY - uvY.x * zX) / determinant
+        : float2(0, 0);
+    // Beyond a few texels of depth a texel, the surface is edge-on to the light and unlit anyway.
+    float quantisation = min(dot(abs(slope), texel), 0.02);
     float lit = 0;
     for (int y = -1; y <= 1; ++y)
         for (int x = -1; x <= 1; ++x)
-            lit += p.z - ShadowBias <= ShadowMap.Sample(ShadowPoint, uv + float2(x, y) * texel).r ? 1.0 : 0.0;
+        {
+            float2 offset = float2(x, y) * texel;
+            float tapDepth = p.z + clamp(dot(slope, offset), -0.02, 0.02);
+            float bias = ShadowBias + quantisation;
+            lit += tapDepth - bias <= ShadowMap.Sample(ShadowPoint, uv + offset).r ? 1.0 : 0.0;
+        }
     return lit / 9.0;
 }
 

@@ -1,11 +1,11 @@
 #include "engine/graphics/animation/AnimationMeshClips.h"
 
 #include "engine/graphics/animation/Animation3DSystem.h"
+#include "engine/graphics/models/ModelCache.h"
 
 void AnimationMeshClips::SelectClip(const std::string& fileName)
 {
-    if (Animation3DSystem* animations = Animation3DSystem::Instance())
-        animations->SelectClip(fileName);
+    ModelCache::SelectClipOf(fileName);
 }
 
 int32_t AnimationMeshClips::ClipKindForNewMesh(const std::string& fileName)
@@ -18,7 +18,7 @@ int32_t AnimationMeshClips::ClipKindForNewMesh(const std::string& fileName)
         clip = animations->GetClip(animations->NewestClip);
     else
     {
-        animations->SelectClip(fileName);
+        ModelCache::SelectClipOf(fileName);
         clip = animations->GetClip(animations->CurrentClip);
     }
     return clip ? clip->Kind : -1;

@@ -241,7 +241,7 @@ void GraphicsDevice::SetViewport(int width, int height, bool letterbox)
     MainViewport = LetterboxViewport(width, height, windowWidth, windowHeight);
     if (GpuDevice)
         GpuDevice->SetViewport(MainViewport);
-    ClearColour = {0.0f, 0.0f, 0.0f, 1.0f};
+    // The clear colour is the scene's background; a mode change or resize keeps it.
 }
 
 bool GraphicsDevice::Resize(int width, int height)

@@ -253,7 +253,7 @@ public:
 
     Matrix4 ViewMatrix;
     Matrix4 ProjectionMatrix;
-    Color ClearColour;
+    Color ClearColour{0.0f, 0.0f, 0.0f, 1.0f};
     FrameConstants FrameData{};
     ViewConstants ViewData{};
     int32_t CurrentRaster = 0;

@@ -346,6 +346,10 @@ bool SkinnedPath(FbxKit& kit, const std::string& path, ModelData& model)
     SimpleMesh mesh;
     if (ReadGeometry(kit, node, FbxImportPath::Skinned, mesh) != GeometryResult::Ok)
         return false;
+    // The skinned path keeps the file's axes, so its corners turn the file's way; reversed, the
+    // triangles face out under back-face culling as the other paths' do.
+    for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3)
+        std::swap(mesh.Indices[t + 1], mesh.Indices[t + 2]);
     TakeSpan span;
     if (!ReadTakeSpan(kit, path, span))
         return false;

@@ -14,11 +14,10 @@
 namespace
 {
 
-// A model asked for again makes the clip named like it the animation library's current clip.
+// A model asked for again makes its clip the animation library's current clip.
 void SelectCachedModelClip(const std::string& fileName)
 {
-    if (Animation3DSystem* animations = Animation3DSystem::Instance())
-        animations->SelectClip(fileName);
+    ModelCache::SelectClipOf(fileName);
 }
 
 struct CacheEntry
@@ -125,6 +124,22 @@ ModelData* ModelCache::Load(const std::string& fileName)
                                                           : std::vector<std::string>{}});
     std::printf("Loaded %s into memory.\n", fileName.c_str());
     return result;
+}
+
+void ModelCache::SelectClipOf(const std::string& fileName)
+{
+    Animation3DSystem* animations = Animation3DSystem::Instance();
+    if (!animations)
+        return;
+    animations->SelectClip(fileName);
+    if (animations->CurrentClip != -1)
+        return;
+    const auto found = State().Entries.find(fileName);
+    if (found == State().Entries.end())
+        return;
+    for (const std::string& name : found->second.ClipNames)
+        if (animations->FindClip(name))
+            return animations->SelectClip(name);
 }
 
 void ModelCache::Release(const std::string& fileName)

@@ -30,6 +30,11 @@ public:
     using CacheHitHandler = void (*)(const std::string& fileName);
     static void SetCacheHitHandler(CacheHitHandler handler);
 
+    // Makes the model's clip the animation library's current one: the clip named like the file
+    // (node animation), else the first clip the file's import made that still exists (a skinned
+    // clip is named after its mesh node); none when neither is found.
+    static void SelectClipOf(const std::string& fileName);
+
     // The FBX import: reads the file at the data path into an empty model.
     using FbxReader = bool (*)(const std::string& path, ModelData& model);
     static void SetFbxReader(FbxReader reader);

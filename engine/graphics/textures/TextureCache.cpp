@@ -20,6 +20,11 @@ platform::TextureFormat DeviceFormat(platform::DdsFormat format)
     case platform::DdsFormat::BC1: return platform::TextureFormat::BC1;
     case platform::DdsFormat::BC2: return platform::TextureFormat::BC2;
     case platform::DdsFormat::BC3: return platform::TextureFormat::BC3;
+    case platform::DdsFormat::BC4: return platform::TextureFormat::BC4;
+    case platform::DdsFormat::BC5: return platform::TextureFormat::BC5;
+    case platform::DdsFormat::BC6H: return platform::TextureFormat::BC6H;
+    case platform::DdsFormat::BC6HSigned: return platform::TextureFormat::BC6HSigned;
+    case platform::DdsFormat::BC7: return platform::TextureFormat::BC7;
     }
     return platform::TextureFormat::RGBA8;
 }
@@ -27,7 +32,12 @@ platform::TextureFormat DeviceFormat(platform::DdsFormat format)
 platform::GpuTexture CreateFromDds(platform::GpuDevice& gpu, platform::DdsImage image)
 {
     if (!gpu.SupportsFormat(DeviceFormat(image.Format)))
+    {
+        // Formats without a software decoder need the device's own.
+        if (!platform::DdsCanDecode(image.Format))
+            return {};
         image = platform::DecodeDdsBlocks(image);
+    }
     std::vector<platform::TextureData> data;
     data.reserve(image.Subresources.size());
     for (const platform::DdsImage::Subresource& s : image.Subresources)

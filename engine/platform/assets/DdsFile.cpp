@@ -16,7 +16,9 @@ constexpr size_t HeaderBytes = 4 + 124;
 constexpr size_t Dx10HeaderBytes = 20;
 
 constexpr uint32_t PixelAlpha = 0x1;  // DDPF_ALPHAPIXELS
+constexpr uint32_t PixelAlphaOnly = 0x2;  // DDPF_ALPHA
 constexpr uint32_t PixelFourCC = 0x4;
+constexpr uint32_t PixelLuminance = 0x20000;
 constexpr uint32_t PixelRgb = 0x40;
 constexpr uint32_t Caps2Cube = 0x200;
 constexpr uint32_t Caps2AllFaces = 0xFC00;
@@ -43,6 +45,7 @@ struct MaskLayout
 {
     int BytesPerPixel = 0;
     uint32_t Masks[4] = {};  // r, g, b, a; a 0 mask reads as 255 (or 0 for colour)
+    bool Luminance = false;  // the r mask is the luminance, copied to g and b
 };
 
 // One channel: bits under the mask, scaled to 0..255.
@@ -70,7 +73,8 @@ bool MasksValid(const MaskLayout& layout)
             return false;
         seen |= m;
     }
-    return layout.Masks[0] | layout.Masks[1] | layout.Masks[2];
+    // Alpha-only pixels (A8) have no colour mask.
+    return layout.Masks[0] | layout.Masks[1] | layout.Masks[2] | layout.Masks[3];
 }
 
 struct Description
@@ -99,6 +103,16 @@ DdsError ReadDx10Format(uint32_t dxgi, Description& d)
     case 71: case 72: d.Format = DdsFormat::BC1; break;
     case 74: case 75: d.Format = DdsFormat::BC2; break;
     case 77: case 78: d.Format = DdsFormat::BC3; break;
+    case 80: d.Format = DdsFormat::BC4; break;
+    case 83: d.Format = DdsFormat::BC5; break;
+    case 95: d.Format = DdsFormat::BC6H; break;
+    case 96: d.Format = DdsFormat::BC6HSigned; break;
+    case 98: case 99: d.Format = DdsFormat::BC7; break;
+    case 65:  // A8_UNORM
+        d.Source.BytesPerPixel = 1;
+        d.Source.Masks[3] = 0xFF;
+        d.Format = DdsFormat::RGBA8;
+        break;
     default: return DdsError::Unsupported;
     }
     return DdsError::None;
@@ -118,13 +132,32 @@ DdsError ReadPixelFormat(const uint8_t* pf, Description& d, bool& dx10)
         case FourCC('D', 'X', 'T', '3'): d.Format = DdsFormat::BC2; return DdsError::None;
         case FourCC('D', 'X', 'T', '4'):
         case FourCC('D', 'X', 'T', '5'): d.Format = DdsFormat::BC3; return DdsError::None;
+        case FourCC('A', 'T', 'I', '1'):
+        case FourCC('B', 'C', '4', 'U'): d.Format = DdsFormat::BC4; return DdsError::None;
+        case FourCC('A', 'T', 'I', '2'):
+        case FourCC('B', 'C', '5', 'U'): d.Format = DdsFormat::BC5; return DdsError::None;
         case FourCC('D', 'X', '1', '0'): dx10 = true; return DdsError::None;
         default: return DdsError::Unsupported;
         }
     }
+    const uint32_t bits = ReadU32(pf + 12);
+    if (flags & (PixelLuminance | PixelAlphaOnly) && !(flags & PixelRgb))
+    {
+        // L8, A8L8 (luminance in the low byte) and A8.
+        if (bits != 8 && bits != 16)
+            return DdsError::Unsupported;
+        d.Source.BytesPerPixel = int(bits / 8);
+        if (flags & PixelLuminance)
+        {
+            d.Source.Masks[0] = ReadU32(pf + 16);
+            d.Source.Luminance = true;
+        }
+        d.Source.Masks[3] = (flags & (PixelAlpha | PixelAlphaOnly)) ? ReadU32(pf + 28) : 0;
+        d.Format = DdsFormat::RGBA8;
+        return MasksValid(d.Source) ? DdsError::None : DdsError::Unsupported;
+    }
     if (!(flags & PixelRgb))
         return DdsError::Unsupported;
-    const uint32_t bits = ReadU32(pf + 12);
     if (bits != 16 && bits != 24 && bits != 32)
         return DdsError::Unsupported;
     d.Source.BytesPerPixel = int(bits / 8);
@@ -209,8 +242,8 @@ void ConvertPixels(const uint8_t* src, const MaskLayout& layout, size_t count, u
         for (int b = 0; b < layout.BytesPerPixel; ++b)
             pixel |= uint32_t(src[b]) << (8 * b);
         dst[0] = Channel(pixel, layout.Masks[0], 0);
-        dst[1] = Channel(pixel, layout.Masks[1], 0);
-        dst[2] = Channel(pixel, layout.Masks[2], 0);
+        dst[1] = layout.Luminance ? dst[0] : Channel(pixel, layout.Masks[1], 0);
+        dst[2] = layout.Luminance ? dst[0] : Channel(pixel, layout.Masks[2], 0);
         dst[3] = Channel(pixel, layout.Masks[3], alphaAbsent);
     }
 }
@@ -264,7 +297,8 @@ void DecodeColourBlock(const uint8_t* block, bool fourColours, uint8_t texels[64
         std::memcpy(texels + 4 * t, palette[(indices >> (2 * t)) & 3], 4);
 }
 
-void DecodeBc3Alpha(const uint8_t* block, uint8_t texels[64])
+// An interpolated 8-byte channel block (BC3 alpha, BC4, each half of BC5) into one channel.
+void DecodeChannelBlock(const uint8_t* block, uint8_t texels[64], int channel)
 {
     const int a0 = block[0], a1 = block[1];
     int values[8] = {a0, a1};
@@ -282,8 +316,10 @@ void DecodeBc3Alpha(const uint8_t* block, uint8_t texels[64])
     for (int i = 0; i < 6; ++i)
         bits |= uint64_t(block[2 + i]) << (8 * i);
     for (int t = 0; t < 16; ++t)
-        texels[4 * t + 3] = uint8_t(values[(bits >> (3 * t)) & 7]);
+        texels[4 * t + channel] = uint8_t(values[(bits >> (3 * t)) & 7]);
 }
+
+void DecodeBc3Alpha(const uint8_t* block, uint8_t texels[64]) { DecodeChannelBlock(block, texels, 3); }
 
 // Colour endpoints of a block: the ends of the box around its colours, the brighter first.
 void EncodeColourBlock(const uint8_t texels[64], bool punchThrough, uint8_t* block)
@@ -384,11 +420,33 @@ int DdsBlockBytes(DdsFormat format)
     switch (format)
     {
     case DdsFormat::RGBA8: return 0;
-    case DdsFormat::BC1: return 8;
+    case DdsFormat::BC1:
+    case DdsFormat::BC4: return 8;
     case DdsFormat::BC2:
-    case DdsFormat::BC3: return 16;
+    case DdsFormat::BC3:
+    case DdsFormat::BC5:
+    case DdsFormat::BC6H:
+    case DdsFormat::BC6HSigned:
+    case DdsFormat::BC7: return 16;
     }
     return 0;
+}
+
+bool DdsCanDecode(DdsFormat format) { return format <= DdsFormat::BC5; }
+
+const char* DdsErrorText(DdsError error)
+{
+    switch (error)
+    {
+    case DdsError::None: return "read";
+    case DdsError::BadMagic: return "not a DDS file";
+    case DdsError::BadSize: return "width or height out of range, or a cube with faces not square";
+    case DdsError::BadMipCount: return "more mip levels than the size allows";
+    case DdsError::Truncated: return "fewer bytes than the header promises";
+    case DdsError::Unsupported: return "a pixel format, volume, array or partial cube this reader does not take";
+    case DdsError::Unreadable: return "the file cannot be read";
+    }
+    return "unknown";
 }
 
 bool IsDdsData(std::span<const uint8_t> bytes) { return bytes.size() >= 4 && std::memcmp(bytes.data(), "DDS ", 4) == 0; }
@@ -484,6 +542,21 @@ void DecodeDdsBlock(DdsFormat format, const uint8_t* block, uint8_t texels[64])
         DecodeColourBlock(block + 8, true, texels);
         DecodeBc3Alpha(block, texels);
         return;
+    case DdsFormat::BC4:
+    case DdsFormat::BC5:
+        for (int t = 0; t < 16; ++t)
+            texels[4 * t] = texels[4 * t + 1] = texels[4 * t + 2] = 0, texels[4 * t + 3] = 255;
+        DecodeChannelBlock(block, texels, 0);
+        if (format == DdsFormat::BC5)
+            DecodeChannelBlock(block + 8, texels, 1);
+        return;
+    case DdsFormat::BC6H:
+    case DdsFormat::BC6HSigned:
+    case DdsFormat::BC7:
+        // No software decoder: opaque magenta marks the texels.
+        for (int t = 0; t < 16; ++t)
+            texels[4 * t] = 255, texels[4 * t + 1] = 0, texels[4 * t + 2] = 255, texels[4 * t + 3] = 255;
+        return;
     }
 }
 
@@ -502,12 +575,16 @@ void EncodeDdsBlock(DdsFormat format, const uint8_t texels[64], uint8_t* block)
         EncodeBc3Alpha(texels, block);
         EncodeColourBlock(texels, false, block + 8);
         return;
+    default:
+        // The content tools write BC1 to BC3 only.
+        std::memset(block, 0, size_t(DdsBlockBytes(format)));
+        return;
     }
 }
 
 DdsImage DecodeDdsBlocks(const DdsImage& image)
 {
-    if (image.Format == DdsFormat::RGBA8)
+    if (image.Format == DdsFormat::RGBA8 || !DdsCanDecode(image.Format))
         return image;
     DdsImage out;
     out.Width = image.Width;
@@ -608,6 +685,8 @@ bool WriteDds(const DdsImage& image, std::vector<uint8_t>& bytes)
 {
     DdsImage expected = image;
     LayoutDdsImage(expected);
+    if (image.Format > DdsFormat::BC3)
+        return false;  // the writer knows the content tools' formats only
     if (image.Width <= 0 || image.Height <= 0 || image.MipLevels <= 0 || image.Data.size() != expected.Data.size())
         return false;
     bytes.assign(HeaderBytes, 0);

@@ -1,9 +1,11 @@
 #pragma once
 // Reading and writing DDS texture files. The reader takes uncompressed pixels of 16, 24 or 32 bits
-// described by channel masks (RGBA, BGRA, BGR, 565 ...), BC1 to BC3 blocks ("DXT1" to "DXT5"),
-// mip chains, cube maps with all six faces, and the optional DX10 header for the same formats.
-// Uncompressed pixels come out as RGBA8; block data is kept as blocks, and DecodeDdsBlocks turns
-// it into RGBA8 for devices that cannot sample it.
+// described by channel masks (RGBA, BGRA, BGR, 565 ...), luminance (L8, A8L8) and alpha-only (A8)
+// pixels, BC1 to BC3 blocks ("DXT1" to "DXT5"), BC4 and BC5 ("ATI1", "ATI2", "BC4U", "BC5U"),
+// and through the DX10 header the same formats plus BC6H and BC7; mip chains and cube maps with
+// all six faces. Uncompressed pixels come out as RGBA8 (luminance as grey, A8 as black with
+// alpha); block data is kept as blocks, and DecodeDdsBlocks turns BC1 to BC5 into RGBA8 for
+// devices that cannot sample them. Signed BC4 and BC5 are refused.
 
 #include <cstdint>
 #include <span>
@@ -19,6 +21,11 @@ enum class DdsFormat : uint8_t
     BC1,  // 8 bytes a 4x4 block, 1-bit alpha
     BC2,  // 16 bytes, explicit 4-bit alpha
     BC3,  // 16 bytes, interpolated alpha
+    BC4,  // 8 bytes, one channel: (r, 0, 0, 1)
+    BC5,  // 16 bytes, two channels: (r, g, 0, 1)
+    BC6H, // 16 bytes, unsigned half floats; needs the device's decoder
+    BC6HSigned,
+    BC7,  // 16 bytes, r, g, b, a; needs the device's decoder
 };
 
 struct DdsImage
@@ -65,6 +72,12 @@ bool IsDdsData(std::span<const uint8_t> bytes);
 
 // Bytes of one block (8 or 16), 0 for RGBA8.
 int DdsBlockBytes(DdsFormat format);
+
+// True for the formats DecodeDdsBlocks turns into RGBA8 (RGBA8 and BC1 to BC5).
+bool DdsCanDecode(DdsFormat format);
+
+// A short text of why a file was refused.
+const char* DdsErrorText(DdsError error);
 
 // The image with every block subresource decoded to RGBA8; an RGBA8 image is returned as it is.
 DdsImage DecodeDdsBlocks(const DdsImage& image);

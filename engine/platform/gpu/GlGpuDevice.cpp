@@ -94,6 +94,11 @@ FormatInfo TextureFormatGl(TextureFormat format)
     case TextureFormat::BC1: return {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT, GL_RGBA, GL_UNSIGNED_BYTE, 8};
     case TextureFormat::BC2: return {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT, GL_RGBA, GL_UNSIGNED_BYTE, 16};
     case TextureFormat::BC3: return {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT, GL_RGBA, GL_UNSIGNED_BYTE, 16};
+    case TextureFormat::BC4: return {GL_COMPRESSED_RED_RGTC1, GL_RED, GL_UNSIGNED_BYTE, 8};
+    case TextureFormat::BC5: return {GL_COMPRESSED_RG_RGTC2, GL_RG, GL_UNSIGNED_BYTE, 16};
+    case TextureFormat::BC6H: return {GL_COMPRESSED_RGB_BPTC_UNSIGNED_FLOAT, GL_RGB, GL_FLOAT, 16};
+    case TextureFormat::BC6HSigned: return {GL_COMPRESSED_RGB_BPTC_SIGNED_FLOAT, GL_RGB, GL_FLOAT, 16};
+    case TextureFormat::BC7: return {GL_COMPRESSED_RGBA_BPTC_UNORM, GL_RGBA, GL_UNSIGNED_BYTE, 16};
     }
     return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_BYTE, 4};
 }
@@ -174,7 +179,21 @@ public:
     GpuTexture CreateTexture(const TextureDesc& desc, std::span<const TextureData> initialData) override;
     bool GetTextureDesc(GpuTexture texture, TextureDesc& desc) const override;
     void ReleaseTexture(GpuTexture texture) override;
-    bool SupportsFormat(TextureFormat format) const override { return HasS3tc || !IsBlockFormat(format); }
+    bool SupportsFormat(TextureFormat format) const override
+    {
+        switch (format)
+        {
+        case TextureFormat::BC1:
+        case TextureFormat::BC2:
+        case TextureFormat::BC3: return HasS3tc;
+        case TextureFormat::BC4:
+        case TextureFormat::BC5: return HasRgtc;
+        case TextureFormat::BC6H:
+        case TextureFormat::BC6HSigned:
+        case TextureFormat::BC7: return HasBptc;
+        default: return true;
+        }
+    }
     bool ReadBackTexture(GpuTexture texture, int face, int level, std::vector<uint8_t>& rgba) override;
 
     GpuRasterState CreateRasterState(const RasterDesc& desc) override { return {Store(Rasters, desc)}; }
@@ -275,6 +294,8 @@ private:
     uint32_t Errors = 0;
     GLint MaxTextureSize = 0;
     bool HasS3tc = false;
+    bool HasRgtc = false;  // BC4, BC5
+    bool HasBptc = false;  // BC6H, BC7
 
     // The swap chain: a colour texture in its own framebuffer, blitted to the window on Present.
     GLuint SwapColour = 0;
@@ -343,6 +364,8 @@ bool GlGpuDevice::Create(void* nativeWindow, int width, int height)
     SDL_GL_SetSwapInterval(0);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &MaxTextureSize);
     HasS3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
+    HasRgtc = epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_texture_compression_rgtc");
+    HasBptc = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_compression_bptc");
 
     // Direct3D's conventions: depth 0..1, and NDC y = +1 is row 0 of a target, the top row.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);

@@ -51,11 +51,16 @@ enum class TextureFormat : uint8_t
     BC1,       // 4x4 blocks of 8 bytes, 1-bit alpha
     BC2,       // 4x4 blocks of 16 bytes, 4-bit alpha
     BC3,       // 4x4 blocks of 16 bytes, interpolated alpha
+    BC4,       // 4x4 blocks of 8 bytes, one channel (r, 0, 0, 1)
+    BC5,       // 4x4 blocks of 16 bytes, two channels (r, g, 0, 1)
+    BC6H,      // 4x4 blocks of 16 bytes, unsigned half-float r, g, b
+    BC6HSigned,
+    BC7,       // 4x4 blocks of 16 bytes, r, g, b, a
 };
 
 constexpr bool IsBlockFormat(TextureFormat format)
 {
-    return format == TextureFormat::BC1 || format == TextureFormat::BC2 || format == TextureFormat::BC3;
+    return format >= TextureFormat::BC1;
 }
 
 struct TextureDesc

@@ -22,6 +22,11 @@ const char* FormatName(TextureFormat format)
     case TextureFormat::BC1: return "BC1";
     case TextureFormat::BC2: return "BC2";
     case TextureFormat::BC3: return "BC3";
+    case TextureFormat::BC4: return "BC4";
+    case TextureFormat::BC5: return "BC5";
+    case TextureFormat::BC6H: return "BC6H";
+    case TextureFormat::BC6HSigned: return "BC6HSigned";
+    case TextureFormat::BC7: return "BC7";
     }
     return "?";
 }

@@ -253,6 +253,35 @@ TEST_F(CursorPanelTest, StartingDuringACinematicHidesTheRingUntilItsEnd)
     EXPECT_EQ(Ring(), "ggg........ ........");
 }
 
+// The start rule in every state the borders can be in: only a cinematic under way (the borders
+// entering, playing or leaving) hides the blips and the overlay; the weapon bar ignores it.
+TEST_F(CursorPanelTest, StartingHidesTheRingOnlyWhileTheBordersEnterPlayOrLeave)
+{
+    const struct
+    {
+        CineMgrState State;
+        bool Shown;
+    } cases[] = {{CineMgrState::None, true},
+                 {CineMgrState::Idle, true},
+                 {CineMgrState::Entering, false},
+                 {CineMgrState::Playing, false},
+                 {CineMgrState::Leaving, false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(int(c.State));
+        Start(c.State);
+        EXPECT_EQ(Panel->Shown, c.Shown);
+        EXPECT_EQ(Panel->Overlay->Active, c.Shown);
+        EXPECT_EQ(Ring(), c.Shown ? "ggg........ ........" : "........... ........");
+        // Whatever the start, the end of the cinematic brings the ring back.
+        CineMgr::Instance().State = CineMgrState::Idle;
+        Send(LEVEL_EVENT_END, "CineMgrIdle");
+        Step();
+        EXPECT_TRUE(Panel->Overlay->Active);
+        EXPECT_EQ(Ring(), "ggg........ ........");
+    }
+}
+
 // Removing the component takes its three handlers off the bus.
 TEST_F(CursorPanelTest, OnDestroyUnsubscribesTheHandlers)
 {

@@ -189,3 +189,27 @@ TEST_F(CounterAndMultiEvent, TheNameSetShowsThroughItsReadOnlyFields)
 }
 
 } // namespace
+
+// A counter destroyed while counting takes its counting subscription with it: the counted event
+// afterwards reaches nothing freed (checked under ASan) and raises no end.
+TEST_F(CounterAndMultiEvent, ADestroyedCountingCounterLeavesNoSubscriptionBehind)
+{
+    LoadReadable(R"(object Doomed
+  component EventCounterScenario
+    IsTriggered = 1
+    EventNameId = X
+    EventType = LEVEL_EVENT_UPDATE
+    EventNumberTarget = 2
+    ScenarioTriggerId = Never
+    ScenarioStringId = Doomed
+)");
+    Step();
+    ASSERT_TRUE(Find<EventCounterScenario>("Doomed")->Counter.IsSubscribed());
+    const int counting = Subscribers(LEVEL_EVENT_UPDATE);
+    Feed({{LEVEL_EVENT_UPDATE, "X"}});
+    FindGameObject("Doomed")->Destroy();
+    Step();
+    EXPECT_EQ(Subscribers(LEVEL_EVENT_UPDATE), counting - 1);
+    Feed({{LEVEL_EVENT_UPDATE, "X"}, {LEVEL_EVENT_UPDATE, "X"}});
+    EXPECT_FALSE(Heard(LEVEL_EVENT_END, "Doomed"));
+}

@@ -198,3 +198,39 @@ TEST_F(AnimationInEngine, AClipNoMeshTookIsNotTakenByTheNextModel)
     EXPECT_EQ(box->GetAnimation3D(), nullptr);
     EXPECT_FALSE(engine->Animations.ClipCreated);
 }
+
+TEST_F(AnimationInEngine, EveryRendererOfASkinnedModelAnimatesWithItsOwnInstance)
+{
+    // The second and third renderers meet the model in the cache and its mesh in the table; the
+    // third asks for another layout first, as a scene's field order may.
+    const ShaderType asked[] = {ShaderType::TextureDiffuse, ShaderType::Skinned, ShaderType::ColorDiffuse};
+    std::vector<Animation3D*> eels;
+    for (size_t i = 0; i < std::size(asked); ++i)
+    {
+        SCOPED_TRACE(i);
+        GameObject* object = engine->Objects.Create("Eel" + std::to_string(i));
+        Renderer* renderer = AddRenderer(object, asked[i], "Eel.fbx", "EelBody");
+        ASSERT_TRUE(renderer->Mesh.IsValid());
+        EXPECT_EQ(renderer->GetShaderType(), int32_t(ShaderType::Skinned));
+        Animation3D* eel = object->GetAnimation3D();
+        ASSERT_NE(eel, nullptr);
+        ASSERT_EQ(eel->Sampler, Animation3D::SamplerKind::Palette);
+        ASSERT_GT(eel->GetBoneCount(), 0);
+        EXPECT_EQ(renderer->RenderData.BoneMatrices, eel->GetVertexPalette());
+        for (const Animation3D* other : eels)
+            EXPECT_NE(other->InstanceId, eel->InstanceId);
+        eels.push_back(eel);
+    }
+    // Different clip times give different poses.
+    const float duration = engine->Animations.FindClip("EelBody")->Duration;
+    for (size_t i = 0; i < eels.size(); ++i)
+        eels[i]->SetTime(duration * float(i) / 3.0f);
+    RunFrame();
+    const int32_t last = eels[0]->GetBoneCount() - 1;
+    for (size_t i = 0; i < eels.size(); ++i)
+    {
+        EXPECT_NEAR(eels[i]->GetTime(), duration * float(i) / 3.0f, 1e-4f);
+        for (size_t j = 0; j < i; ++j)
+            EXPECT_FALSE(eels[i]->GetVertexPalette()[last] == eels[j]->GetVertexPalette()[last]) << i << " " << j;
+    }
+}

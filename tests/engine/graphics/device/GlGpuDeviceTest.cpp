@@ -453,7 +453,7 @@ TEST_F(GlGpuDeviceTest, SwapChainResizesAndRefusesImpossibleSizes)
 
 // The device wrapper on the GL back end: a cleared, presented frame reads back black after
 // SetViewport, whatever clear colour a scene header had set.
-TEST(GlGraphicsDevice, FramePresentsBlackAfterSetViewport)
+TEST(GlGraphicsDevice, FrameKeepsItsClearColourAfterSetViewport)
 {
     std::unique_ptr<WindowHost> host;
     if (std::getenv("DISPLAY"))
@@ -478,8 +478,8 @@ TEST(GlGraphicsDevice, FramePresentsBlackAfterSetViewport)
     device.BeginFrame();
     device.Gpu()->Present();
     ASSERT_TRUE(device.Gpu()->ReadBackFrame(rgba, w, h));
-    EXPECT_EQ(rgba[0], 0);
-    EXPECT_EQ(rgba[(size_t(h - 1) * w + w - 1) * 4 + 0], 0);
+    EXPECT_EQ(rgba[0], 255);
+    EXPECT_EQ(rgba[(size_t(h - 1) * w + w - 1) * 4 + 0], 255);
     EXPECT_EQ(rgba[3], 255);
 
     // A shadow map of another size, and the targets bound around it.

@@ -165,7 +165,7 @@ TEST_F(GraphicsDeviceTest, QuadFailuresDoNotStopInit)
     EXPECT_TRUE(Device.ParticleQuad.VertexBuffer);
 }
 
-TEST_F(GraphicsDeviceTest, SetViewportLetterboxesFromTheWindowAndResetsTheClearColour)
+TEST_F(GraphicsDeviceTest, SetViewportLetterboxesFromTheWindowAndKeepsTheClearColour)
 {
     Gpu->HasWindowSize = true;
     Gpu->WindowWidth = 1296;
@@ -177,7 +177,7 @@ TEST_F(GraphicsDeviceTest, SetViewportLetterboxesFromTheWindowAndResetsTheClearC
     Device.ClearColour = {0.1f, 0.2f, 0.3f, 1.0f};
     Device.SetViewport(1280, 720, false);
     ExpectViewport(Device.MainViewport, 0, 0, 1280, 720);
-    EXPECT_EQ(Device.ClearColour, Color(0, 0, 0, 1));
+    EXPECT_EQ(Device.ClearColour, Color(0.1f, 0.2f, 0.3f, 1.0f));
 
     Gpu->HasWindowSize = false;  // no window to measure: the full viewport
     Device.SetViewport(1280, 720, true);

@@ -1,6 +1,7 @@
 #include "engine/graphics/models/FbxImport.h"
 
 #include "engine/graphics/models/ModelCache.h"
+#include "engine/graphics/models/ObjReader.h"
 #include "engine/platform/system/FileSystem.h"
 #include "tests/engine/graphics/animation/AnimationTestSupport.h"
 #include "tests/engine/graphics/models/FakeFbxKit.h"
@@ -407,4 +408,55 @@ TEST_F(FbxImport, CachedModelGetsItsClipsAgainAfterTheSceneClearedThem)
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(out, "Loaded Windmill.fbx into memory.\n");
     ModelCache::Create();
+}
+
+namespace
+{
+
+// +1 when every triangle's corners turn about its normals as the engine's front faces do (the
+// corners' cross product along the normals), -1 when every one turns the other way, 0 when mixed.
+int FacingOf(const MeshData& mesh)
+{
+    int front = 0, back = 0;
+    for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3)
+    {
+        const uint32_t a = mesh.Indices[t], b = mesh.Indices[t + 1], c = mesh.Indices[t + 2];
+        const Vec3 turn = Vec3Cross(mesh.Positions[b] - mesh.Positions[a], mesh.Positions[c] - mesh.Positions[a]);
+        const Vec3 normal = mesh.Normals[a] + mesh.Normals[b] + mesh.Normals[c];
+        const float along = Vec3Dot(turn, normal);
+        if (along > 0)
+            ++front;
+        else if (along < 0)
+            ++back;
+    }
+    return back == 0 && front > 0 ? 1 : front == 0 && back > 0 ? -1 : 0;
+}
+
+} // namespace
+
+TEST_F(FbxImport, SkinnedMeshesFaceOutwardAsStaticMultiMeshesAndTheObjPrimitivesDo)
+{
+    ModelData primitives;
+    std::string mtl;
+    ASSERT_TRUE(LoadObj("Assets\\Models\\Primitives.obj", primitives, mtl));
+    const MeshData* box = primitives.FindMesh("Box");
+    ASSERT_NE(box, nullptr);
+    const int outward = FacingOf(*box);
+    ASSERT_NE(outward, 0);
+
+    const struct
+    {
+        const char* File;
+        const char* Mesh;
+    } cases[] = {{"StaticPair.fbx", "Left"}, {"StaticPair.fbx", "Right"}, {"Eel.fbx", "EelBody"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.File);
+        ModelData model;
+        ASSERT_TRUE(Load(c.File, model));
+        ASSERT_FALSE(model.Meshes.empty());
+        const MeshData* mesh = model.FindMesh(c.Mesh);
+        ASSERT_NE(mesh, nullptr);
+        EXPECT_EQ(FacingOf(*mesh), outward);
+    }
 }

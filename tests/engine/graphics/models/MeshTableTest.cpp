@@ -2,6 +2,7 @@
 // bounds and the scene unload. Models come from the run folder's "Primitives.obj" and from a
 // fake FBX reader that builds small meshes in code.
 
+#include "engine/graphics/models/FbxImport.h"
 #include "engine/graphics/models/MeshTable.h"
 
 #include "engine/graphics/render/Graphics.h"
@@ -92,7 +93,7 @@ protected:
     void TearDown() override
     {
         SetMeshClipLibrary(nullptr);
-        ModelCache::SetFbxReader(nullptr);
+        ModelCache::SetFbxReader(&LoadFbxModel);
         Graphics::ReleaseSceneResources();
         Graphics::Shutdown();
         ModelCache::Create();

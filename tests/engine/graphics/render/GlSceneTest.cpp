@@ -381,3 +381,144 @@ TEST_F(GlSceneMotion, TheDemoEmittersOfEveryShapeMoveWhileRunningAndFreezeWhileP
     Step(1);
     CheckPicture("particles_running");
 }
+
+namespace
+{
+
+// A scene without a sky: its background colour is all that shows where nothing is drawn.
+class GlSkylessScene : public GlScene
+{
+protected:
+    void SetUp() override
+    {
+        ScenePath = "Assets\\Scenes\\particles_demo.scn";
+        GlScene::SetUp();
+    }
+
+    // The top-left corner of the frame, above everything the scene draws.
+    Rgb Corner()
+    {
+        Rgb sum{0, 0, 0};
+        for (int y = 2; y < 12; ++y)
+            for (int x = 2; x < 12; ++x)
+            {
+                const uint8_t* c = &Frame.Rgba[(size_t(y) * size_t(Frame.Width) + size_t(x)) * 4];
+                sum = {sum.r + c[0] / 100.0f, sum.g + c[1] / 100.0f, sum.b + c[2] / 100.0f};
+            }
+        return sum;
+    }
+};
+
+} // namespace
+
+TEST_F(GlSkylessScene, TheBackgroundColourSurvivesF2AndAResize)
+{
+    // The header's background 0.05 0.05 0.12.
+    const Rgb background{0.05f * 255, 0.05f * 255, 0.12f * 255};
+    auto expectBackground = [&](const std::string& name) {
+        SCOPED_TRACE(name);
+        ReadBack("skyless_" + name);
+        const Rgb corner = Corner();
+        EXPECT_NEAR(corner.r, background.r, 2.0f) << corner;
+        EXPECT_NEAR(corner.g, background.g, 2.0f) << corner;
+        EXPECT_NEAR(corner.b, background.b, 2.0f) << corner;
+    };
+    expectBackground("start");
+    ToggleFullScreen();
+    Frames(3);
+    ASSERT_EQ(DisplaySettings::FullScreen, 1);
+    expectBackground("full_screen");
+    ToggleFullScreen();
+    Frames(3);
+    expectBackground("after_f2");
+    StartWindowSize() = {1024, 576};
+    Frames(3);
+    expectBackground("resized");
+}
+
+TEST_F(GlSceneMotion, TheEelShowsItsOutsideLitBricksFromAbove)
+{
+    GameObject* eel = FindGameObject("Eel");
+    ASSERT_NE(eel, nullptr);
+    ASSERT_NE(eel->GetAnimation3D(), nullptr);
+    // Straight, at the clip's start: the bar runs along +x from its position, 0.4 thick.
+    eel->GetAnimation3D()->SetPlaying(false);
+    eel->GetAnimation3D()->SetTime(0.0f);
+    Step(2);
+    ReadBack("gfx_demo_eel_outside");
+    const Vec3 base = eel->GetTransform()->GetWorldPosition();
+    // The top face, in the sun, shows the bricks in the renderer's green; from inside the bar
+    // the camera would see the bottom face's inner side, turned away from the light.
+    for (float along : {0.8f, 1.5f, 2.2f})
+    {
+        SCOPED_TRACE(along);
+        const Rgb top = At(base + Vec3(along, 0.2f, 0.0f));
+        EXPECT_GT(top.g, top.r + 40) << top;
+        EXPECT_GT(top.Luma(), 95.0f) << top;
+    }
+}
+
+namespace
+{
+
+// "shadow_grazing_demo.scn": a sun ten degrees above the horizon over a ground that casts and
+// receives, a crate and a post standing on it.
+class GlGrazingShadow : public GlScene
+{
+protected:
+    void SetUp() override
+    {
+        ScenePath = "Assets\\Scenes\\shadow_grazing_demo.scn";
+        GlScene::SetUp();
+        if (engine)
+            if (GUIImage* cursor = engine->GUI.GetCursor())
+                cursor->Visible = false;
+    }
+};
+
+} // namespace
+
+TEST_F(GlGrazingShadow, TheLitGroundShowsNoStripesAndContactShadowsStay)
+{
+    Frames(3);
+    ReadBack("shadow_grazing");
+    // Open ground in the sun, in front of the objects: one even colour, without darker bands
+    // where the ground would shadow itself.
+    std::vector<float> lumas;
+    for (float x = -8.0f; x <= 8.0f; x += 0.5f)
+        for (float z = -5.0f; z <= -1.5f; z += 0.1f)
+        {
+            const auto [px, py] = ScreenPoint({x, 0.0f, z});
+            ASSERT_TRUE(px >= 0 && py >= 0 && px < Frame.Width && py < Frame.Height);
+            const uint8_t* c = &Frame.Rgba[(size_t(py) * size_t(Frame.Width) + size_t(px)) * 4];
+            lumas.push_back(Rgb{float(c[0]), float(c[1]), float(c[2])}.Luma());
+        }
+    std::sort(lumas.begin(), lumas.end());
+    const float median = lumas[lumas.size() / 2];
+    const auto dark = std::count_if(lumas.begin(), lumas.end(), [&](float l) { return l < 0.85f * median; });
+    EXPECT_GT(median, 60.0f);
+    EXPECT_EQ(dark, 0) << "of " << lumas.size() << " ground points, median " << median;
+    // The shadows begin where the crate and the post meet the ground, on the side away from
+    // the sun (the sun shines along +x).
+    GameObject* sun = FindGameObject("LowSun");
+    ASSERT_NE(sun, nullptr);
+    const Vec3 along = sun->GetTransform()->GetWorldForward();
+    EXPECT_GT(along.x, 0.95f);
+    const struct
+    {
+        const char* Object;
+        float Edge;  // half width along x
+    } casters[] = {{"Crate", 1.0f}, {"Post", 0.4f}};
+    for (const auto& caster : casters)
+    {
+        GameObject* object = FindGameObject(caster.Object);
+        ASSERT_NE(object, nullptr);
+        Vec3 base = object->GetTransform()->GetWorldPosition();
+        base.y = 0.0f;
+        for (float distance : {0.15f, 1.0f, 3.0f})
+        {
+            SCOPED_TRACE(std::string(caster.Object) + " " + std::to_string(distance));
+            EXPECT_LT(At(base + Vec3(caster.Edge + distance, 0.0f, 0.0f)).Luma(), 0.7f * median);
+        }
+    }
+}

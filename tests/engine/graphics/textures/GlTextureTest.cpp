@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -197,4 +199,72 @@ TEST_F(GlTextureTest, ImagesGetAFullMipChainOfMeans)
     Save("UI_Default_Cursor_level0", arrow, 34, 34);
     EXPECT_EQ(arrow[3], 255);                    // the tip at the top left
     EXPECT_EQ(arrow[(33 * 34 + 33) * 4 + 3], 0);  // clear at the far corner
+}
+
+namespace
+{
+
+// Sets count bits of value at bit position at of a little-endian block.
+void PutBits(std::vector<uint8_t>& block, int at, int count, uint32_t value)
+{
+    for (int i = 0; i < count; ++i)
+        if (value >> i & 1)
+            block[size_t((at + i) / 8)] |= uint8_t(1 << ((at + i) % 8));
+}
+
+}  // namespace
+
+// Hand-built blocks of the Direct3D 11 formats, uploaded as blocks where the device has them,
+// read back through the driver's decoder: BC4 and BC5 as ours decodes them, and a BC7 mode 6
+// block whose every texel takes its first end colour.
+TEST_F(GlTextureTest, DirectX11BlocksUploadAsBlocksAndReadBackTheirKnownTexels)
+{
+    GpuDevice& gpu = *Device->Gpu();
+    // BC4 and BC5: ends 200 and 100 (and 10, 80), every texel index 1 but texel 0.
+    const std::vector<uint8_t> red{200, 100, 0b11001000, 0b10010010, 0b00100100, 0b01001001, 0b10010010, 0b00100100};
+    std::vector<uint8_t> redGreen = red;
+    redGreen.insert(redGreen.end(), {10, 80, 0b11001000, 0b10010010, 0b00100100, 0b01001001, 0b10010010, 0b00100100});
+    // BC7 mode 6: R0 127, G0 0, B0 64, A0 127, both p bits 1, indices 0 -> (255, 1, 129, 255).
+    std::vector<uint8_t> bc7(16, 0);
+    PutBits(bc7, 0, 7, 1u << 6);
+    PutBits(bc7, 7, 7, 127);
+    PutBits(bc7, 35, 7, 64);
+    PutBits(bc7, 49, 7, 127);
+    PutBits(bc7, 63, 1, 1);
+    PutBits(bc7, 64, 1, 1);
+    const struct
+    {
+        const char* Name;
+        TextureFormat Format;
+        DdsFormat File;
+        const std::vector<uint8_t>& Block;
+    } cases[] = {{"BC4", TextureFormat::BC4, DdsFormat::BC4, red},
+                 {"BC5", TextureFormat::BC5, DdsFormat::BC5, redGreen},
+                 {"BC7", TextureFormat::BC7, DdsFormat::BC7, bc7}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        if (!gpu.SupportsFormat(c.Format))
+        {
+            std::printf("%s block textures on this device: no\n", c.Name);
+            continue;
+        }
+        const std::vector<TextureData> data{{c.Block.data(), int(c.Block.size())}};
+        GpuTexture texture = gpu.CreateTexture({4, 4, 1, false, c.Format}, data);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(Desc(texture).Format, c.Format);
+        std::vector<uint8_t> rgba = Level(texture, 0, 0);
+        ASSERT_EQ(rgba.size(), 64u);
+        std::vector<uint8_t> expected(64);
+        if (DdsCanDecode(c.File))
+            DecodeDdsBlock(c.File, c.Block.data(), expected.data());
+        else
+            for (size_t t = 0; t < 16; ++t)
+                std::copy_n(std::array<uint8_t, 4>{255, 1, 129, 255}.begin(), 4, expected.begin() + 4 * t);
+        int worst = 0;
+        for (size_t b = 0; b < 64; ++b)
+            worst = std::max(worst, std::abs(int(rgba[b]) - int(expected[b])));
+        EXPECT_LE(worst, 1) << int(rgba[0]) << " " << int(rgba[1]) << " " << int(rgba[2]) << " " << int(rgba[3]);
+        gpu.ReleaseTexture(texture);
+    }
 }

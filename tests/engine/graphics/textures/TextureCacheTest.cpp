@@ -249,12 +249,12 @@ TEST_F(TextureCacheTest, FilesThatCannotBeDecodedAreRefusedWithALineAndChangeNot
     Write("mips.dds", DdsBytes(tooManyMips, std::vector<uint8_t>(4096)));
     Write("cube.dds", DdsBytes(cube, std::vector<uint8_t>(5 * 64)));
     Write("volume.dds", DdsBytes(volume, std::vector<uint8_t>(64)));
-    Write("bc4.dds", DdsBytes(DdsSpec::Blocks("ATI1", 4, 4), std::vector<uint8_t>(8)));
+    Write("bc4s.dds", DdsBytes(DdsSpec::Blocks("BC4S", 4, 4), std::vector<uint8_t>(8)));
     Write("broken.png", {0x89, 'P', 'N', 'G', 13, 10, 26, 10, 0, 0, 0, 13, 'I', 'H', 'D', 'R', 1, 2, 3});
     Write("empty.png", {});
 
     const size_t live = Gpu->LiveObjects();
-    for (const char* name : {"magic.dds", "short.dds", "zero.dds", "mips.dds", "cube.dds", "volume.dds", "bc4.dds",
+    for (const char* name : {"magic.dds", "short.dds", "zero.dds", "mips.dds", "cube.dds", "volume.dds", "bc4s.dds",
                              "broken.png", "empty.png"})
     {
         for (int32_t mode : {0, 1})

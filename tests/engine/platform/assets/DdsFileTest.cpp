@@ -196,10 +196,10 @@ TEST(DdsFile, BadFilesAreRefusedWithTheirReason)
     s = {}, s.Caps2 = kCaps2Cube | kCaps2AllFaces, add("cube cut", s, std::vector<uint8_t>(5 * 64), DdsError::Truncated);
     s = DdsSpec::Blocks("DXT5", 8, 8), add("blocks cut", s, std::vector<uint8_t>(63), DdsError::Truncated);
     s = {}, s.Width = 16384, s.Height = 16384, add("a huge promise", s, pixels4x4, DdsError::Truncated);
-    s = DdsSpec::Blocks("ATI2", 4, 4), add("unknown FourCC", s, std::vector<uint8_t>(16), DdsError::Unsupported);
+    s = DdsSpec::Blocks("ETC2", 4, 4), add("unknown FourCC", s, std::vector<uint8_t>(16), DdsError::Unsupported);
     s = {}, s.Caps2 = kCaps2Volume, add("volume", s, pixels4x4, DdsError::Unsupported);
     s = {}, s.Caps2 = kCaps2Cube | 0x0C00, add("partial cube", s, std::vector<uint8_t>(128), DdsError::Unsupported);
-    s = {}, s.Bits = 8, s.PixelFlags = kPfLuminance, add("luminance", s, std::vector<uint8_t>(16), DdsError::Unsupported);
+    s = {}, s.Bits = 32, s.PixelFlags = kPfLuminance, add("32-bit luminance", s, std::vector<uint8_t>(64), DdsError::Unsupported);
     s = {}, s.Bits = 12, add("12-bit pixels", s, pixels4x4, DdsError::Unsupported);
     s = {}, s.Masks[0] = s.Masks[1] = s.Masks[2] = 0, s.PixelFlags = kPfRgb,
     add("no colour masks", s, pixels4x4, DdsError::Unsupported);
@@ -281,4 +281,120 @@ TEST(DdsFile, WrittenFilesReadBackAndEncodedBlocksStayCloseToTheirTexels)
             EXPECT_NEAR(got[3], format == DdsFormat::BC1 ? 255 : want[3], 18) << "format " << int(format);
         }
     }
+}
+
+namespace
+{
+
+// A BC4 block: two end values and sixteen 3-bit indices, texel 0 in the lowest bits.
+std::vector<uint8_t> Bc4Block(uint8_t r0, uint8_t r1, uint64_t indices)
+{
+    std::vector<uint8_t> block{r0, r1};
+    for (int i = 0; i < 6; ++i)
+        block.push_back(uint8_t(indices >> (8 * i)));
+    return block;
+}
+
+// Texels 0, 1 and 2 take indices 0, 1 and 2 (the ends, then the first step); the rest index 7.
+constexpr uint64_t kFirstThree = 0 | 1 << 3 | 2 << 6 | 0xFFFFFFFFFFFull << 9;
+
+std::vector<uint8_t> Join(std::vector<uint8_t> a, const std::vector<uint8_t>& b)
+{
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+}  // namespace
+
+// Luminance, luminance with alpha and alpha-only pixels, by their legacy flags and by the DX10
+// format: grey with its alpha, or black with its alpha.
+TEST(DdsFile, LuminanceAndAlphaPixelsComeOutAsGreyAndAlpha)
+{
+    DdsSpec l8;
+    l8.Width = 2, l8.Height = 1, l8.Bits = 8, l8.PixelFlags = kPfLuminance;
+    l8.Masks[0] = 0xFF, l8.Masks[1] = l8.Masks[2] = l8.Masks[3] = 0;
+    DdsSpec a8l8 = l8;
+    a8l8.Bits = 16, a8l8.PixelFlags = kPfLuminance | kPfAlpha, a8l8.Masks[3] = 0xFF00;
+    DdsSpec a8 = l8;
+    a8.PixelFlags = 0x2, a8.Masks[0] = 0, a8.Masks[3] = 0xFF;
+    const struct
+    {
+        const char* Name;
+        std::vector<uint8_t> Bytes;
+        Texel First, Second;
+    } cases[] = {
+        {"L8", DdsBytes(l8, {0x40, 0xC0}), {0x40, 0x40, 0x40, 255}, {0xC0, 0xC0, 0xC0, 255}},
+        {"A8L8", DdsBytes(a8l8, {0x40, 0x80, 0xFF, 0x00}), {0x40, 0x40, 0x40, 0x80}, {255, 255, 255, 0}},
+        {"A8", DdsBytes(a8, {0x80, 0x10}), {0, 0, 0, 0x80}, {0, 0, 0, 0x10}},
+        {"A8_UNORM", DdsBytes(DdsSpec::Dxgi(65, 2, 1), {0x80, 0x10}), {0, 0, 0, 0x80}, {0, 0, 0, 0x10}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        DdsImage image = Read(c.Bytes);
+        ASSERT_EQ(image.Format, DdsFormat::RGBA8);
+        EXPECT_EQ(At(image, 0, 0, 0), c.First);
+        EXPECT_EQ(At(image, 0, 1, 0), c.Second);
+    }
+}
+
+// BC4 and BC5 by their FourCCs and DX10 formats stay blocks and decode to their channels; BC6H
+// and BC7 are taken as blocks for the device; signed BC4 and BC5 are refused.
+TEST(DdsFile, DirectX11BlockFormatsAreReadByFourCCAndByFormat)
+{
+    const std::vector<uint8_t> red = Bc4Block(200, 100, kFirstThree);
+    const std::vector<uint8_t> green = Bc4Block(10, 80, kFirstThree);
+    const struct
+    {
+        const char* Name;
+        DdsSpec Spec;
+        DdsFormat Format;
+        std::vector<uint8_t> Payload;
+    } cases[] = {
+        {"ATI1", DdsSpec::Blocks("ATI1", 4, 4), DdsFormat::BC4, red},
+        {"BC4U", DdsSpec::Blocks("BC4U", 4, 4), DdsFormat::BC4, red},
+        {"BC4_UNORM", DdsSpec::Dxgi(80, 4, 4), DdsFormat::BC4, red},
+        {"ATI2", DdsSpec::Blocks("ATI2", 4, 4), DdsFormat::BC5, Join(red, green)},
+        {"BC5U", DdsSpec::Blocks("BC5U", 4, 4), DdsFormat::BC5, Join(red, green)},
+        {"BC5_UNORM", DdsSpec::Dxgi(83, 4, 4), DdsFormat::BC5, Join(red, green)},
+        {"BC6H_UF16", DdsSpec::Dxgi(95, 4, 4), DdsFormat::BC6H, std::vector<uint8_t>(16, 0x33)},
+        {"BC6H_SF16", DdsSpec::Dxgi(96, 4, 4), DdsFormat::BC6HSigned, std::vector<uint8_t>(16, 0x33)},
+        {"BC7_UNORM", DdsSpec::Dxgi(98, 4, 4), DdsFormat::BC7, std::vector<uint8_t>(16, 0x44)},
+        {"BC7_UNORM_SRGB", DdsSpec::Dxgi(99, 8, 4), DdsFormat::BC7, std::vector<uint8_t>(32, 0x44)},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        DdsImage image = Read(DdsBytes(c.Spec, c.Payload));
+        ASSERT_EQ(image.Format, c.Format);
+        ASSERT_EQ(image.Subresources.size(), 1u);
+        EXPECT_EQ(image.Data, c.Payload);
+        EXPECT_EQ(DdsCanDecode(c.Format), c.Format == DdsFormat::BC4 || c.Format == DdsFormat::BC5);
+        if (!DdsCanDecode(c.Format))
+            continue;
+        const DdsImage decoded = DecodeDdsBlocks(image);
+        ASSERT_EQ(decoded.Format, DdsFormat::RGBA8);
+        const bool two = c.Format == DdsFormat::BC5;
+        // Ends, the first of six steps, and the last index (7: the sixth step toward the end).
+        EXPECT_EQ(At(decoded, 0, 0, 0), (Texel{200, two ? 10 : 0, 0, 255}));
+        EXPECT_EQ(At(decoded, 0, 1, 0), (Texel{100, two ? 80 : 0, 0, 255}));
+        EXPECT_EQ(At(decoded, 0, 2, 0), (Texel{(6 * 200 + 100 + 3) / 7, two ? (4 * 10 + 80 + 2) / 5 : 0, 0, 255}));
+        // Green's ends rise, so its index 2 and 7 use the five-step table: 7 is full.
+        EXPECT_EQ(At(decoded, 0, 3, 3), (Texel{(200 + 6 * 100 + 3) / 7, two ? 255 : 0, 0, 255}));
+    }
+    // Signed channel formats are refused, with their reason.
+    for (const std::vector<uint8_t>& bytes : {DdsBytes(DdsSpec::Blocks("BC4S", 4, 4), red),
+                                              DdsBytes(DdsSpec::Blocks("BC5S", 4, 4), Join(red, green)),
+                                              DdsBytes(DdsSpec::Dxgi(81, 4, 4), red),
+                                              DdsBytes(DdsSpec::Dxgi(84, 4, 4), Join(red, green))})
+    {
+        DdsImage image;
+        EXPECT_EQ(ReadDds(bytes, image), DdsError::Unsupported);
+        EXPECT_TRUE(image.Data.empty());
+    }
+    EXPECT_NE(std::string(DdsErrorText(DdsError::Unsupported)), "");
+    // The writer refuses what it cannot describe.
+    DdsImage bc7 = Read(DdsBytes(DdsSpec::Dxgi(98, 4, 4), std::vector<uint8_t>(16, 0)));
+    std::vector<uint8_t> written;
+    EXPECT_FALSE(WriteDds(bc7, written));
 }

@@ -27,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (s.Offset + s.Size > image.Data.size() || s.Width <= 0 || s.Height <= 0)
             std::abort();
 
+    // BC6H and BC7 are left to the device's decoder, and the writer knows BC1 to BC3 only.
+    if (!DdsCanDecode(image.Format))
+        return DecodeDdsBlocks(image).Data == image.Data ? 0 : (std::abort(), 0);
     DdsImage rgba = DecodeDdsBlocks(image);
     if (rgba.Format != DdsFormat::RGBA8 || rgba.Subresources.size() != image.Subresources.size() ||
         rgba.Data.size() != [&] {
@@ -37,6 +40,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }())
         std::abort();
 
+    if (image.Format == DdsFormat::BC4 || image.Format == DdsFormat::BC5)
+        return 0;
     std::vector<uint8_t> written;
     DdsImage again;
     if (!WriteDds(image, written) || ReadDds(written, again) != DdsError::None || again.Data != image.Data ||
