@@ -181,6 +181,18 @@ protected:
                                            &FieldText::Vec2ByValueFromText<T>, static_cast<Vec2 (T::*)() const>(getter),
                                            static_cast<void (T::*)(Vec2)>(setter)));
     }
+    template <typename G, typename S> static void AddVec3Field(const char* name, G getter, S setter)
+    {
+        T::AddField(MakeFieldDescriptor<T>(name, FieldKind::Vec3, &FieldText::Vec3ToText<T>,
+                                           &FieldText::Vec3RefFromText<T>, static_cast<Vec3 (T::*)() const>(getter),
+                                           static_cast<void (T::*)(const Vec3&)>(setter)));
+    }
+    template <typename G, typename S> static void AddColorField(const char* name, G getter, S setter)
+    {
+        T::AddField(MakeFieldDescriptor<T>(name, FieldKind::Color, &FieldText::ColorToText<T>,
+                                           &FieldText::ColorFromText<T>, static_cast<Color (T::*)() const>(getter),
+                                           static_cast<void (T::*)(const Color&)>(setter)));
+    }
     template <typename G, typename S> static void AddUnsignedField(const char* name, G getter, S setter)
     {
         using Get = uint32_t (T::*)() const;
