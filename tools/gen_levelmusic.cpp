@@ -1,0 +1,203 @@
+// Writes the levels' music into <run folder>/Assets/Sounds, one looping stereo track per level:
+//   level1_music.ogg  the shore: a bright major groove at 112 beats a minute, bass, plucked
+//                     chords and a whistled lead over a soft kick, 16 bars of 4 beats
+//   level2_music.ogg  the compound: a dark minor pulse at 96 beats a minute, a throbbing low
+//                     bass, a ticking hat and a slow organ line, 12 bars of 4 beats
+// Every track is a whole number of bars and every note dies out inside its bar, so the end
+// joins the start without a click.
+// Usage: gen_levelmusic <run folder>
+
+#include "engine/platform/sound/SoundFile.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace
+{
+
+constexpr int kRate = 44100;
+constexpr double kTwoPi = 6.283185307179586;
+
+double Midi(int note)
+{
+    return 440.0 * std::pow(2.0, (note - 69) / 12.0);
+}
+
+struct Track
+{
+    double Bpm = 120.0;
+    int Bars = 8;
+    std::vector<float> Left, Right;
+
+    double Beat() const { return 60.0 / Bpm; }
+    int Frames() const { return int(Bars * 4 * Beat() * kRate); }
+    void Open()
+    {
+        Left.assign(size_t(Frames()), 0.0f);
+        Right.assign(size_t(Frames()), 0.0f);
+    }
+    // A note from beat `at` lasting `beats`, its wave shaped by `wave` (phase in cycles), decaying
+    // at `decay` per second and faded out over its last 10 ms; `pan` -1 left to +1 right.
+    template <typename Wave>
+    void Note(double at, double beats, double freq, double gain, double decay, double pan, Wave wave)
+    {
+        const int start = int(at * Beat() * kRate);
+        const int length = int(beats * Beat() * kRate);
+        const double l = gain * std::sqrt(0.5 * (1.0 - pan));
+        const double r = gain * std::sqrt(0.5 * (1.0 + pan));
+        for (int i = 0; i < length && start + i < Frames(); ++i)
+        {
+            const double t = double(i) / kRate;
+            const double tail = std::fmin(1.0, double(length - i) / (0.01 * kRate));
+            const double attack = std::fmin(1.0, t / 0.004);
+            const double v = wave(freq * t) * std::exp(-decay * t) * tail * attack;
+            Left[size_t(start + i)] += float(l * v);
+            Right[size_t(start + i)] += float(r * v);
+        }
+    }
+    std::vector<float> Interleaved() const
+    {
+        std::vector<float> out(Left.size() * 2);
+        float peak = 0.0f;
+        for (size_t i = 0; i < Left.size(); ++i)
+            peak = std::fmax(peak, std::fmax(std::fabs(Left[i]), std::fabs(Right[i])));
+        const float scale = peak > 0.0f ? 0.8f / peak : 1.0f;
+        for (size_t i = 0; i < Left.size(); ++i)
+        {
+            out[i * 2] = Left[i] * scale;
+            out[i * 2 + 1] = Right[i] * scale;
+        }
+        return out;
+    }
+};
+
+double Sine(double cycles)
+{
+    return std::sin(kTwoPi * cycles);
+}
+double Saw(double cycles)
+{
+    return 2.0 * (cycles - std::floor(cycles)) - 1.0;
+}
+double Square(double cycles)
+{
+    return cycles - std::floor(cycles) < 0.5 ? 0.6 : -0.6;
+}
+
+// A fixed noise for the drums, the same in every build.
+struct Noise
+{
+    uint32_t State = 0x2545F491u;
+    double Next()
+    {
+        State ^= State << 13;
+        State ^= State >> 17;
+        State ^= State << 5;
+        return double(State) / 2147483648.0 - 1.0;
+    }
+};
+
+void Kick(Track& track, double at)
+{
+    track.Note(at, 0.5, 1.0, 0.9, 9.0, 0.0, [](double c) { return std::sin(kTwoPi * 55.0 * std::sqrt(c) * 0.9); });
+}
+
+void Hat(Track& track, double at, Noise& noise, double gain)
+{
+    track.Note(at, 0.25, 1.0, gain, 40.0, 0.3, [&noise](double) { return noise.Next(); });
+}
+
+// The shore: I - vi - IV - V in C major, bass on the beat, chords on the off-beats, a lead
+// that answers every second bar.
+std::vector<float> ShoreTrack()
+{
+    Track track;
+    track.Bpm = 112.0;
+    track.Bars = 16;
+    track.Open();
+    Noise noise;
+    const int roots[4] = {48, 45, 41, 43}; // C, A, F, G
+    const int thirds[4] = {4, 3, 4, 4};
+    const int lead[8] = {76, 74, 72, 74, 76, 79, 77, 74};
+    for (int bar = 0; bar < track.Bars; ++bar)
+    {
+        const int chord = bar / 2 % 4;
+        const double b0 = bar * 4.0;
+        const int root = roots[chord];
+        for (int beat = 0; beat < 4; ++beat)
+        {
+            Kick(track, b0 + beat);
+            Hat(track, b0 + beat + 0.5, noise, 0.12);
+            track.Note(b0 + beat, 0.9, Midi(root - 12 + (beat == 3 ? 7 : 0)), 0.45, 3.0, -0.1, Saw);
+            for (int n : {0, thirds[chord], 7})
+                track.Note(b0 + beat + 0.5, 0.45, Midi(root + 12 + n), 0.12, 6.0, 0.4, Square);
+        }
+        if (bar % 2 == 1)
+            for (int k = 0; k < 4; ++k)
+                track.Note(b0 + k, 0.95, Midi(lead[(bar / 2 % 2) * 4 + k]), 0.22, 1.5, -0.35, Sine);
+    }
+    return track.Interleaved();
+}
+
+// The compound: i - VI - VII - i in D minor, a bass that throbs in eighths, a ticking hat and
+// a slow organ line held for two beats at a time.
+std::vector<float> CompoundTrack()
+{
+    Track track;
+    track.Bpm = 96.0;
+    track.Bars = 12;
+    track.Open();
+    Noise noise;
+    const int roots[4] = {38, 46, 48, 38}; // D, Bb, C, D
+    const int organ[6] = {62, 65, 64, 62, 60, 57};
+    for (int bar = 0; bar < track.Bars; ++bar)
+    {
+        const int chord = bar / 3 % 4;
+        const double b0 = bar * 4.0;
+        for (int eighth = 0; eighth < 8; ++eighth)
+        {
+            const double at = b0 + eighth * 0.5;
+            track.Note(at, 0.48, Midi(roots[chord] - 12), eighth % 2 ? 0.3 : 0.5, 5.0, 0.0, Saw);
+            Hat(track, at + 0.25, noise, eighth % 4 == 2 ? 0.16 : 0.07);
+        }
+        Kick(track, b0);
+        Kick(track, b0 + 2.5);
+        for (int half = 0; half < 2; ++half)
+        {
+            const int note = organ[(bar * 2 + half) % 6];
+            track.Note(b0 + half * 2.0, 1.95, Midi(note), 0.16, 0.4, 0.3,
+                       [](double c) { return 0.6 * Sine(c) + 0.3 * Sine(2.0 * c) + 0.1 * Sine(3.0 * c); });
+        }
+    }
+    return track.Interleaved();
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 2)
+    {
+        std::fprintf(stderr, "usage: gen_levelmusic <run folder>\n");
+        return 2;
+    }
+    const std::filesystem::path sounds = std::filesystem::path(argv[1]) / "Assets" / "Sounds";
+    std::error_code ec;
+    std::filesystem::create_directories(sounds, ec);
+    bool ok = true;
+    auto write = [&](const char* name, const std::vector<float>& samples)
+    {
+        const std::string path = (sounds / name).string();
+        const bool written = platform::WriteSoundFile(path, platform::SoundFileKind::OggVorbis, 2, kRate, samples);
+        if (!written)
+            std::fprintf(stderr, "gen_levelmusic: cannot write %s\n", path.c_str());
+        ok = ok && written;
+    };
+    write("level1_music.ogg", ShoreTrack());
+    write("level2_music.ogg", CompoundTrack());
+    return ok ? 0 : 1;
+}
