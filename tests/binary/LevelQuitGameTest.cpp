@@ -105,11 +105,13 @@ TEST_F(LevelQuitGame, TheConfirmedQuitOfThePausePageEndsTheGameWithExitCodeZero)
     // Escape opens the pause page (so may the focus, when another window took it meanwhile).
     BringToFront(window.Id);
     Pause(0.5);
-    for (int i = 0; i < 5 && !PausePageShown(window.Id); ++i)
+    // A loaded machine can take seconds per frame: keep asking until the page shows.
+    for (int i = 0; i < 12 && !PausePageShown(window.Id); ++i)
     {
         BringToFront(window.Id);
         SendKey("Escape");
-        Pause(1.5);
+        for (int wait = 0; wait < 10 && !PausePageShown(window.Id); ++wait)
+            Pause(0.3);
     }
     ASSERT_TRUE(PausePageShown(window.Id));
 
