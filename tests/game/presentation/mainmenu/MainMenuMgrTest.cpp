@@ -154,7 +154,7 @@ TEST_F(MainMenuMgrTest, TheWindowCallbackPausesSoundAndGoesWithTheScene)
 }
 
 // With the default start scene the new game asks for the loading scene with "level1.scn" next,
-// once the black has reached full alpha after 1.33 s.
+// once the black has reached full alpha after 1.33 s; the menu goes with the scene after that.
 TEST_F(MainMenuMgrTest, TheNewGameWaitsForTheBlackAndNamesTheStartScene)
 {
     MainMenuMgr* menu = Load();
@@ -167,15 +167,13 @@ TEST_F(MainMenuMgrTest, TheNewGameWaitsForTheBlackAndNamesTheStartScene)
     EXPECT_EQ(menu->LoadIcon->Colour.a, menu->BlackFade->Colour.a);
     EXPECT_FALSE(menu->GameStarted);
     BeginCapture();
-    Step(10);
+    for (int i = 0; i < 10 && !menu->GameStarted; ++i)
+        Step();
     const std::string printed = EndCapture();
-    EXPECT_TRUE(menu->GameStarted);
+    ASSERT_TRUE(menu->GameStarted);
     EXPECT_EQ(menu->StartScene, "level1.scn");
-    // Until the levels exist the loader refuses it, once, and the menu stays black.
-    if (!engine->Objects.LoadRequest)
-        EXPECT_EQ(printed, "Cannot load Assets\\Scenes\\level1.scn\n");
-    else
-        EXPECT_EQ(engine->Objects.ScenePath, "Assets\\Scenes\\loadlevel.scn");
+    EXPECT_EQ(printed.find("Cannot load"), std::string::npos) << printed;
+    EXPECT_EQ(engine->Objects.ScenePath, "Assets\\Scenes\\loadlevel.scn");
 }
 
 } // namespace
