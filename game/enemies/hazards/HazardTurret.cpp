@@ -4,6 +4,7 @@
 #include "engine/core/components/Registration.h"
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/objects/TransformSystem.h"
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/scene/PrefabCache.h"
 #include "game/enemies/DamageStat.h"
@@ -30,10 +31,16 @@ void HazardTurret::Init()
 
 void HazardTurret::Update(float dt)
 {
-    const Transform* tank = Tank.Get();
-    const Transform* own = Own.Get();
-    if (!tank || !own)
+    Transform* tank = Tank.Get();
+    Transform* own = Own.Get();
+    // A destroyed tank's Transform slot resolves until it is reused; its Alive flag tells.
+    if (!tank || !own || !tank->Alive)
         return;
+    if (TransformSystem* transforms = TransformSystem::Instance())
+    {
+        transforms->UpdateWorldMatrixNow(tank);
+        transforms->UpdateWorldMatrixNow(own);
+    }
     const Vec3 d = tank->GetWorldPosition() - own->GetWorldPosition();
     LastDistance = std::sqrt(d.x * d.x + d.y * d.y + d.z * d.z);
     if (LockOnRange >= LastDistance)

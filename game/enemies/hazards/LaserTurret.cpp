@@ -108,7 +108,7 @@ void LaserTurret::SetState(LaserTurretState state)
         }
         const GameObjectHandle tank = FindGameObjectHandle("TankPlayer");
         for (LockOntoTarget* lock : {LockOf(BaseLock), LockOf(HeadLock)})
-            if (lock && !lock->Target.Get())
+            if (const Transform* target = lock ? lock->Target.Get() : nullptr; lock && (!target || !target->Alive))
                 lock->SetTarget(tank);
         if (LockOntoTarget* base = LockOf(BaseLock))
             base->Active = true;
@@ -141,7 +141,7 @@ void LaserTurret::SetState(LaserTurretState state)
             cue->Active = false;
         const Transform* aim = AimTarget.Get();
         Transform* laser = LaserTransform.Get();
-        if (aim && laser)
+        if (aim && aim->Alive && laser)
         {
             const Vec3 v = aim->GetWorldPosition() - laser->GetWorldPosition();
             const float d = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);

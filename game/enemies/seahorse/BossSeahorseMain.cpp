@@ -104,7 +104,7 @@ void BossSeahorseMain::Update(float dt)
     if (LockOntoTarget* head = Head())
     {
         const Transform* aimed = head->Target.Get();
-        if (aimed && target && aimed->GetOwner() == target)
+        if (aimed && aimed->Alive && target && aimed->GetOwner() == target)
         {
             if (head->IsLockedOn && AttackCooldownTimer == 0.0f)
             {
