@@ -51,7 +51,7 @@ public:
     // The state step, then the death when "Health" is at or below 0.
     void Update(float dt) override;
 
-    // The drop for a roll of rand() % 24, or null for none.
+    // The drop for a roll of the game generator mod 24, or null for none.
     static const char* DropFor(int32_t roll);
 
     LaserTurretState State = LaserTurretState::Idle;

@@ -8,9 +8,9 @@
 // target's. It has no health, no flash, no death and no events.
 //
 // The tracker is the AreaTrackerScenario on the object named "TrackerName"; a tracked target is
-// drawn at random (rand() mod count) and kept until it no longer exists. The default target is
-// the object named "DefaultTargetName"; setting that field on a running sea-horse re-targets
-// it at once.
+// drawn at random (a game-generator draw mod the count) and kept until it no longer exists. The
+// default target is the object named "DefaultTargetName"; setting that field on a running
+// sea-horse re-targets it at once.
 
 #include "engine/core/components/CompHandle.h"
 #include "engine/core/components/ComponentNames.h"

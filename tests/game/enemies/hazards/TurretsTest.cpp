@@ -223,7 +223,7 @@ TEST_F(TurretsTest, LaserTurretDropTable)
     }
 }
 
-// Death: explosions and the drop (by rand() % 24, at height 0.5 below the turret) once, and
+// Death: explosions and the drop (a draw mod 24, at height 0.5 below the turret) once, and
 // the root goes; a turret at a root of its own goes itself, once.
 TEST_F(TurretsTest, LaserTurretDiesOnce)
 {

@@ -119,7 +119,7 @@ TEST_F(BossSeahorseTest, DefaultTargetNameRetargetsARunningSeahorse)
 }
 
 #if QW_TEST_AREA_TRACKER
-// A tracker with three objects: the target is drawn with rand() mod 3 and kept until it is
+// A tracker with three objects: the target is drawn as a draw mod 3 and kept until it is
 // gone, then another is drawn; tracked targets take the full damage. An empty tracker falls
 // back to the default target.
 TEST_F(BossSeahorseTest, FightsTrackedObjectsUntilTheyAreGone)
