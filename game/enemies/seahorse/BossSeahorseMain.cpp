@@ -11,19 +11,12 @@
 #include "game/enemies/EnemyAnatomy.h"
 #include "game/enemies/GenericHealth.h"
 #include "game/presentation/LockOntoTarget.h"
+#include "game/scenarios/areas/AreaTrackerScenario.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
-// The area tracker comes with the scenarios; until a build has it, the sea-horse finds no
-// tracker and always fights its default target.
-#if __has_include("game/scenarios/areas/AreaTrackerScenario.h")
-#include "game/scenarios/areas/AreaTrackerScenario.h"
-#define QW_BOSS_SEAHORSE_HAS_TRACKER 1
-#else
-#define QW_BOSS_SEAHORSE_HAS_TRACKER 0
-#endif
 
 REGISTER_COMPONENT(BossSeahorseMain);
 
@@ -31,33 +24,17 @@ namespace
 {
 CompHandle<CustomComponent> TrackerOn(const GameObject* object)
 {
-#if QW_BOSS_SEAHORSE_HAS_TRACKER
     return CompHandle<CustomComponent>(object ? object->Get<AreaTrackerScenario>() : nullptr);
-#else
-    (void)object;
-    return CompHandle<CustomComponent>();
-#endif
 }
 
 uint32_t TrackedCount(const CustomComponent* tracker)
 {
-#if QW_BOSS_SEAHORSE_HAS_TRACKER
     return tracker ? static_cast<const AreaTrackerScenario*>(tracker)->GetTrackedCount() : 0u;
-#else
-    (void)tracker;
-    return 0u;
-#endif
 }
 
 GameObjectHandle TrackedAt(const CustomComponent* tracker, uint32_t index)
 {
-#if QW_BOSS_SEAHORSE_HAS_TRACKER
     return tracker ? static_cast<const AreaTrackerScenario*>(tracker)->GetTrackedObject(index) : GameObjectHandle();
-#else
-    (void)tracker;
-    (void)index;
-    return GameObjectHandle();
-#endif
 }
 
 GameObject* ObjectBelow(const Transform* start, const char* name)

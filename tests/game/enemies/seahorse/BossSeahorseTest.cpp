@@ -4,17 +4,12 @@
 #include "game/enemies/GenericHealth.h"
 #include "game/enemies/seahorse/BossSeahorseMain.h"
 #include "game/presentation/LockOntoTarget.h"
+#include "game/scenarios/areas/AreaTrackerScenario.h"
 #include "tests/support/EnemyFixture.h"
 
 #include <gtest/gtest.h>
 #include <string>
 
-#if __has_include("game/scenarios/areas/AreaTrackerScenario.h")
-#include "game/scenarios/areas/AreaTrackerScenario.h"
-#define QW_TEST_AREA_TRACKER 1
-#else
-#define QW_TEST_AREA_TRACKER 0
-#endif
 
 namespace
 {
@@ -118,7 +113,6 @@ TEST_F(BossSeahorseTest, DefaultTargetNameRetargetsARunningSeahorse)
     EXPECT_EQ(Boss->DefaultTarget.Get(), FindGameObject("Second")) << "a name that finds nothing keeps the target";
 }
 
-#if QW_TEST_AREA_TRACKER
 // A tracker with three objects: the target is drawn as a draw mod 3 and kept until it is
 // gone, then another is drawn; tracked targets take the full damage. An empty tracker falls
 // back to the default target.
@@ -151,6 +145,5 @@ TEST_F(BossSeahorseTest, FightsTrackedObjectsUntilTheyAreGone)
     ASSERT_TRUE(StepToShot());
     EXPECT_FLOAT_EQ(HealthOf("Dummy"), 95.0f);
 }
-#endif
 
 } // namespace
