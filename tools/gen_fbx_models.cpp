@@ -3,6 +3,7 @@
 //   "StaticPair.fbx" two top-level meshes "Left" and "Right", and "Nested" under "Left" (multi-mesh);
 //   "Windmill.fbx"   "Hub" and "Blades", the blades keyed at frames 5 and 20 of a 30-frame take
 //                    (node animation);
+//   "LaserTower.fbx" "TowerShaft", keyed to rise 6 units into place over a 30-frame take;
 //   "Eel.fbx"        a bar "EelBody" bound to the bone chain "Bone0" > "Bone1" > "Bone2", which
 //                    swing through a 30-frame take (skinned).
 // The files are Y-up and right-handed at 30 frames per second, in centimetre units (scale 1).
@@ -180,18 +181,14 @@ public:
     // A rotation curve node on the model with one z curve keyed at the given frames (degrees).
     void RotationZCurve(int64_t layer, int64_t model, const std::vector<int>& frames, const std::vector<double>& values)
     {
-        const int64_t node = NewId(), curveX = NewId(), curveY = NewId(), curveZ = NewId();
-        Objects << "\tAnimationCurveNode: " << node << ", \"AnimCurveNode::R\", \"\" {\n\t\tProperties70:  {\n"
-                << "\t\t\tP: \"d|X\", \"Number\", \"\", \"A\",0\n\t\t\tP: \"d|Y\", \"Number\", \"\", \"A\",0\n"
-                << "\t\t\tP: \"d|Z\", \"Number\", \"\", \"A\"," << values.front() << "\n\t\t}\n\t}\n";
-        Curve(curveX, frames, std::vector<double>(frames.size(), 0.0));
-        Curve(curveY, frames, std::vector<double>(frames.size(), 0.0));
-        Curve(curveZ, frames, values);
-        Connect(node, layer);
-        ConnectProperty(node, model, "Lcl Rotation");
-        ConnectProperty(curveX, node, "d|X");
-        ConnectProperty(curveY, node, "d|Y");
-        ConnectProperty(curveZ, node, "d|Z");
+        CurveNode(layer, model, "R", "Lcl Rotation", 2, frames, values);
+    }
+
+    // A translation curve node on the model with one y curve keyed at the given frames.
+    void TranslationYCurve(int64_t layer, int64_t model, const std::vector<int>& frames,
+                           const std::vector<double>& values)
+    {
+        CurveNode(layer, model, "T", "Lcl Translation", 1, frames, values);
     }
 
     void Connect(int64_t child, int64_t parent) { Connections << "\tC: \"OO\"," << child << "," << parent << "\n"; }
@@ -229,6 +226,26 @@ public:
     }
 
 private:
+    // One curve node of the property with the values on the axis (0 x, 1 y, 2 z), 0 on the others.
+    void CurveNode(int64_t layer, int64_t model, const char* kind, const char* property, int axis,
+                   const std::vector<int>& frames, const std::vector<double>& values)
+    {
+        const int64_t node = NewId();
+        const int64_t curves[3] = {NewId(), NewId(), NewId()};
+        const char* names[3] = {"d|X", "d|Y", "d|Z"};
+        Objects << "\tAnimationCurveNode: " << node << ", \"AnimCurveNode::" << kind << "\", \"\" {\n\t\tProperties70:  {\n";
+        for (int a = 0; a < 3; ++a)
+            Objects << "\t\t\tP: \"" << names[a] << "\", \"Number\", \"\", \"A\"," << (a == axis ? values.front() : 0.0)
+                    << "\n";
+        Objects << "\t\t}\n\t}\n";
+        for (int a = 0; a < 3; ++a)
+            Curve(curves[a], frames, a == axis ? values : std::vector<double>(frames.size(), 0.0));
+        Connect(node, layer);
+        ConnectProperty(node, model, property);
+        for (int a = 0; a < 3; ++a)
+            ConnectProperty(curves[a], node, names[a]);
+    }
+
     void Curve(int64_t id, const std::vector<int>& frames, const std::vector<double>& values)
     {
         std::vector<int64_t> times;
@@ -348,6 +365,31 @@ std::string WindmillModel()
     return fbx.Text();
 }
 
+// The laser tower: "TowerShaft", a square column under a wider lamp head, keyed from 6 below
+// its place (hidden under the floor) up to it over the take, and still after that.
+std::string LaserTowerModel()
+{
+    FbxText fbx;
+    const int64_t shaft = fbx.NewId(), shaftMesh = fbx.NewId();
+    fbx.Model(shaft, "TowerShaft", "Mesh", {0, 0, 0});
+    MeshGeometry column = Box({0, 2.5, 0}, {0.45, 2.5, 0.45});
+    const MeshGeometry head = Box({0, 5.4, 0}, {0.9, 0.4, 0.9});
+    const int offset = static_cast<int>(column.Points.size());
+    column.Points.insert(column.Points.end(), head.Points.begin(), head.Points.end());
+    for (int i : head.Triangles)
+        column.Triangles.push_back(i + offset);
+    column.Normals.insert(column.Normals.end(), head.Normals.begin(), head.Normals.end());
+    column.UVs.insert(column.UVs.end(), head.UVs.begin(), head.UVs.end());
+    for (int i : head.UVIndex)
+        column.UVIndex.push_back(i + offset);
+    fbx.Geometry(shaftMesh, "TowerShaft", column);
+    fbx.Connect(shaft, 0);
+    fbx.Connect(shaftMesh, shaft);
+    const int64_t layer = fbx.AnimationStack("Rise");
+    fbx.TranslationYCurve(layer, shaft, {0, kTakeFrames - 1}, {-6, 0});
+    return fbx.Text();
+}
+
 std::string EelModel()
 {
     // A bar along +x from 0 to 3, square in section, in rings of four control points every
@@ -437,6 +479,7 @@ int main(int argc, char** argv)
         {"StaticPair.fbx", PairModel()},
         {"Windmill.fbx", WindmillModel()},
         {"Eel.fbx", EelModel()},
+        {"LaserTower.fbx", LaserTowerModel()},
     };
     for (const auto& [name, text] : files)
     {
