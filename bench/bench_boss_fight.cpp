@@ -1,14 +1,13 @@
 // The boss fight's frame beside an empty arena's, on the null window, GPU, sound and input.
 //
 // "s4_boss_demo.scn" is loaded and its starter wakes the boss; once the fight is on, the boss
-// loses its first rocket pod (health to 74 %), which switches its minion waves on. The waves
+// loses its first rocket pod (health to 74 %), which switches its heli-shark waves on. The waves
 // come every half second until MinionsAtMost minions are alive, and then the arena data is held
-// full, as a level script holds it; the minions are set down on the floor. Each iteration is one
+// full, as a level script holds it, while they come down and fight. Each iteration is one
 // whole engine frame of 1/60 s of the fight going on: the boss's state table, guns, rockets,
 // laser, the minions, the player's tank (which cannot die here), collisions, transforms and the
 // render system's queues. Beside it, the same scene with the boss, its arena data and its starter
-// removed at once: the level manager, the floor, the light and the tank. The minions are fish
-// tanks, the enemy every wave of the game has.
+// removed at once: the level manager, the floor, the light and the tank.
 
 #include "engine/app/Engine.h"
 #include "engine/core/audio/AudioSystem.h"
@@ -38,7 +37,7 @@ namespace
 
 constexpr double StepSeconds = 1.0 / 60.0;
 constexpr int MinionsAtMost = 16;
-const char* const MinionPrefab = "SpawnedFishTankMk2";
+const char* const MinionPrefab = "HeliSharkMinion";
 
 struct FightEngine
 {
@@ -126,7 +125,6 @@ bool FightAtItsFullest(FightEngine& fight, std::string& why)
         why = "the fight never started";
         return false;
     }
-    waves->Spawn = HashName(std::string_view(MinionPrefab));
     waves->SpawnInterval = 0.5f;
     FindGameObject("Enemy_Roenin")->Get<GenericHealth>()->Health *= 0.74f;
     for (int i = 0; i < 1200 && fight.LiveNamed(MinionPrefab) < MinionsAtMost; ++i)
@@ -137,15 +135,8 @@ bool FightAtItsFullest(FightEngine& fight, std::string& why)
         why = "the waves never filled the arena";
         return false;
     }
-    // Waves drop in from high above; they fight on the floor.
-    for (GameObject& o : fight.Instance->Objects.Objects)
-        if (o.Alive && o.Name == MinionPrefab)
-        {
-            Vec3 p = o.GetTransform()->GetWorldPosition();
-            p.y = 0.0f;
-            o.GetTransform()->SetWorldPosition(p);
-        }
-    fight.Frames(2);
+    // Down from their drop height into the fight.
+    fight.Frames(180);
     return true;
 }
 
