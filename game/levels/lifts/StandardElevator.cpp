@@ -1,5 +1,7 @@
 #include "game/levels/lifts/StandardElevator.h"
 
+#include "engine/app/Engine.h"
+#include "engine/core/collision/Collision3D.h"
 #include "engine/core/components/Registration.h"
 #include "engine/core/events/Event.h"
 #include "engine/core/events/HandleMemberCallback.h"
@@ -92,20 +94,90 @@ void StandardElevator::Update(float dt)
     if (State != LiftState::MOVING)
         return;
     const float step = Speed * dt;
-    if (step >= DistanceRemaining)
-    {
+    const bool arrives = step >= DistanceRemaining;
+    Vec3* position = Position();
+    FindRiders();
+    const Vec3 from = position ? *position : Vec3();
+    if (arrives)
         PlaceAt(EndPosition);
+    else if (position)
+        PlaceAt(*position + DeltaPosition * dt);
+    if (position)
+        CarryRiders(from, *position);
+    if (arrives)
+    {
         DistanceRemaining = 0.0f;
         State = LiftState::STOPPED;
         Report(static_cast<int32_t>(StandardElevatorEventCode::Arrived));
         return;
     }
-    if (Vec3* position = Position())
-    {
-        *position = *position + DeltaPosition * dt;
-        PlaceAt(*position);
-    }
     DistanceRemaining -= step;
+}
+
+void StandardElevator::FindRiders()
+{
+    Riders.clear();
+    GameObject* owner = GetOwner();
+    Transform* own = owner ? owner->GetTransform() : nullptr;
+    const Collision3D* deck = owner ? owner->GetCollision3D() : nullptr;
+    if (!own || !deck || !deck->Active)
+        return;
+    Engine* engine = Engine::Instance();
+    // The deck where it stands now: a Move handled since the last transform pass may have put
+    // the lift elsewhere.
+    engine->Transforms.UpdateWorldMatrixNow(own);
+    const Matrix4 deckWorld = deck->GetWorldMatrix();
+    Matrix4 intoDeck;
+    if (!Matrix4Inverse(deckWorld, intoDeck))
+        return;
+    const float a = Matrix4TransformPoint(deckWorld, Vec3(0.0f, deck->Dimensions.y, 0.0f)).y;
+    const float b = Matrix4TransformPoint(deckWorld, Vec3(0.0f, -deck->Dimensions.y, 0.0f)).y;
+    const float bottom = std::min(a, b), top = std::max(a, b) + StandHeight;
+    for (int32_t index : engine->Collisions.GetLayerList(RiderLayer))
+    {
+        const Collision3D* collider = index >= 0 ? engine->Collisions.GetAt(index) : nullptr;
+        GameObject* object = collider && collider->Active ? collider->GetOwner() : nullptr;
+        Transform* rider = object && object->Alive && !object->DestroyPending ? object->GetTransform() : nullptr;
+        if (!rider)
+            continue;
+        const Vec3 at = rider->GetWorldPosition();
+        const Vec3 onDeck = Matrix4TransformPoint(intoDeck, at);
+        if (std::fabs(onDeck.x) > std::fabs(deck->Dimensions.x) || std::fabs(onDeck.z) > std::fabs(deck->Dimensions.z) ||
+            at.y < bottom || at.y > top)
+            continue;
+        Riders.push_back(rider);
+    }
+    // A rider below the lift rides already, and one below another rider goes with that one.
+    auto carriedByOther = [&](const Transform* rider)
+    {
+        for (const Transform* up = rider->GetParent(); up; up = up->GetParent())
+            if (up == own || std::find(Riders.begin(), Riders.end(), up) != Riders.end())
+                return true;
+        return false;
+    };
+    Riders.erase(std::remove_if(Riders.begin(), Riders.end(), carriedByOther), Riders.end());
+}
+
+void StandardElevator::CarryRiders(const Vec3& from, const Vec3& to)
+{
+    if (Riders.empty())
+        return;
+    GameObject* owner = GetOwner();
+    const Transform* own = owner ? owner->GetTransform() : nullptr;
+    const Transform* parent = own ? own->GetParent() : nullptr;
+    const Matrix4 parentWorld = parent ? parent->World : Matrix4Identity();
+    const Vec3 origin = Matrix4TransformPoint(parentWorld, Vec3());
+    const Vec3 worldStep = Matrix4TransformPoint(parentWorld, to - from) - origin;
+    for (Transform* rider : Riders)
+    {
+        // Added to the local position, so what the rider moved by itself this frame stays.
+        Matrix4 intoParent;
+        if (!rider->GetParentWorldInverse(intoParent))
+            continue;
+        rider->Position += Matrix4TransformPoint(intoParent, worldStep) - Matrix4TransformPoint(intoParent, Vec3());
+        rider->Dirty = 1;
+    }
+    Riders.clear();
 }
 
 void StandardElevator::ComputeMotion()

@@ -3,7 +3,10 @@
 // positions), over Time seconds or at Speed, on Move commands (StandardElevatorEventType) that
 // arrive through the object's Event component, and reports Arrived and Stopped there. A Move
 // may carry a StandardElevatorEventData with new ends and timing; with Loops, a Move without one
-// at the end sends the lift back. Anything standing on the lift as a child object rides with it.
+// at the end sends the lift back. Anything standing on the lift as a child object rides with it,
+// and so does the player's tank standing on the deck (the lift's own Collision3D box): its origin
+// inside the box's outline and between the box's bottom and StandHeight above its top. The tank
+// keeps no height of its own, so without this the deck would rise through it.
 //
 // Setting StartPosition or EndPosition (outside a move) puts the lift at StartPosition and sets
 // up the whole travel; Speed is read only by a speed-based lift and Time only by a time-based one.
@@ -15,9 +18,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class Event;
 class EventType;
+class Transform;
 
 namespace ComponentNames
 {
@@ -39,6 +44,10 @@ class StandardElevator : public GameComponent<StandardElevator, ComponentNames::
 public:
     // The smallest speed or time, 2^-23.
     static constexpr float Epsilon = 1.0f / 8388608.0f;
+    // The colliders that ride on the deck: the player's tank.
+    static constexpr int32_t RiderLayer = 3;
+    // How far above the deck's top a rider still stands on it (it may lag a step behind).
+    static constexpr float StandHeight = 0.5f;
 
     // Takes (or makes) the object's Event component and subscribes Move and Stop.
     void Init() override;
@@ -92,6 +101,12 @@ public:
     CompHandle<Event> EventHandle;
 
 private:
+    // The riders standing on the deck before this frame's step, into Riders.
+    void FindRiders();
+    // Moves them by the lift's step from one local position to the other.
+    void CarryRiders(const Vec3& from, const Vec3& to);
+    std::vector<Transform*> Riders; // only within one Update
+
     void Report(int32_t code);
     // The lift object's local position, or null without a Transform.
     Vec3* Position() const;

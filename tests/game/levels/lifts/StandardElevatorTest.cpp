@@ -1,9 +1,11 @@
 #include "game/levels/lifts/StandardElevator.h"
 #include "game/levels/lifts/StandardElevatorEvent.h"
 #include "engine/core/objects/Transform.h"
+#include "game/player/tank/TankCommon.h"
 #include "tests/game/levels/WorldHarness.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace
@@ -160,6 +162,99 @@ TEST_F(StandardElevatorTest, ModeDecidesWhichOfSpeedAndTimeIsRead)
     Lift()->SetIsTimeBased(false);
     Lift()->SetTime(7.0f);
     EXPECT_FLOAT_EQ(Lift()->GetTime(), 2.0f) << "Time set on a speed-based lift";
+}
+
+// The isometric tank on a lift's deck: it is no child of the lift, and keeps no height of its own.
+class LiftRideTest : public qwtest::WorldHarness
+{
+protected:
+    void Load(const Vec3& tankAt)
+    {
+        char tank[96];
+        std::snprintf(tank, sizeof tank, "    position %g %g %g\n", tankAt.x, tankAt.y, tankAt.z);
+        LoadReadable("object Lift\n"
+                     "  position 0 0 0\n"
+                     "  component StandardElevator\n"
+                     "    StartPosition = 0 0 0\n    EndPosition = 0 6 0\n    Time = 2\n    Loops = 1\n"
+                     "  component Collision3D\n    Type = 2\n    Dimensions = 3 0.3 3\n    MaskLayer = 7\n"
+                     "object Player\n"
+                     "  object TankPlayer\n" +
+                     std::string(tank) +
+                     "    component RigidBody\n      GravityEnabled = 0\n      Drag = 0\n"
+                     "    component Collision3D\n      Type = 2\n      Dimensions = 1.6 0.9 2.2\n"
+                     "      Offset = 0 0.9 0\n      MaskLayer = 3\n"
+                     "    component TankControllerIso\n      MaxSpeed = 6\n"
+                     "  object PlayerTankCam\n    position 0 30 -25\n");
+        Step();
+        ListenOn("Lift", StandardElevatorEventType::KeyOf(StandardElevatorEventCode::Arrived));
+    }
+    Vec3 Tank() const { return TransformOf("TankPlayer")->GetWorldPosition(); }
+    float LiftY() const { return TransformOf("Lift")->GetWorldPosition().y; }
+    void Move() { SendElevatorEvent(FindGameObject("Lift"), StandardElevatorEventCode::Move); }
+    void RideToTheEnd()
+    {
+        Heard.clear();
+        for (int i = 0; i < 200 && CountHeard(2) == 0; ++i)
+            StepFrames(1);
+        ASSERT_EQ(CountHeard(2), 1);
+        StepFrames(1);
+    }
+};
+
+TEST_F(LiftRideTest, TheTankOnTheDeckRidesUpAndDownAndOneBesideItStays)
+{
+    struct Case
+    {
+        Vec3 At;
+        bool Rides;
+    };
+    const Case cases[] = {
+        {{0.0f, 0.0f, 0.0f}, true},    // in the middle, its base inside the deck
+        {{2.8f, 0.3f, -2.8f}, true},   // at a corner, standing on the top
+        {{3.5f, 0.0f, 0.0f}, false},   // beside the deck
+        {{0.0f, -1.0f, 0.0f}, false},  // under it
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.At.x << " " << c.At.y << " " << c.At.z);
+        for (const char* name : {"Lift", "Player"})
+            if (GameObject* old = FindGameObject(name))
+                old->Destroy();
+        Step();
+        Load(c.At);
+        Move();
+        StepFrames(50); // half way up
+        EXPECT_NEAR(LiftY(), 3.0f, 0.07f);
+        EXPECT_NEAR(Tank().y, c.At.y + (c.Rides ? LiftY() : 0.0f), 1e-4f);
+        RideToTheEnd();
+        EXPECT_EQ(LiftY(), 6.0f);
+        EXPECT_NEAR(Tank().y, c.At.y + (c.Rides ? 6.0f : 0.0f), 1e-4f);
+        EXPECT_NEAR(Tank().x, c.At.x, 1e-4f);
+        EXPECT_NEAR(Tank().z, c.At.z, 1e-4f);
+        // Looping back down, the rider comes down with it.
+        Move();
+        RideToTheEnd();
+        EXPECT_EQ(LiftY(), 0.0f);
+        EXPECT_NEAR(Tank().y, c.At.y, 1e-4f);
+    }
+}
+
+TEST_F(LiftRideTest, TheTankDrivesOnTheRisingDeckAndStaysUpWhereItLeftIt)
+{
+    Load({0.0f, 0.0f, 0.0f});
+    Move();
+    SetKey(tank::KeyW, true);
+    StepFrames(20);
+    SetKey(tank::KeyW, false);
+    const Vec3 driven = Tank();
+    EXPECT_GT(std::hypot(driven.x, driven.z), 0.5f) << "it drove while riding";
+    EXPECT_NEAR(driven.y, LiftY(), 1e-4f) << "and kept standing on the deck";
+    // A rider that stood on the deck since its start is carried till the end of the travel.
+    StepFrames(30);
+    const Vec3 stopped = Tank();
+    RideToTheEnd();
+    EXPECT_NEAR(Tank().y, 6.0f, 1e-4f);
+    EXPECT_NEAR(Tank().x, stopped.x, 1e-3f);
 }
 
 } // namespace
