@@ -13,6 +13,8 @@
 #include "engine/platform/assets/ImageFile.h"
 #include "engine/platform/sound/SoundFile.h"
 #include "engine/platform/system/FileSystem.h"
+#include "tools/gen_support/ObjMesh.h"
+#include "tools/gen_support/Synth.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,37 +27,15 @@
 
 namespace
 {
+using gen::Mesh;
+using gen::Noise;
+using gen::Sound;
+using gen::WriteMesh;
+
 
 constexpr float kPi = 3.14159265f;
-constexpr int kRate = 44100;
+constexpr int kRate = gen::kSampleRate;
 constexpr double kTwoPi = 6.283185307179586;
-
-struct Mesh
-{
-    std::string Name;
-    std::vector<Vec3> Positions, Normals;
-    std::vector<float> U, V;
-    std::vector<uint32_t> Indices;
-
-    uint32_t Add(const Vec3& p, const Vec3& n, float u, float v)
-    {
-        Positions.push_back(p);
-        Normals.push_back(n);
-        U.push_back(u);
-        V.push_back(v);
-        return uint32_t(Positions.size() - 1);
-    }
-    // Wound counter-clockwise seen from the side the vertex normals face.
-    void Triangle(uint32_t a, uint32_t b, uint32_t c)
-    {
-        const Vec3 face = Vec3Cross(Positions[b] - Positions[a], Positions[c] - Positions[a]);
-        if (Vec3Dot(face, face) < 1e-12f)
-            return;
-        if (Vec3Dot(face, Normals[a] + Normals[b] + Normals[c]) < 0.0f)
-            std::swap(b, c);
-        Indices.insert(Indices.end(), {a, b, c});
-    }
-};
 
 Vec3 Unit(const Vec3& v)
 {
@@ -170,25 +150,6 @@ Mesh Barrel()
     return m;
 }
 
-void WriteMesh(std::string& out, const Mesh& m, size_t& base)
-{
-    char line[160];
-    out += "g " + m.Name + "\n";
-    for (const Vec3& p : m.Positions)
-        out += (std::snprintf(line, sizeof line, "v %.6f %.6f %.6f\n", p.x, p.y, p.z), line);
-    for (size_t i = 0; i < m.U.size(); ++i)
-        out += (std::snprintf(line, sizeof line, "vt %.6f %.6f 0.000000\n", m.U[i], m.V[i]), line);
-    for (const Vec3& n : m.Normals)
-        out += (std::snprintf(line, sizeof line, "vn %.6f %.6f %.6f\n", n.x, n.y, n.z), line);
-    for (size_t i = 0; i + 2 < m.Indices.size(); i += 3)
-    {
-        const size_t a = base + m.Indices[i] + 1, b = base + m.Indices[i + 1] + 1, c = base + m.Indices[i + 2] + 1;
-        out += (std::snprintf(line, sizeof line, "f %zu/%zu/%zu %zu/%zu/%zu %zu/%zu/%zu\n", a, a, a, b, b, b, c, c, c),
-                line);
-    }
-    base += m.Positions.size();
-}
-
 uint8_t Byte(float v) { return uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
 platform::Image Stripes(int size)
@@ -208,27 +169,6 @@ platform::Image Stripes(int size)
             p[3] = 255;
         }
     return image;
-}
-
-struct Noise
-{
-    uint32_t State = 0x9E3779B9u;
-    double Next()
-    {
-        State ^= State << 13;
-        State ^= State >> 17;
-        State ^= State << 5;
-        return static_cast<double>(State) / 2147483648.0 - 1.0;
-    }
-};
-
-std::vector<float> Sound(double seconds, const std::function<double(double t, Noise&)>& f)
-{
-    std::vector<float> out(size_t(seconds * kRate));
-    Noise noise;
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = static_cast<float>(std::clamp(f(double(i) / kRate, noise), -1.0, 1.0));
-    return out;
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include "engine/base/math/Vec3.h"
 #include "engine/platform/assets/ImageFile.h"
 #include "tools/gen_support/ObjMesh.h"
+#include "tools/gen_support/Synth.h"
 #include "engine/platform/sound/SoundFile.h"
 #include "engine/platform/system/FileSystem.h"
 
@@ -32,11 +33,13 @@
 namespace
 {
 using gen::Mesh;
+using gen::Noise;
+using gen::Sound;
 using gen::WriteMesh;
 
 
 constexpr float kPi = 3.14159265f;
-constexpr int kRate = 44100;
+constexpr int kRate = gen::kSampleRate;
 constexpr double kTwoPi = 6.283185307179586;
 
 Vec3 Normalised(const Vec3& v)
@@ -187,27 +190,6 @@ void Scales(float u, float v, float* out)
     const float band = 0.5f + 0.5f * std::sin(v * 10 * kPi);
     const float dot = std::fmod(u * 16.0f + (int(v * 16.0f) % 2) * 0.5f, 1.0f) < 0.5f ? 1.0f : 0.85f;
     out[0] = (0.25f + 0.6f * band) * dot, out[1] = (0.55f + 0.3f * band) * dot, out[2] = 0.2f * dot;
-}
-
-struct Noise
-{
-    uint32_t State = 0x9E3779B9u;
-    double Next()
-    {
-        State ^= State << 13;
-        State ^= State >> 17;
-        State ^= State << 5;
-        return static_cast<double>(State) / 2147483648.0 - 1.0;
-    }
-};
-
-std::vector<float> Sound(double seconds, const std::function<double(double t, Noise&)>& f)
-{
-    std::vector<float> out(size_t(seconds * kRate));
-    Noise noise;
-    for (size_t i = 0; i < out.size(); ++i)
-        out[i] = float(std::clamp(f(double(i) / kRate, noise), -1.0, 1.0));
-    return out;
 }
 
 } // namespace
