@@ -3,6 +3,8 @@
 //                     chords and a whistled lead over a soft kick, 16 bars of 4 beats
 //   level2_music.ogg  the compound: a dark minor pulse at 96 beats a minute, a throbbing low
 //                     bass, a ticking hat and a slow organ line, 12 bars of 4 beats
+//   arena_music.ogg   the arena: a driving minor run at 132 beats a minute, a sixteenth
+//                     arpeggio, eighth bass, kick and snare and a saw lead, 16 bars of 4 beats
 // Every track is a whole number of bars and every note dies out inside its bar, so the end
 // joins the start without a click.
 // Usage: gen_levelmusic <run folder>
@@ -176,6 +178,42 @@ std::vector<float> CompoundTrack()
     return track.Interleaved();
 }
 
+// The arena: a driving E minor run at 132 beats a minute, i - VI - III - VII, a sixteenth-note
+// arpeggio over eighth-note bass, a snare on two and four and a saw lead every fourth bar.
+std::vector<float> ArenaTrack()
+{
+    Track track;
+    track.Bpm = 132.0;
+    track.Bars = 16;
+    track.Open();
+    Noise noise;
+    const int roots[4] = {40, 48, 43, 50}; // E, C, G, D
+    const int thirds[4] = {3, 4, 4, 4};
+    const int lead[8] = {71, 74, 76, 79, 78, 76, 74, 71};
+    for (int bar = 0; bar < track.Bars; ++bar)
+    {
+        const int chord = bar % 4;
+        const double b0 = bar * 4.0;
+        const int root = roots[chord];
+        for (int beat = 0; beat < 4; ++beat)
+        {
+            Kick(track, b0 + beat);
+            if (beat % 2 == 1)
+                track.Note(b0 + beat, 0.5, 1.0, 0.35, 14.0, -0.1, [&noise](double) { return noise.Next(); });
+            Hat(track, b0 + beat + 0.5, noise, 0.08);
+        }
+        for (int eighth = 0; eighth < 8; ++eighth)
+            track.Note(b0 + eighth * 0.5, 0.48, Midi(root - 12 + (eighth == 7 ? 7 : 0)), 0.4, 4.0, 0.0, Saw);
+        const int arp[4] = {0, thirds[chord], 7, 12};
+        for (int s = 0; s < 16; ++s)
+            track.Note(b0 + s * 0.25, 0.24, Midi(root + 24 + arp[s % 4]), 0.1, 8.0, 0.45, Square);
+        if (bar % 4 == 3)
+            for (int k = 0; k < 8; ++k)
+                track.Note(b0 + k * 0.5, 0.48, Midi(lead[k]), 0.16, 2.0, -0.4, Saw);
+    }
+    return track.Interleaved();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -199,5 +237,6 @@ int main(int argc, char** argv)
     };
     write("level1_music.ogg", ShoreTrack());
     write("level2_music.ogg", CompoundTrack());
+    write("arena_music.ogg", ArenaTrack());
     return ok ? 0 : 1;
 }

@@ -40,6 +40,9 @@ struct LevelCase
     const char* NextScene; // where its win leads
     std::vector<const char*> Names; // objects its scripts and world objects look up by name
     bool Carries = false;           // it takes back what the level before saved of the tank
+    // A level whose map is made as it starts: the checks wait for this root, and the pieces below
+    // it, laid more than once, share their objects' names.
+    const char* MapRoot = nullptr;
 };
 
 const LevelCase kLevels[] = {
@@ -48,12 +51,19 @@ const LevelCase kLevels[] = {
      {"Level_BGM", "TankPlayer", "PlayerTankCam", "GunEmplacSys", "Gate_A", "Gate_A_Door", "SwitchOpener", "PointA",
       "PointB", "Blade", "signal", "lasers", "Checkpoint_1", "CargoLift", "Ambush_A", "Ambush_B", "Ambush_C",
       "ShopStand_Weap", "ShopStand_Item", "Drop_Temp_Fire", "Drop_RocketPod", "Exit_L1", "HUD"}},
-    // Until the factory level exists, the compound's win leads to the main menu.
     {"level2.scn",
-     "FinalMainMenu.scn",
+     "arena.scn",
      {"Level_BGM", "TankPlayer", "PlayerTankCam", "GunEmplacSys", "Gate_R1", "Gate_R1_Door", "Gate_R2", "Gate_R2_Door",
       "Gate_R3", "Gate_R3_Door", "Plate_1", "Plate_2", "Plate_3", "Exit_L2", "HUD", "PlayerData"},
      true},
+    // Until the factory level exists, the arena's win leads to the main menu. The map always has
+    // one start, one shop and one end piece.
+    {"arena.scn",
+     "FinalMainMenu.scn",
+     {"Level_BGM", "TankPlayer", "PlayerTankCam", "GunEmplacSys", "PlayerData", "ArenaMap", "Tile_Start_PY",
+      "ShopStand_Weap", "ShopStand_Item", "Exit_Arena"},
+     true,
+     "ArenaMap"},
 };
 
 // What a fault prints: a file the loaders cannot find, a class the scene reader does not know, a
@@ -93,6 +103,14 @@ protected:
         // The level's spawners and enemies draw freely, from a fixed start.
         platform::SetGameRandSource(nullptr);
         platform::GameSRand(45u);
+        if (const char* root = GetParam().MapRoot)
+        {
+            for (int i = 0; i < 10 && !FindGameObject(root); ++i)
+                Step();
+            ASSERT_NE(FindGameObject(root), nullptr) << "the map is made as the level starts";
+            // The pieces start in the frame after they are laid.
+            Step();
+        }
     }
 
     void TearDown() override
@@ -153,8 +171,9 @@ TEST_P(LevelContent, TheManagerIsFirstAndEveryLookedUpNameIsWhereItIsLookedFor)
     std::set<std::string> seen;
     // Look-ups by name find the last object of a name, so names are unique; a plate's target is
     // looked for only below its own plate, so every plate has one of that name.
+    const GameObject* map = GetParam().MapRoot ? FindGameObject(GetParam().MapRoot) : nullptr;
     for (GameObject* object : LiveObjects())
-        if (object->GetName() != "SwitchOpener")
+        if (object->GetName() != "SwitchOpener" && (!map || object == map || RootOf(object) != map))
         {
             EXPECT_TRUE(seen.insert(object->GetName()).second) << "two objects named " << object->GetName();
         }

@@ -1,5 +1,6 @@
 // Each level at its start in the running engine on the OpenGL back end, once the fade-in is
-// over: the tank in the middle of the view on a lit floor, walls and the first gate ahead. Needs a
+// over: the tank in the middle of the view on a lit floor, walls and the first gate (in the
+// arena, the start piece's flag) ahead. Needs a
 // display (the test run uses Xvfb) and skips without one. The read-backs go to
 // TestOutput/<level>_start.png.
 
@@ -18,7 +19,13 @@
 namespace
 {
 
-class LevelStartGl : public testing::TestWithParam<const char*>
+struct LevelStart
+{
+    const char* Level; // scene name without ".scn"
+    const char* Ahead; // an object the start view must hold
+};
+
+class LevelStartGl : public testing::TestWithParam<LevelStart>
 {
 protected:
     void SetUp() override
@@ -27,7 +34,7 @@ protected:
             GTEST_SKIP() << "no display";
         ASSERT_TRUE(Window.StartEngine()) << Window.StartOutput;
         engine = Window.engine;
-        engine->Objects.ScenePath = std::string("Assets\\Scenes\\") + GetParam() + ".scn";
+        engine->Objects.ScenePath = std::string("Assets\\Scenes\\") + GetParam().Level + ".scn";
         testing::internal::CaptureStdout();
         for (int i = 0; i < 150; ++i)
         {
@@ -64,7 +71,7 @@ protected:
 TEST_P(LevelStartGl, TheTankStandsOnALitFloorWithTheWayAheadInView)
 {
     EXPECT_EQ(Printed.find("Cannot load"), std::string::npos) << Printed;
-    const platform::Image frame = qwtest::ReadBackAndSave(std::string(GetParam()) + "_start");
+    const platform::Image frame = qwtest::ReadBackAndSave(std::string(GetParam().Level) + "_start");
     ASSERT_GT(frame.Width, 0);
 
     // Faded in: the frame as a whole is far from black.
@@ -83,13 +90,16 @@ TEST_P(LevelStartGl, TheTankStandsOnALitFloorWithTheWayAheadInView)
     EXPECT_GT(g, r) << "hull at " << x << "," << y;
     EXPECT_GT(g, b) << "hull at " << x << "," << y;
 
-    // The first gate ahead is inside the view.
-    GameObject* gate = FindGameObject(std::string(GetParam()) == "level1" ? "Gate_A" : "Gate_R1");
-    ASSERT_NE(gate, nullptr);
-    ASSERT_TRUE(qwtest::WorldToPixel(gate->GetTransform()->GetWorldPosition(), frame, x, y));
+    // The way ahead is inside the view.
+    GameObject* ahead = FindGameObject(GetParam().Ahead);
+    ASSERT_NE(ahead, nullptr);
+    ASSERT_TRUE(qwtest::WorldToPixel(ahead->GetTransform()->GetWorldPosition(), frame, x, y));
     EXPECT_TRUE(x >= 0 && y >= 0 && x < frame.Width && y < frame.Height) << x << " " << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelStartGl, testing::Values("level1", "level2"));
+INSTANTIATE_TEST_SUITE_P(Levels, LevelStartGl,
+                         testing::Values(LevelStart{"level1", "Gate_A"}, LevelStart{"level2", "Gate_R1"},
+                                         LevelStart{"arena", "StartFlag"}),
+                         [](const testing::TestParamInfo<LevelStart>& info) { return std::string(info.param.Level); });
 
 } // namespace
