@@ -56,6 +56,9 @@ class Lvl3_LevelMgrTest : public qwtest::WorldHarness
 protected:
     void Load(const std::string& extra = "", bool withActivate1 = true)
     {
+        // The camera shake picks its points at random; where they fall does not matter here.
+        for (int i = 0; i < 20000; ++i)
+            QueueDraws({16383});
         BeginCapture();
         LoadReadable(Level3Frame(extra, withActivate1));
         Step(2);
