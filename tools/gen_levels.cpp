@@ -1,6 +1,6 @@
-// Writes the level manager's own picture to <run folder>/Assets/Textures: the defeat screen drawn
-// under its "Yes" and "No" buttons. The loading icon and the black of the fades are the scene
-// changes' (gen_levelflow).
+// Writes the levels' own pictures to <run folder>/Assets/Textures: the defeat screen drawn under
+// the level manager's "Yes" and "No" buttons, and the picture that ends level 3. The loading icon
+// and the black of the fades are the scene changes' (gen_levelflow).
 
 #include "engine/platform/assets/ImageFile.h"
 
@@ -57,6 +57,37 @@ platform::Image DefeatScreen()
     return image;
 }
 
+// The picture that closes level 3: a deep blue screen, lighter in the middle, with three
+// chevrons pointing on to what comes next and a thin bar under them.
+platform::Image ToBeContinued()
+{
+    const int w = 640, h = 360;
+    platform::Image image = Blank(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const float u = (x + 0.5f) / w - 0.5f, v = (y + 0.5f) / h - 0.5f;
+            const float glow = std::clamp(1.0f - (u * u + v * v) * 2.5f, 0.0f, 1.0f);
+            float r = 6.0f + 20.0f * glow, g = 14.0f + 40.0f * glow, b = 30.0f + 80.0f * glow;
+            float mark = 0.0f;
+            for (int i = 0; i < 3; ++i)
+            {
+                // A chevron: two strokes meeting at its tip, 70 pixels apart from the next.
+                const float tipX = w * 0.5f - 70.0f + 70.0f * i + 30.0f, dy = std::fabs(y + 0.5f - h * 0.45f);
+                const float along = tipX - (x + 0.5f) - dy;
+                if (dy < 45.0f)
+                    mark = std::max(mark, std::clamp(7.0f - std::fabs(along - 7.0f), 0.0f, 1.0f));
+            }
+            const float bar = std::fabs(y + 0.5f - h * 0.7f) < 3.0f && std::fabs(u) < 0.28f ? 1.0f : 0.0f;
+            mark = std::max(mark, bar * 0.8f);
+            r += (235.0f - r) * mark;
+            g += (225.0f - g) * mark;
+            b += (170.0f - b) * mark;
+            Put(image, x, y, r, g, b, 255);
+        }
+    return image;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -73,5 +104,6 @@ int main(int argc, char** argv)
         ok = ok && written;
     };
     write("defeatscrn.png", DefeatScreen());
+    write("UI_TBC.png", ToBeContinued());
     return ok ? 0 : 1;
 }
