@@ -56,10 +56,10 @@ const LevelCase kLevels[] = {
      {"Level_BGM", "TankPlayer", "PlayerTankCam", "GunEmplacSys", "Gate_R1", "Gate_R1_Door", "Gate_R2", "Gate_R2_Door",
       "Gate_R3", "Gate_R3_Door", "Plate_1", "Plate_2", "Plate_3", "Exit_L2", "HUD", "PlayerData"},
      true},
-    // Until the factory level exists, the arena's win leads to the main menu. The map always has
-    // one start, one shop and one end piece.
+    // The arena's win leads to the laser level. The map always has one start, one shop and one end
+    // piece.
     {"arena.scn",
-     "FinalMainMenu.scn",
+     "laserlevel.scn",
      {"Level_BGM", "TankPlayer", "PlayerTankCam", "GunEmplacSys", "PlayerData", "ArenaMap", "Tile_Start_PY",
       "ShopStand_Weap", "ShopStand_Item", "Exit_Arena"},
      true,
