@@ -158,6 +158,7 @@ protected:
     // The logos, the title's Enter and the main menu's Start.
     void StartANewGame()
     {
+        EXPECT_EQ(GetSceneName(), "Assets\\Scenes\\logo.scn");
         ASSERT_TRUE(StepUntilScene("FinalMainMenu.scn", 1500)) << GetSceneName();
         auto* menu = Find<MainMenuMgr>("MenuManager");
         ASSERT_NE(menu, nullptr);
