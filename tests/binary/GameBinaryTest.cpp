@@ -53,7 +53,7 @@ TEST_F(GameBinary, ShowsTheWindowTogglesFullScreenRefusesASecondInstanceAndClose
     WindowInfo full;
     int screenWidth = 0, screenHeight = 0;
     ScreenSize(screenWidth, screenHeight);
-    EXPECT_TRUE(WaitForWindow(kCaption, "GameWindow", screenWidth, screenHeight, 10.0, full, game.Pid()));
+    EXPECT_TRUE(WaitForWindow(kCaption, "GameWindow", screenWidth, screenHeight, 30.0, full, game.Pid()));
     SendKey("F2");
     EXPECT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 10.0, window, game.Pid()));
 

@@ -80,7 +80,7 @@ const LevelRoute kLevel1{"level1.scn",
 
 // The compound: three rooms, each door opened from its plate and target.
 const LevelRoute kLevel2{"level2.scn",
-                         "FinalMainMenu.scn",
+                         "arena.scn",
                          {{0, 14},
                           {0, 28, Action::OpenGate, "Gate_R1"},
                           {0, 46},
