@@ -102,6 +102,15 @@ void BindPixelProgram(int32_t index)
                             known ? device.PixelPrograms[size_t(index)].Shader : platform::GpuShader{});
 }
 
+// The sun variant where the frame's lights allow it and it was built, else the general program.
+const PixelVariant& PixelFor(const PixelVariant& general, const PixelVariant& sun)
+{
+    const auto& programs = Graphics::Device.PixelPrograms;
+    const bool built = sun.DeviceIndex >= 0 && size_t(sun.DeviceIndex) < programs.size() &&
+                       programs[size_t(sun.DeviceIndex)].Shader;
+    return Graphics::SunOnly && built ? sun : general;
+}
+
 // One list in order: on every change of key or state (or after a full batch) the batch so far is
 // drawn and only what differs from the previous item is bound.
 void WalkList(const std::vector<DrawItem>& items, ListKind kind)
@@ -129,7 +138,8 @@ void WalkList(const std::vector<DrawItem>& items, ListKind kind)
                     BindVertexProgram(lastVertex = vertex.DeviceIndex);
                 if (kind == ListKind::Main || kind == ListKind::Receivers)
                 {
-                    const PixelVariant& pixel = kind == ListKind::Main ? program.Main : program.Shadow;
+                    const PixelVariant& pixel = kind == ListKind::Main ? PixelFor(program.Main, program.SunMain)
+                                                                       : PixelFor(program.Shadow, program.SunShadow);
                     if (!started || pixel.DeviceIndex != lastPixel)
                         BindPixelProgram(lastPixel = pixel.DeviceIndex);
                 }
