@@ -2,6 +2,7 @@
 // items into instanced draws; the shadow and main pass set-up.
 #include "engine/graphics/render/Graphics.h"
 
+#include <algorithm>
 #include <cstdio>
 
 uint32_t Graphics::DrawCount = 0;
@@ -111,6 +112,26 @@ const PixelVariant& PixelFor(const PixelVariant& general, const PixelVariant& su
     return Graphics::SunOnly && built ? sun : general;
 }
 
+// Each run of items that draw alike, with depth test and writes and without blending, nearest
+// first: the rasteriser's early depth test then skips the hidden pixels of the ones behind.
+// Other runs, and the order of the runs, stay as submitted.
+void NearFirst(std::vector<DrawItem>& items)
+{
+    const auto alike = [](const DrawItem& a, const DrawItem& b)
+    { return a.Key == b.Key && a.State == b.State && a.Depth == b.Depth; };
+    for (auto run = items.begin(); run != items.end();)
+    {
+        auto end = run + 1;
+        while (end != items.end() && alike(*run, *end))
+            ++end;
+        const bool opaque = Signed6(run->State >> 24) == int32_t(BlendState::None) &&
+                            Signed6(run->Depth) == int32_t(DepthStencilState::Default);
+        if (opaque && end - run > 1)
+            std::stable_sort(run, end, [](const DrawItem& a, const DrawItem& b) { return a.ViewDepth < b.ViewDepth; });
+        run = end;
+    }
+}
+
 // One list in order: on every change of key or state (or after a full batch) the batch so far is
 // drawn and only what differs from the previous item is bound.
 void WalkList(const std::vector<DrawItem>& items, ListKind kind)
@@ -193,6 +214,8 @@ void Graphics::Submit(const Matrix4& world, int32_t row, int32_t mesh, const Ren
     item.UV1[1] = data.UV1.y;
     item.BoneCount = data.BoneCount;
     item.World = &world;
+    const Vec3 ahead = Matrix4GetTranslation(world) - CameraPosition;
+    item.ViewDepth = Vec3Dot(ahead, CameraForward);
     item.BoneNormalMatrices = data.BoneNormalMatrices;
     item.BoneMatrices = data.BoneMatrices;
 
@@ -243,8 +266,15 @@ void Graphics::DrawQueue(int32_t queue)
 {
     if (queue < 0 || queue >= DrawQueueCount)
         return;
-    WalkList(Resources.Queues[queue].Main, ListKind::Main);
-    WalkList(Resources.Queues[queue].Receivers, ListKind::Receivers);
+    DrawQueueLists& lists = Resources.Queues[queue];
+    // Opaque queues only: their picture does not depend on the order.
+    if (queue < 2)
+    {
+        NearFirst(lists.Main);
+        NearFirst(lists.Receivers);
+    }
+    WalkList(lists.Main, ListKind::Main);
+    WalkList(lists.Receivers, ListKind::Receivers);
 }
 
 void Graphics::DrawOverlayQueue()
