@@ -38,10 +38,10 @@ size_t ResidentBytes()
     std::FILE* file = std::fopen("/proc/self/statm", "r");
     if (!file)
         return 0;
-    unsigned long size = 0, resident = 0;
-    const bool read = std::fscanf(file, "%lu %lu", &size, &resident) == 2;
+    unsigned long size = 0, resident = 0, shared = 0;
+    const bool read = std::fscanf(file, "%lu %lu %lu", &size, &resident, &shared) == 3 && resident >= shared;
     std::fclose(file);
-    return read ? size_t(resident) * size_t(sysconf(_SC_PAGESIZE)) : 0;
+    return read ? size_t(resident - shared) * size_t(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 }  // namespace qwtest
