@@ -1,6 +1,11 @@
-// The pixel programs' per-frame constants, resources and lighting.
+// The pixel programs' per-frame constants, resources and lighting. SUN_ONLY (the _Sun variants)
+// builds the lighting for frames with one directional light and nothing else.
 #ifndef FRAME_CONSTANTS_HLSLI
 #define FRAME_CONSTANTS_HLSLI
+
+#ifndef SUN_ONLY
+#define SUN_ONLY 0
+#endif
 
 struct DirectionalLight
 {
@@ -110,6 +115,14 @@ float3 Shade(float3 toLight, float3 normal, float3 toEye, float3 colour, bool sp
 float3 Lighting(float3 position, float3 normal, float shadow, bool specular)
 {
     float3 toEye = normalize(EyeWorld - position);
+#if SUN_ONLY
+    // Frames lit by one directional light and the ambient alone, with no scrolling light bound:
+    // the same sums without the loops, which cost the software rasteriser dearly per pixel.
+    float3 light = Ambient.rgb;
+    float3 sunColour = Directional[0].ColourIntensity.rgb * Directional[0].ColourIntensity.a;
+    light += Shade(-normalize(Directional[0].DirectionOne.xyz), normal, toEye, sunColour, specular) * shadow;
+    return light;
+#else
     float3 light = Ambient.rgb + ScrollingLight(position);
     for (int d = 0; d < min(DirectionalCount, 2); ++d)
     {
@@ -139,6 +152,7 @@ float3 Lighting(float3 position, float3 normal, float shadow, bool specular)
         light += Shade(toLight, normal, toEye, colour, specular);
     }
     return light;
+#endif
 }
 
 #endif

@@ -1,6 +1,9 @@
 #include "tests/support/HeapInUse.h"
 
 #include <malloc.h>
+#include <unistd.h>
+
+#include <cstdio>
 
 #if defined(__SANITIZE_ADDRESS__)
 #define QW_TEST_ASAN 1
@@ -28,6 +31,17 @@ size_t HeapInUse()
     const struct mallinfo2 info = mallinfo2();
     return info.uordblks + info.hblkhd;
 #endif
+}
+
+size_t ResidentBytes()
+{
+    std::FILE* file = std::fopen("/proc/self/statm", "r");
+    if (!file)
+        return 0;
+    unsigned long size = 0, resident = 0, shared = 0;
+    const bool read = std::fscanf(file, "%lu %lu %lu", &size, &resident, &shared) == 3 && resident >= shared;
+    std::fclose(file);
+    return read ? size_t(resident - shared) * size_t(sysconf(_SC_PAGESIZE)) : 0;
 }
 
 }  // namespace qwtest

@@ -8,6 +8,10 @@ namespace qwtest
 {
 
 size_t HeapInUse();
+// Bytes of the process's own memory resident in RAM, without pages of mapped files such as the
+// libraries' code (/proc/self/statm), 0 where unknown: it also counts pages the allocator keeps
+// after they were freed.
+size_t ResidentBytes();
 
 // True when the tests were built with the address sanitizer: long runs take fewer steps there.
 constexpr bool UnderAddressSanitizer()

@@ -143,27 +143,30 @@ struct ProgramRow
     const char* Shadow;
     InstanceWriter WriteInstance;
     VertexWriter WriteVertices;
+    bool Lit = false; // has _Sun variants of its pixel programs
 };
 
 const ProgramRow ProgramRows[ShaderTypeCount] = {
     {&ColorVtx, "shaders/ColorUnlitForward", "shaders/ColorUnlitForward_Shadow", WriteColorInstance,
      WriteColorVertices},
     {&ColorVtx, "shaders/ColorDiffuseForward", "shaders/ColorDiffuseForward_Shadow", WriteColorInstance,
-     WriteColorVertices},
+     WriteColorVertices, true},
     {&ColorVtx, "shaders/ColorSpecularForward", "shaders/ColorSpecularForward_Shadow", WriteColorInstance,
-     WriteColorVertices},
+     WriteColorVertices, true},
     {&TextureVtx, "shaders/TextureUnlitForward", "shaders/TextureUnlitForward_Shadow", WriteTexturedInstance,
      WriteTexturedVertices},
     {&TextureVtx, "shaders/TextureDiffuseForward", "shaders/TextureDiffuseForward_Shadow", WriteTexturedInstance,
-     WriteTexturedVertices},
+     WriteTexturedVertices, true},
     {&TextureVtx, "shaders/TextureSpecForward", "shaders/TextureSpecForward_Shadow", WriteTexturedInstance,
-     WriteTexturedVertices},
+     WriteTexturedVertices, true},
     {&NormalVtx, "shaders/NormalForward", "shaders/NormalForward_Shadow", WriteTexturedInstance,
-     WriteNormalMappedVertices},
+     WriteNormalMappedVertices, true},
     {&NormalVtx, "shaders/NormalSpecForward", "shaders/NormalSpecForward_Shadow", WriteTexturedInstance,
-     WriteNormalMappedVertices},
-    {&TerrainVtx, "shaders/TerrainForward", "shaders/TerrainForward_Shadow", WriteMatrixInstance, WriteTerrainVertices},
-    {&BoneAnimVtx, "shaders/NormalForward", "shaders/NormalForward_Shadow", WriteSkinnedInstance, WriteSkinnedVertices},
+     WriteNormalMappedVertices, true},
+    {&TerrainVtx, "shaders/TerrainForward", "shaders/TerrainForward_Shadow", WriteMatrixInstance, WriteTerrainVertices,
+     true},
+    {&BoneAnimVtx, "shaders/NormalForward", "shaders/NormalForward_Shadow", WriteSkinnedInstance, WriteSkinnedVertices,
+     true},
     {&SkymapVtx, "shaders/Skymap", "", WriteMatrixInstance, WritePositionVertices},
     {&GUIQuadVtx, "shaders/GUIQuad", "", nullptr, nullptr},
     {&GUIQuadVtx, "shaders/GUIFont", "", nullptr, nullptr},
@@ -289,6 +292,11 @@ ShaderProgram ProgramDefinition(ShaderType type)
     program.ShadowReceive = Variant(set.ShadowReceive, set.Stride, set.Instance, set.Buffer);
     program.Main = {-1, row.Main, 0};
     program.Shadow = {-1, row.Shadow, 0};
+    if (row.Lit)
+    {
+        program.SunMain = {-1, std::string(row.Main) + "_Sun", 0};
+        program.SunShadow = {-1, std::string(row.Shadow) + "_Sun", 0};
+    }
     program.WriteVertices = row.WriteVertices;
     program.WriteInstance = row.WriteInstance;
     return program;
@@ -320,7 +328,7 @@ void Graphics::RegisterProgram(ShaderProgram program)
     for (VertexVariant* variant : {&program.Plain, &program.ShadowCast, &program.ShadowReceive})
         if (!variant->BaseName.empty())
             variant->DeviceIndex = Device.AddVertexProgram(*variant, Scratch.get());
-    for (PixelVariant* variant : {&program.Main, &program.Shadow})
+    for (PixelVariant* variant : {&program.Main, &program.Shadow, &program.SunMain, &program.SunShadow})
         if (!variant->BaseName.empty())
             variant->DeviceIndex = Device.AddPixelProgram(*variant);
     Resources.Programs.push_back(std::move(program));

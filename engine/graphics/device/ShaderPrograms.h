@@ -66,6 +66,9 @@ struct ShaderProgram
     VertexVariant ShadowReceive;
     PixelVariant Main;
     PixelVariant Shadow;
+    // Main and Shadow built for frames lit by one directional light alone; lit programs only.
+    PixelVariant SunMain;
+    PixelVariant SunShadow;
     VertexWriter WriteVertices = nullptr;
     InstanceWriter WriteInstance = nullptr;
 };

@@ -13,6 +13,7 @@ struct DrawItem
     float Colour[4] = {1.0f, 1.0f, 1.0f, 1.0f};
     float UV1[2] = {0.0f, 0.0f};
     int32_t BoneCount = 0;
+    float ViewDepth = 0.0f; // the world origin's distance ahead of the camera
     const Matrix4* World = nullptr; // the caller's; valid until the queue is drawn
     const Matrix4* BoneNormalMatrices = nullptr;
     const Matrix4* BoneMatrices = nullptr;

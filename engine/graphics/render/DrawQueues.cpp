@@ -2,6 +2,7 @@
 // items into instanced draws; the shadow and main pass set-up.
 #include "engine/graphics/render/Graphics.h"
 
+#include <algorithm>
 #include <cstdio>
 
 uint32_t Graphics::DrawCount = 0;
@@ -102,6 +103,35 @@ void BindPixelProgram(int32_t index)
                             known ? device.PixelPrograms[size_t(index)].Shader : platform::GpuShader{});
 }
 
+// The sun variant where the frame's lights allow it and it was built, else the general program.
+const PixelVariant& PixelFor(const PixelVariant& general, const PixelVariant& sun)
+{
+    const auto& programs = Graphics::Device.PixelPrograms;
+    const bool built = sun.DeviceIndex >= 0 && size_t(sun.DeviceIndex) < programs.size() &&
+                       programs[size_t(sun.DeviceIndex)].Shader;
+    return Graphics::SunOnly && built ? sun : general;
+}
+
+// Each run of items that draw alike, with depth test and writes and without blending, nearest
+// first: the rasteriser's early depth test then skips the hidden pixels of the ones behind.
+// Other runs, and the order of the runs, stay as submitted.
+void NearFirst(std::vector<DrawItem>& items)
+{
+    const auto alike = [](const DrawItem& a, const DrawItem& b)
+    { return a.Key == b.Key && a.State == b.State && a.Depth == b.Depth; };
+    for (auto run = items.begin(); run != items.end();)
+    {
+        auto end = run + 1;
+        while (end != items.end() && alike(*run, *end))
+            ++end;
+        const bool opaque = Signed6(run->State >> 24) == int32_t(BlendState::None) &&
+                            Signed6(run->Depth) == int32_t(DepthStencilState::Default);
+        if (opaque && end - run > 1)
+            std::stable_sort(run, end, [](const DrawItem& a, const DrawItem& b) { return a.ViewDepth < b.ViewDepth; });
+        run = end;
+    }
+}
+
 // One list in order: on every change of key or state (or after a full batch) the batch so far is
 // drawn and only what differs from the previous item is bound.
 void WalkList(const std::vector<DrawItem>& items, ListKind kind)
@@ -129,7 +159,8 @@ void WalkList(const std::vector<DrawItem>& items, ListKind kind)
                     BindVertexProgram(lastVertex = vertex.DeviceIndex);
                 if (kind == ListKind::Main || kind == ListKind::Receivers)
                 {
-                    const PixelVariant& pixel = kind == ListKind::Main ? program.Main : program.Shadow;
+                    const PixelVariant& pixel = kind == ListKind::Main ? PixelFor(program.Main, program.SunMain)
+                                                                       : PixelFor(program.Shadow, program.SunShadow);
                     if (!started || pixel.DeviceIndex != lastPixel)
                         BindPixelProgram(lastPixel = pixel.DeviceIndex);
                 }
@@ -183,6 +214,8 @@ void Graphics::Submit(const Matrix4& world, int32_t row, int32_t mesh, const Ren
     item.UV1[1] = data.UV1.y;
     item.BoneCount = data.BoneCount;
     item.World = &world;
+    const Vec3 ahead = Matrix4GetTranslation(world) - CameraPosition;
+    item.ViewDepth = Vec3Dot(ahead, CameraForward);
     item.BoneNormalMatrices = data.BoneNormalMatrices;
     item.BoneMatrices = data.BoneMatrices;
 
@@ -233,8 +266,15 @@ void Graphics::DrawQueue(int32_t queue)
 {
     if (queue < 0 || queue >= DrawQueueCount)
         return;
-    WalkList(Resources.Queues[queue].Main, ListKind::Main);
-    WalkList(Resources.Queues[queue].Receivers, ListKind::Receivers);
+    DrawQueueLists& lists = Resources.Queues[queue];
+    // Opaque queues only: their picture does not depend on the order.
+    if (queue < 2)
+    {
+        NearFirst(lists.Main);
+        NearFirst(lists.Receivers);
+    }
+    WalkList(lists.Main, ListKind::Main);
+    WalkList(lists.Receivers, ListKind::Receivers);
 }
 
 void Graphics::DrawOverlayQueue()

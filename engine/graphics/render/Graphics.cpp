@@ -5,6 +5,7 @@
 #include "engine/platform/window/WindowHost.h"
 
 bool Graphics::Letterbox = false;
+bool Graphics::SunOnly = false;
 GraphicsDevice Graphics::Device;
 TextureCache Graphics::Textures{Graphics::Device};
 RenderResources Graphics::Resources;
@@ -73,6 +74,9 @@ void Graphics::ApplyPendingResolution()
 void Graphics::BeginFrame()
 {
     DrawCount = 0;
+    const FrameConstants& lights = Device.FrameData;
+    SunOnly = lights.DirectionalCount == 1 && lights.PointCount == 0 && lights.SpotCount == 0 &&
+              Device.ScrollLightView < 0;
     Device.SetScreenMatrix(DisplaySettings::Width, DisplaySettings::Height);
     Device.BeginFrame();
     ViewCull = CullFrustum::FromClipMatrix(Device.ViewData.ViewProjection);

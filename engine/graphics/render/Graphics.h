@@ -109,6 +109,9 @@ public:
     static void FlushInstances(const ShaderProgram& program, const VertexVariant& variant);
 
     static uint32_t DrawCount; // draw calls since BeginFrame
+    // The lights BeginFrame uploaded are one directional light and nothing else, with no scrolling
+    // light bound: the lit programs' _Sun variants draw the same picture for less.
+    static bool SunOnly;
     // The views this frame draws with, as uploaded by BeginFrame (the shadow camera's of the frame
     // before, as the programs see it).
     static bool Culling;

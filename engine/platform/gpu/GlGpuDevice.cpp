@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -310,6 +312,13 @@ private:
     // window (its own depth buffer standing in for the main depth texture) and Present only swaps;
     // a drawable of another size gets the scaled copy.
     bool Direct = false;
+    // The window's buffers of its old size are freed by the driver in the frames after a resize.
+    // Past the first such block glibc keeps blocks of that size in its heap instead of unmapping
+    // them, so without a trim every full-screen switch leaves a frame's worth of pages resident.
+    static constexpr int TrimFrames = 2;
+    int DrawableWidth = 0;
+    int DrawableHeight = 0;
+    int TrimAfter = 0; // frames until the freed pages are handed back
     bool WindowBound = false;   // the window's framebuffer is the draw target
     uint32_t MainDepthId = 0;   // the depth texture last bound with the back buffer
     bool BackBufferBound = false;
@@ -419,6 +428,12 @@ void GlGpuDevice::ChoosePresentPath()
 {
     int drawableWidth = 0, drawableHeight = 0;
     SDL_GL_GetDrawableSize(Window, &drawableWidth, &drawableHeight);
+    if (drawableWidth != DrawableWidth || drawableHeight != DrawableHeight)
+    {
+        DrawableWidth = drawableWidth;
+        DrawableHeight = drawableHeight;
+        TrimAfter = TrimFrames;
+    }
     const bool direct = drawableWidth == SwapWidth && drawableHeight == SwapHeight;
     if (direct == Direct)
         return;
@@ -459,6 +474,8 @@ void GlGpuDevice::Present()
 {
     if (!Context)
         return;
+    if (TrimAfter > 0 && --TrimAfter == 0)
+        malloc_trim(0);
     if (Direct)
     {
         SDL_GL_SwapWindow(Window);

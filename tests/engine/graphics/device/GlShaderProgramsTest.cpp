@@ -211,7 +211,7 @@ TEST_F(GlShaderPrograms, StartUpCompilesAndLinksEveryProgram)
     EXPECT_EQ(StartOutput.find("Failed"), std::string::npos) << StartOutput;
     EXPECT_EQ(StartErrors, 0u) << "GL errors during start-up";
     EXPECT_EQ(Graphics::Device.VertexPrograms.size(), 17u);
-    EXPECT_EQ(Graphics::Device.PixelPrograms.size(), 22u);
+    EXPECT_EQ(Graphics::Device.PixelPrograms.size(), 22u + 14u); // 14 sun variants of the lit programs
     for (const VertexProgramRecord& record : Graphics::Device.VertexPrograms)
     {
         EXPECT_TRUE(record.Shader) << record.Name;

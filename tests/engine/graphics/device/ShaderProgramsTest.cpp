@@ -88,7 +88,7 @@ TEST_F(GraphicsStartUp, BuildsEveryProgramInTableOrderCompilingSharedFilesOnce)
     const auto& vertex = Graphics::Device.VertexPrograms;
     const auto& pixel = Graphics::Device.PixelPrograms;
     EXPECT_EQ(vertex.size(), 17u);
-    EXPECT_EQ(pixel.size(), 22u);
+    EXPECT_EQ(pixel.size(), 22u + 14u); // 14 sun variants of the lit programs
     EXPECT_EQ(vertex.front().Name, "shaders/ColorVtx");
     EXPECT_EQ(pixel.front().Name, "shaders/ColorUnlitForward");
     EXPECT_EQ(vertex.back().Name, "shaders/ParticleQuadVtx");
@@ -119,8 +119,16 @@ TEST_F(GraphicsStartUp, BuildsEveryProgramInTableOrderCompilingSharedFilesOnce)
         const ShaderProgram& p = programs[size_t(t)];
         for (const VertexVariant* v : {&p.Plain, &p.ShadowCast, &p.ShadowReceive})
             EXPECT_EQ(v->DeviceIndex >= 0, !v->BaseName.empty());
-        for (const PixelVariant* v : {&p.Main, &p.Shadow})
+        for (const PixelVariant* v : {&p.Main, &p.Shadow, &p.SunMain, &p.SunShadow})
             EXPECT_EQ(v->DeviceIndex >= 0, !v->BaseName.empty());
+        // Lit programs, and only they, have sun variants of both their pixel programs.
+        const bool lit = (t >= 1 && t <= 2) || (t >= 4 && t <= 9);
+        EXPECT_EQ(p.SunMain.BaseName.empty(), !lit);
+        if (lit)
+        {
+            EXPECT_EQ(p.SunMain.BaseName, p.Main.BaseName + "_Sun");
+            EXPECT_EQ(p.SunShadow.BaseName, p.Shadow.BaseName + "_Sun");
+        }
         EXPECT_EQ(p.WriteVertices == nullptr, t >= 11);
         EXPECT_EQ(p.WriteInstance == nullptr, t >= 11);
     }
@@ -131,7 +139,7 @@ TEST_F(GraphicsStartUp, BuildsEveryProgramInTableOrderCompilingSharedFilesOnce)
     EXPECT_EQ(Graphics::Resources.ParticleVertex.InstanceBufferSize, 24576u);
     EXPECT_GE(Graphics::Resources.ParticleVertex.DeviceIndex, 0);
     EXPECT_GE(Graphics::Resources.ParticlePixel.DeviceIndex, 0);
-    EXPECT_EQ(Gpu->CallCount("CreateShader"), 17u + 22u);
+    EXPECT_EQ(Gpu->CallCount("CreateShader"), 17u + 22u + 14u);
 }
 
 TEST_F(GraphicsStartUp, TheHlslCompilerGivesEveryVertexProgramItsLayout)

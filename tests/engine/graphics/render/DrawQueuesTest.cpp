@@ -247,6 +247,111 @@ TEST_F(DrawQueues, EachListDrawsWithItsProgramVariants)
     EXPECT_EQ(ShaderBeforeFirstDraw("PS"), PixelShader(Program(ShaderType::ColorUnlit).Main));
 }
 
+TEST_F(DrawQueues, LitProgramsDrawWithTheirSunVariantsOnlyInFramesOfOneDirectionalLightAlone)
+{
+    struct Case
+    {
+        int32_t Directional, Points, Spots;
+        bool ScrollLight;
+        bool Sun;
+    };
+    const Case cases[] = {
+        {1, 0, 0, false, true},  {0, 0, 0, false, false}, {2, 0, 0, false, false},
+        {1, 1, 0, false, false}, {1, 0, 1, false, false}, {1, 0, 0, true, false},
+    };
+    const ShaderProgram& lit = Program(ShaderType::TextureDiffuse);
+    const ShaderProgram& unlit = Program(ShaderType::TextureUnlit);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.Directional << " directional, " << c.Points << " point, " << c.Spots
+                                        << " spot, scrolling light " << c.ScrollLight);
+        FrameConstants& frame = Graphics::Device.FrameData;
+        frame.DirectionalCount = c.Directional;
+        frame.PointCount = c.Points;
+        frame.SpotCount = c.Spots;
+        Graphics::Device.BindScrollLightView(c.ScrollLight ? Graphics::Textures.ViewIndex(Crate) : -1);
+        Graphics::BeginFrame();
+        EXPECT_EQ(Graphics::SunOnly, c.Sun);
+        Gpu->TakeCalls();
+        for (uint32_t flags : {0u, 240u})
+        {
+            Graphics::ShadowLight = flags ? 1 : 0;
+            Submit(Graphics::Primitives.Box, Data(ShaderType::TextureDiffuse, flags));
+            Graphics::DrawQueue(0);
+            ASSERT_EQ(Draws().size(), 1u);
+            const PixelVariant& general = flags ? lit.Shadow : lit.Main;
+            const PixelVariant& sun = flags ? lit.SunShadow : lit.SunMain;
+            EXPECT_EQ(ShaderBeforeFirstDraw("PS"), PixelShader(c.Sun ? sun : general)) << "shadow flags " << flags;
+            Graphics::ClearQueue(0);
+        }
+        // Unlit programs have only the one.
+        Graphics::ShadowLight = 0;
+        Submit(Graphics::Primitives.Box, Data(ShaderType::TextureUnlit));
+        Graphics::DrawQueue(0);
+        ASSERT_EQ(Draws().size(), 1u);
+        EXPECT_EQ(ShaderBeforeFirstDraw("PS"), PixelShader(unlit.Main));
+        Graphics::ClearQueue(0);
+    }
+    Graphics::Device.BindScrollLightView(-1);
+    Graphics::Device.FrameData = {};
+    Graphics::SunOnly = false;
+}
+
+TEST_F(DrawQueues, OpaqueRunsDrawNearestFirstWhileBlendedAndDepthlessRunsKeepTheirOrder)
+{
+    Graphics::CameraPosition = {0, 0, -10};
+    Graphics::CameraForward = {0, 0, 1};
+    // Submitted far to near.
+    std::vector<Matrix4> worlds;
+    for (float z : {30.0f, 10.0f, 20.0f, 0.0f})
+        worlds.push_back(Matrix4Translation({1, 2, z}));
+    struct Case
+    {
+        int32_t Blend, Depth, Queue;
+        bool NearFirst;
+    };
+    const Case cases[] = {
+        {int32_t(BlendState::None), int32_t(DepthStencilState::Default), 0, true},
+        {int32_t(BlendState::None), int32_t(DepthStencilState::Default), 1, true},
+        {int32_t(BlendState::AlphaBlend), int32_t(DepthStencilState::Default), 0, false},
+        {int32_t(BlendState::None), int32_t(DepthStencilState::NoDepth), 0, false},
+        {int32_t(BlendState::None), int32_t(DepthStencilState::Default), 2, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "blend " << c.Blend << ", depth " << c.Depth << ", queue " << c.Queue);
+        RenderData data = Data(ShaderType::TextureDiffuse);
+        data.BlendState = c.Blend;
+        data.DepthStencilState = c.Depth;
+        const MeshHandle box = Graphics::Primitives.Box;
+        for (const Matrix4& world : worlds)
+            Graphics::Submit(world, box.Row, box.Mesh, data, c.Queue);
+        Graphics::DrawQueue(c.Queue);
+        EXPECT_EQ(Draws().size(), 1u);
+        std::vector<float> order;
+        for (const DrawItem& item : Graphics::Resources.Queues[c.Queue].Main)
+            order.push_back(Matrix4GetTranslation(*item.World).z);
+        const std::vector<float> expected =
+            c.NearFirst ? std::vector<float>{0, 10, 20, 30} : std::vector<float>{30, 10, 20, 0};
+        EXPECT_EQ(order, expected);
+        Graphics::ClearQueue(c.Queue);
+    }
+    // Runs stay in their order: only the items within each are reordered.
+    RenderData plain = Data(ShaderType::TextureDiffuse), crate = plain;
+    crate.Texture1 = Crate;
+    const MeshHandle box = Graphics::Primitives.Box;
+    Graphics::Submit(worlds[0], box.Row, box.Mesh, plain, 0);
+    Graphics::Submit(worlds[3], box.Row, box.Mesh, plain, 0);
+    Graphics::Submit(worlds[2], box.Row, box.Mesh, crate, 0);
+    Graphics::Submit(worlds[1], box.Row, box.Mesh, crate, 0);
+    Graphics::DrawQueue(0);
+    EXPECT_EQ(Draws().size(), 2u);
+    std::vector<float> order;
+    for (const DrawItem& item : Graphics::Resources.Queues[0].Main)
+        order.push_back(Matrix4GetTranslation(*item.World).z);
+    EXPECT_EQ(order, (std::vector<float>{0, 30, 10, 20}));
+}
+
 TEST_F(DrawQueues, ValuesOutsideTheirTablesDrawWithTheDefaultsOrNotAtAll)
 {
     const int32_t defaultView = Graphics::Textures.ViewIndex(1);

@@ -19,10 +19,12 @@
 #include "engine/platform/sound/SoundLibrary.h"
 #include "engine/platform/window/WindowHost.h"
 #include "tests/support/FrameReadBack.h"
+#include "tests/support/HeapInUse.h"
 #include "tests/support/TestEnvironment.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -186,6 +188,37 @@ TEST_F(GlScene, TheDemoSceneShowsItsLitBoxShadowSkyAndGlassAfterF2AndAResizeToo)
     CheckPicture("resized");
     EXPECT_EQ(Frame.Width, 1024);
     EXPECT_EQ(Frame.Height, 576);
+}
+
+// F2 there and back again and again: after the first round trips neither the heap in use nor the
+// resident memory grows, although every switch frees and allocates a full-screen frame's buffers.
+TEST_F(GlScene, RepeatedF2TogglesLeaveTheHeapAndTheResidentMemoryFlat)
+{
+    std::vector<size_t> heap, resident;
+    for (int round = 0; round < 8; ++round)
+    {
+        ToggleFullScreen();
+        Frames(3);
+        ToggleFullScreen();
+        Frames(3);
+        heap.push_back(qwtest::HeapInUse());
+        resident.push_back(qwtest::ResidentBytes());
+    }
+    for (size_t i = 0; i < heap.size(); ++i)
+        std::printf("F2 round trip %zu: heap in use %.2f MB, resident %.2f MB\n", i + 1,
+                    double(heap[i]) / 1048576.0, double(resident[i]) / 1048576.0);
+    constexpr size_t heapSlack = 2u << 20; // the driver's allocations come and go by about 1.3 MB
+    // Less than one full-screen frame (1920 x 1080 x 4 bytes) above the first round trip.
+    constexpr size_t residentSlack = 6u << 20;
+    for (size_t i = 3; i < heap.size(); ++i)
+    {
+        EXPECT_LE(heap[i], heap[2] + heapSlack) << "round trip " << i + 1;
+        // The sanitizer's allocator keeps freed blocks in quarantine on purpose.
+        if (!qwtest::UnderAddressSanitizer())
+        {
+            EXPECT_LE(resident[i], resident[0] + residentSlack) << "round trip " << i + 1;
+        }
+    }
 }
 
 // The game's start scene: its moving box is drawn and lit from its camera, over its ground.

@@ -88,7 +88,7 @@ TEST(HlslShaderCompiler, EveryProgramInTheShaderFolderCompiles)
         EXPECT_NE(out.Glsl.find("#version 410"), std::string::npos) << entry.path();
         ++count;
     }
-    EXPECT_EQ(count, 17 + 22);
+    EXPECT_EQ(count, 17 + 22 + 14); // 14 sun variants of the lit pixel programs
 }
 
 TEST(HlslShaderCompiler, VertexInputsComeInDeclarationOrderWithTheirFormats)
