@@ -2,9 +2,7 @@
 //   Models/Teleporter.fbx  a pad "TelePad" with two posts "TelePosts" and a ring "TeleRing" that
 //                          rises, spins and settles through a 72-frame take (frame 30 is the
 //                          flash at the top, where a player appears or goes);
-//   Models/BossSwitch.fbx  a pedestal "SwitchBase", the hammer "SwitchHammer" (handle and head)
-//                          and the flat glow plate "SwitchField";
-//   Sounds/tele_hum.wav, Sounds/switch_press.wav, Sounds/switch_lock.wav.
+//   Sounds/tele_hum.wav (the teleporter), switch_press.wav and switch_lock.wav (the boss switch).
 // Usage: gen_setpieces <run folder>
 
 #include "engine/platform/sound/SoundFile.h"
@@ -60,7 +58,9 @@ std::string TeleporterModel()
     const int64_t padMesh = fbx.NewId(), postsMesh = fbx.NewId(), ringMesh = fbx.NewId();
     fbx.Model(pad, "TelePad", "Mesh", {0, 0, 0});
     fbx.Model(posts, "TelePosts", "Mesh", {0, 0, 0});
-    fbx.Model(ring, "TeleRing", "Mesh", {0, 0.3, 0});
+    // The importer reads a keyed node's height with the sign turned (its node-animation
+    // convention), so the ring's heights are written negative to come out above the pad.
+    fbx.Model(ring, "TeleRing", "Mesh", {0, -0.3, 0});
     MeshGeometry padShape = Box({0, 0.1, 0}, {1.8, 0.1, 1.8});
     Append(padShape, BoxRing(1.6, 12, {0.25, 0.15, 0.25}, 0.25));
     fbx.Geometry(padMesh, "TelePad", padShape);
@@ -76,35 +76,9 @@ std::string TeleporterModel()
     fbx.Connect(ringMesh, ring);
     const int64_t layer = fbx.AnimationStack("Beam");
     // Up to the flash at frame 30, a turn and a half while up, down by the end.
-    fbx.CurveNode(layer, ring, "T", "Lcl Translation", 1, {0, 24, 30, 48, kTeleFrames - 1}, {0.3, 2.6, 2.8, 2.6, 0.3});
+    fbx.CurveNode(layer, ring, "T", "Lcl Translation", 1, {0, 24, 30, 48, kTeleFrames - 1},
+                  {-0.3, -2.6, -2.8, -2.6, -0.3});
     fbx.CurveNode(layer, ring, "R", "Lcl Rotation", 1, {0, 30, kTeleFrames - 1}, {0, 360, 540});
-    fbx.CurveNode(layer, ring, "S", "Lcl Scaling", 0, {0, 30, kTeleFrames - 1}, {1.0, 1.25, 1.0});
-    return fbx.Text();
-}
-
-std::string SwitchModel()
-{
-    FbxText fbx(30, "gen_setpieces");
-    const int64_t base = fbx.NewId(), hammer = fbx.NewId(), field = fbx.NewId();
-    const int64_t baseMesh = fbx.NewId(), hammerMesh = fbx.NewId(), fieldMesh = fbx.NewId();
-    fbx.Model(base, "SwitchBase", "Mesh", {0, 0, 0});
-    fbx.Model(hammer, "SwitchHammer", "Mesh", {0, 0, 0});
-    fbx.Model(field, "SwitchField", "Mesh", {0, 0, 0});
-    // A stepped pedestal with an anvil block on top.
-    MeshGeometry baseShape = Box({0, 0.2, 0}, {1.0, 0.2, 1.0});
-    Append(baseShape, Box({0, 0.6, 0}, {0.6, 0.2, 0.6}));
-    Append(baseShape, Box({0, 0.9, 0}, {0.35, 0.1, 0.5}));
-    fbx.Geometry(baseMesh, "SwitchBase", baseShape);
-    // The hammer pivots at its origin: a handle along +x with the head at its end.
-    MeshGeometry hammerShape = Box({0.6, 0, 0}, {0.6, 0.06, 0.06});
-    Append(hammerShape, Box({1.25, 0, 0}, {0.15, 0.25, 0.18}));
-    fbx.Geometry(hammerMesh, "SwitchHammer", hammerShape);
-    fbx.Geometry(fieldMesh, "SwitchField", Box({0, 0, 0}, {1.3, 0.02, 1.3}));
-    for (int64_t model : {base, hammer, field})
-        fbx.Connect(model, 0);
-    fbx.Connect(baseMesh, base);
-    fbx.Connect(hammerMesh, hammer);
-    fbx.Connect(fieldMesh, field);
     return fbx.Text();
 }
 
@@ -154,7 +128,6 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(assets / "Sounds");
     const std::pair<const char*, std::string> models[] = {
         {"Teleporter.fbx", TeleporterModel()},
-        {"BossSwitch.fbx", SwitchModel()},
     };
     for (const auto& [name, text] : models)
         if (!platform::WriteFileAtomically((assets / "Models" / name).string(), text))

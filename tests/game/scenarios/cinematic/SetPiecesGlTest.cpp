@@ -7,6 +7,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/graphics/animation/Animation3D.h"
 #include "engine/graphics/camera/Camera.h"
 #include "engine/graphics/camera/CameraSystem.h"
 #include "engine/graphics/gui/GUIImage.h"
@@ -82,7 +83,8 @@ TEST_F(SetPiecesGl, ArrivalCinematicAndSwitchShowOnScreen)
 {
     // The arrival: the teleporter camera and the borders, before the tank is there.
     ASSERT_TRUE(RunUntil([&] { return CameraActive("TeleCam"); }, 30));
-    RunFrames(10);
+    const Animation3D* ring = FindGameObject("TeleAnim")->GetAnimation3D();
+    ASSERT_TRUE(RunUntil([&] { return ring->GetFrame() >= 26; }, 100)) << "the ring rises toward the flash";
     EXPECT_EQ(FindGameObject("SetPiecePlayer"), nullptr);
     platform::Image frame = qwtest::ReadBackAndSave("s6_setpieces_arrival");
     ASSERT_FALSE(frame.Rgba.empty());
@@ -130,7 +132,7 @@ TEST_F(SetPiecesGl, ArrivalCinematicAndSwitchShowOnScreen)
     }
     ASSERT_EQ(pressable->SwitchState, 2) << "done after two presses";
     frame = qwtest::ReadBackAndSave("s6_setpieces_switch");
-    const Vec3 field = FindGameObject("switch_field")->GetTransform()->GetWorldPosition() + Vec3(0.9f, 0.0f, 0.9f);
+    const Vec3 field = FindGameObject("switch_field")->GetTransform()->GetWorldPosition() + Vec3(1.2f, 0.0f, 0.0f);
     ASSERT_TRUE(PixelAt(frame, field, p)) << "the switch is in the player's view";
     EXPECT_TRUE(p[1] > p[0] + 40 && p[1] > p[2]) << "the done green, reads " << int(p[0]) << " " << int(p[1]) << " "
                                                  << int(p[2]);
