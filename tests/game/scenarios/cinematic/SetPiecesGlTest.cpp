@@ -1,7 +1,7 @@
 // "s6_setpieces.scn" in the running engine on the OpenGL back end, followed through its script:
 // the borders in while the teleporter camera watches the arrival, the spawned tank in that
-// camera's view, the cinematic camera at its target, and the boss switch in its done colour after
-// two scripted presses of Space. Needs a display (the test run uses Xvfb) and skips without one.
+// camera's view, the cinematic camera at its target, the laser beam turned between two captures,
+// and the boss switch in its done colour after two scripted presses of Space. Needs a display (the test run uses Xvfb) and skips without one.
 // The read-backs go to TestOutput/s6_setpieces_*.png.
 
 #include "engine/app/Engine.h"
@@ -13,12 +13,14 @@
 #include "engine/graphics/gui/GUIImage.h"
 #include "game/scenarios/cinematic/BossSwitchScenario.h"
 #include "game/scenarios/cinematic/CinematicScenario.h"
+#include "game/scenarios/cinematic/LaserTowerScenario.h"
 #include "game/scenarios/cinematic/TelePlayerInScenario.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/RealWindowEngine.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -120,6 +122,29 @@ TEST_F(SetPiecesGl, ArrivalCinematicAndSwitchShowOnScreen)
     const CinematicScenario* back = FindGameObject("Script_CineOut")->Get<CinematicScenario>();
     ASSERT_TRUE(RunUntil([&] { return back->IsTriggered && !back->Active; }, 300));
     EXPECT_TRUE(CameraActive("PlayerTankCam"));
+
+    // The tower rose while the camera was out and sweeps its beam now: two captures apart.
+    const LaserTowerScenario* tower = FindGameObject("LaserTower_1")->Get<LaserTowerScenario>();
+    ASSERT_TRUE(RunUntil([&] { return tower->TowerStatus == SPINNING; }, 30));
+    const Transform* beam = FindGameObject("laserbeams")->GetTransform();
+    RunFrames(40); // the borders out of the way
+    const Vec3 beamBefore = beam->GetWorldRight();
+    const platform::Image first = qwtest::ReadBackAndSave("s6_setpieces_beam_a");
+    RunFrames(30);
+    const platform::Image second = qwtest::ReadBackAndSave("s6_setpieces_beam_b");
+    EXPECT_LT(Vec3Dot(beamBefore, beam->GetWorldRight()), 0.97f) << "turned by more than 14 degrees";
+    // Where the beam's arm lay in each capture, the other capture shows something else.
+    const Vec3 centre = beam->GetWorldPosition();
+    auto diff = [](const uint8_t* x, const uint8_t* y)
+    { return std::abs(int(x[0]) - int(y[0])) + std::abs(int(x[1]) - int(y[1])) + std::abs(int(x[2]) - int(y[2])); };
+    for (const Vec3& arm : {beamBefore, beam->GetWorldRight()})
+    {
+        const uint8_t *inFirst = nullptr, *inSecond = nullptr;
+        ASSERT_TRUE(PixelAt(first, centre + arm * 6.0f, inFirst) && PixelAt(second, centre + arm * 6.0f, inSecond))
+            << "the beam's arm is in view";
+        EXPECT_GT(diff(inFirst, inSecond), 30) << "the beam has moved on";
+    }
+
     BossSwitchScenario* pressable = FindGameObject("BossSwitch")->Get<BossSwitchScenario>();
     RunFrames(5);
     ASSERT_TRUE(pressable->IsTriggered);
