@@ -72,6 +72,18 @@ void SiblingsOf(const GameObject* object, std::vector<GameObject*>& out)
 
 GameObjectHandle HandleOf(const GameObject& object) { return GameObjectHandle(&object); }
 
+void ChildrenOf(const GameObject* object, std::vector<GameObject*>& out)
+{
+    out.clear();
+    const Transform* own = object ? object->GetTransform() : nullptr;
+    if (!own)
+        return;
+    for (int32_t i = 0; i < static_cast<int32_t>(own->GetChildren().size()); ++i)
+        if (const Transform* child = own->GetChild(i))
+            if (GameObject* owner = child->GetOwner())
+                out.push_back(owner);
+}
+
 void FreezePlayer(GameObject& player, const std::string& weaponsName, bool switchWeaponsOff)
 {
     player.SetActive(false);

@@ -22,6 +22,8 @@ Transform* FindBelow(const GameObject* root, const std::string& name);
 // has none.
 void SiblingsOf(const GameObject* object, std::vector<GameObject*>& out);
 GameObjectHandle HandleOf(const GameObject& object);
+// The object's direct children, in order.
+void ChildrenOf(const GameObject* object, std::vector<GameObject*>& out);
 
 // Switches the player root and its direct children off. The tank keeps its interaction notice
 // and the weapon mount its pick-up wheel; with switchWeaponsOff the weapon object itself goes off.

@@ -219,4 +219,29 @@ TEST_F(CinematicCameraTest, ShakerAdvancesExactlyOnceAndLeavesTheCameraAtRest)
     EXPECT_EQ(camera->GetTransform()->Position, Vec3(1.0f, 2.0f, 3.0f));
 }
 
+TEST_F(CinematicCameraTest, PivotStepHangsTheCameraUnderAShippedEmptyPivotAndOrbits)
+{
+    // The pivot is the game's own "emptyGO" prefab from the run folder.
+    LoadReadable(R"(object CineCam
+  position 0 2 -10
+  component Camera
+  component ParentIDSequencer
+    ID To Destroy = 9
+  object ChildNode0
+    component CamRotateAroundPivot
+      Active = 0
+      Pivot Position = 0 0 0
+      Offset Vector = 0 90 0
+)");
+    Step(3);
+    const Transform* camera = TransformOf("CineCam");
+    ASSERT_NE(camera->GetParent(), nullptr);
+    EXPECT_EQ(camera->GetParent()->GetOwner()->Name, "emptyGO");
+    const float radius = Vec3Length(camera->GetWorldPosition() - Vec3(0.0f, 2.0f, 0.0f));
+    const Vec3 before = camera->GetWorldPosition();
+    Step(25); // half a second at 90 degrees a second
+    EXPECT_NEAR(Vec3Length(camera->GetWorldPosition() - Vec3(0.0f, 2.0f, 0.0f)), radius, 1e-3f) << "it orbits";
+    EXPECT_GT(Vec3Length(camera->GetWorldPosition() - before), 5.0f);
+}
+
 } // namespace
