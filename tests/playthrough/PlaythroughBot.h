@@ -1,0 +1,416 @@
+#pragma once
+// The bot that plays the game from its start as a player would, on the null devices: the scene
+// "Init.stn" names, the logos, the title and the main menu's Start, then each level along a route
+// of its own. It holds the driving keys towards the next point of the route, keeps the cursor on
+// the nearest enemy and fires; at a plate it stops and shoots the target the plate raises until
+// the gate opens. It never moves the tank itself; where it cannot get past a point in time it puts
+// the tank down at that point, counts it and says so (the goal is never).
+
+#include "engine/app/Engine.h"
+#include "engine/base/math/Matrix4.h"
+#include "engine/core/collision/Collision3D.h"
+#include "engine/core/objects/GameObject.h"
+#include "engine/core/objects/GameObjectManager.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/core/scene/SceneReader.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/core/settings/StartSettings.h"
+#include "engine/core/util/ValueStore.h"
+#include "engine/graphics/camera/CameraSystem.h"
+#include "engine/graphics/gui/MenuManager.h"
+#include "engine/platform/system/Random.h"
+#include "game/levels/CheckPointSystem.h"
+#include "game/levels/gates/StandardGate.h"
+#include "game/player/tank/TankCommon.h"
+#include "game/presentation/mainmenu/MainMenuMgr.h"
+#include "tests/support/ScenarioHarness.h"
+
+#include <cmath>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+namespace playthrough
+{
+
+inline constexpr int kEnterKey = 28;
+// Enemies further than this are left alone; the iso camera shows about that much around the tank.
+inline constexpr float kEngageRange = 30.0f;
+inline constexpr float kArriveRadius = 2.0f;
+inline constexpr int kBodyLayer = 12;
+
+enum class Action
+{
+    Drive,    // to the point
+    OpenGate, // to the point (a plate), then shoot the raised target until the gate opens
+};
+
+struct Waypoint
+{
+    float X = 0.0f;
+    float Z = 0.0f;
+    Action Kind = Action::Drive;
+    const char* Gate = nullptr;
+};
+
+struct LevelRoute
+{
+    const char* Scene;
+    const char* Next; // where its win leads
+    std::vector<Waypoint> Path;
+};
+
+// The shore: the plate and its target at the first gate, the checkpoint, the ambush strips, the
+// laser fence, the blade yard, the last ambush and the lit arch.
+inline const LevelRoute kLevel1{"level1.scn",
+                         "level2.scn",
+                         {{0, 12},
+                          {0, 30, Action::OpenGate, "Gate_A"},
+                          {0, 46},
+                          {8, 52},
+                          {0, 64},
+                          {0, 84},
+                          {0, 100},
+                          {0, 112},
+                          {0, 128},
+                          {0, 146},
+                          {0, 160},
+                          {0, 178},
+                          {0, 193}}};
+
+// The compound: three rooms, each door opened from its plate and target.
+inline const LevelRoute kLevel2{"level2.scn",
+                         "arena.scn",
+                         {{0, 14},
+                          {0, 28, Action::OpenGate, "Gate_R1"},
+                          {0, 46},
+                          {0, 70},
+                          {0, 88, Action::OpenGate, "Gate_R2"},
+                          {0, 106},
+                          {0, 130},
+                          {0, 148, Action::OpenGate, "Gate_R3"},
+                          {0, 166},
+                          {0, 180},
+                          {0, 193}}};
+
+inline std::string InitScene()
+{
+    StartSettings settings;
+    ReadStartSettingsFile("Init.stn", settings);
+    return settings.FirstScene;
+}
+
+inline Vec3 Flat(Vec3 v)
+{
+    v.y = 0.0f;
+    const float length = std::sqrt(v.x * v.x + v.z * v.z);
+    return length > 1e-6f ? Vec3{v.x / length, 0.0f, v.z / length} : Vec3{};
+}
+
+class PlaythroughBot : public qwtest::ScenarioHarness
+{
+protected:
+    void SetUp() override
+    {
+        // The first checkpoint of a run saves the scene over the file the checkpoint tests read.
+        CheckPointSystem::FirstStart = false;
+        FirstScene = InitScene();
+        ScenarioHarness::SetUp();
+        // Menus, spawners and enemies draw freely, from a fixed start.
+        platform::SetGameRandSource(nullptr);
+        platform::GameSRand(45u);
+    }
+
+    void TearDown() override
+    {
+        Release();
+        ScenarioHarness::TearDown();
+        // The store prints a line for every value it destroys.
+        testing::internal::CaptureStdout();
+        for (const char* key : {"P_Coins", "Gun_0", "Gun_1", "Gun_2", "Gun_3", "Gun_4", "Gun_5", "Gun_6", "Gun_7"})
+            if (ValueStore::Instance().Contains(key))
+                ValueStore::Instance().Erase(key);
+        testing::internal::GetCapturedStdout();
+    }
+
+    bool InScene(const std::string& file) const
+    {
+        return GetSceneName() == "Assets\\Scenes\\" + file && !engine->Objects.LoadRequest;
+    }
+
+    bool StepUntilScene(const std::string& file, int limit)
+    {
+        for (int i = 0; i < limit && !InScene(file); ++i)
+            Step();
+        return InScene(file);
+    }
+
+    void ClickAt(float x, float y)
+    {
+        SetMouse(int(x), int(y));
+        Step(3);
+        SetButton(0, true);
+        Step();
+        SetButton(0, false);
+        Step();
+    }
+
+    // The logos, the title's Enter and the main menu's Start.
+    void StartANewGame()
+    {
+        EXPECT_EQ(GetSceneName(), "Assets\\Scenes\\logo.scn");
+        ASSERT_TRUE(StepUntilScene("FinalMainMenu.scn", 1500)) << GetSceneName();
+        auto* menu = Find<MainMenuMgr>("MenuManager");
+        ASSERT_NE(menu, nullptr);
+        Step(10);
+        SetKey(kEnterKey, true);
+        Step();
+        SetKey(kEnterKey, false);
+        Step(100);
+        ASSERT_FALSE(menu->OnTitle);
+        ASSERT_NE(menu->StartGameButton, nullptr);
+        ClickAt(menu->StartGameButton->Position.x, menu->StartGameButton->Position.y);
+        ASSERT_TRUE(menu->StartRequested);
+    }
+
+    // The window pixel whose mouse ray meets the turret's plane at the point (x, z): where the
+    // turret turns to. False when the point is behind the camera.
+    static bool PixelOf(float x, float y, float z, int& px, int& py)
+    {
+        const CameraView view = CurrentCameraView();
+        const Matrix4 m = Matrix4Transpose(Matrix4PerspectiveFov(view.FieldOfView, DisplaySettings::Aspect,
+                                                                 view.NearClip, view.FarClip)) *
+                          Matrix4CameraView(view.Eye, view.Eye + view.Forward, view.Up);
+        const float p[4] = {x, y, z, 1.0f};
+        float c[4] = {};
+        for (int row = 0; row < 4; ++row)
+            for (int k = 0; k < 4; ++k)
+                c[row] += m.At(row, k) * p[k];
+        if (!(c[3] > 1e-4f))
+            return false;
+        px = int(std::lround((c[0] / c[3] + 1.0f) * 0.5f * float(DisplaySettings::Width)));
+        py = int(std::lround((1.0f - c[1] / c[3]) * 0.5f * float(DisplaySettings::Height)));
+        return true;
+    }
+
+    // The nearest live enemy body in range, or null.
+    const Collision3D* NearestEnemy(const Vec3& from) const
+    {
+        const Collision3D* best = nullptr;
+        float bestDistance = kEngageRange;
+        for (GameObject& object : engine->Objects.Objects)
+        {
+            if (!object.Alive || object.DestroyPending)
+                continue;
+            const Collision3D* c = object.GetCollision3D();
+            if (!c || !c->IsActive() || c->GetMaskLayer() != kBodyLayer)
+                continue;
+            const Vec3 d = Matrix4GetTranslation(c->GetWorldMatrix()) - from;
+            const float distance = std::sqrt(d.x * d.x + d.z * d.z);
+            if (distance < bestDistance)
+            {
+                bestDistance = distance;
+                best = c;
+            }
+        }
+        return best;
+    }
+
+    // The nearest object of the name, or null.
+    Transform* Nearest(const std::string& name, const Vec3& from) const
+    {
+        Transform* best = nullptr;
+        float bestDistance = 1e30f;
+        for (GameObject* object : Named(name))
+        {
+            Transform* t = object->GetTransform();
+            if (!t || object->DestroyPending)
+                continue;
+            const Vec3 d = t->GetWorldPosition() - from;
+            if (Vec3LengthSquared(d) < bestDistance)
+            {
+                bestDistance = Vec3LengthSquared(d);
+                best = t;
+            }
+        }
+        return best;
+    }
+
+    Transform* Tank() const { return TransformOf("TankPlayer"); }
+
+    // The cursor onto the world point at the turret's height, the button held while firing.
+    void AimAt(const Vec3& point, bool fire)
+    {
+        const Transform* turret = TransformOf("PlayerTankTurret");
+        const float y = turret ? turret->GetWorldPosition().y : point.y;
+        int px = 0;
+        int py = 0;
+        if (PixelOf(point.x, y, point.z, px, py))
+            SetMouse(px, py);
+        SetButton(0, fire);
+    }
+
+    // The nearest enemy under the cursor and fired at; with none, the cursor ahead and still.
+    void Engage(const Vec3& tank, const Vec3& ahead)
+    {
+        if (const Collision3D* enemy = NearestEnemy(tank))
+        {
+            AimAt(Matrix4GetTranslation(enemy->GetWorldMatrix()), true);
+            ++FiringFrames;
+        }
+        else
+            AimAt(tank + ahead * 8.0f, false);
+    }
+
+    // The key pair (of W/S and A/D) whose camera-relative heading lies closest to the direction.
+    void SteerTowards(const Vec3& direction)
+    {
+        const CameraView view = CurrentCameraView();
+        const Vec3 forward = Flat(view.Forward);
+        const Vec3 right = Flat(view.Right);
+        int bestW = 0;
+        int bestD = 0;
+        float bestDot = -2.0f;
+        for (int w = -1; w <= 1; ++w)
+            for (int d = -1; d <= 1; ++d)
+            {
+                if (w == 0 && d == 0)
+                    continue;
+                const float dot = Vec3Dot(Flat(forward * float(w) + right * float(d)), direction);
+                if (dot > bestDot)
+                {
+                    bestDot = dot;
+                    bestW = w;
+                    bestD = d;
+                }
+            }
+        SetKey(tank::KeyW, bestW > 0);
+        SetKey(tank::KeyS, bestW < 0);
+        SetKey(tank::KeyD, bestD > 0);
+        SetKey(tank::KeyA, bestD < 0);
+    }
+
+    void Release()
+    {
+        for (int key : {tank::KeyW, tank::KeyA, tank::KeyS, tank::KeyD})
+            SetKey(key, false);
+        SetButton(0, false);
+    }
+
+    bool GateOpen(const char* gate) const
+    {
+        const auto* g = Find<StandardGate>(gate);
+        return g && (g->GetGateState() == "OPENING" || g->GetGateState() == "OPENED");
+    }
+
+    // Drives to the point, engaging on the way; false when the tank is gone. Past the time the
+    // drive should take, the tank is put down at the point and Placed counts it.
+    bool DriveTo(const Waypoint& point)
+    {
+        const Vec3 goal{point.X, 0.0f, point.Z};
+        const Transform* start = Tank();
+        if (!start)
+            return false;
+        const Vec3 from = start->GetWorldPosition();
+        const float length = std::sqrt((goal.x - from.x) * (goal.x - from.x) + (goal.z - from.z) * (goal.z - from.z));
+        // Three times the drive at top speed, and time for a fight on the way.
+        const int limit = int((length / 12.0f * 3.0f + 8.0f) / StepSeconds);
+        for (int i = 0; i < limit; ++i)
+        {
+            Transform* tank = Tank();
+            if (!tank)
+                return false;
+            const Vec3 at = tank->GetWorldPosition();
+            const Vec3 to = Flat(goal - at);
+            const float dx = goal.x - at.x;
+            const float dz = goal.z - at.z;
+            if (dx * dx + dz * dz < kArriveRadius * kArriveRadius)
+                return true;
+            SteerTowards(to);
+            Engage(at, to);
+            Step();
+        }
+        Transform* tank = Tank();
+        if (!tank)
+            return false;
+        ++Placed;
+        std::printf("playthrough: %s: the tank could not get to (%g, %g) in time; put down there\n",
+                    GetSceneName().c_str(), point.X, point.Z);
+        tank->SetWorldPosition({point.X, tank->GetWorldPosition().y, point.Z});
+        tank->Dirty = 1;
+        return true;
+    }
+
+    // On the plate: the tank stops and shoots the nearest target until the gate opens.
+    bool OpenGate(const Waypoint& point)
+    {
+        Release();
+        const int limit = int(15.0f / StepSeconds);
+        for (int i = 0; i < limit; ++i)
+        {
+            if (GateOpen(point.Gate))
+            {
+                SetButton(0, false);
+                return true;
+            }
+            const Transform* tank = Tank();
+            if (!tank)
+                return false;
+            const Vec3 at = tank->GetWorldPosition();
+            const Collision3D* enemy = NearestEnemy(at);
+            if (const Transform* target = Nearest("SwitchOpener", at); target && !enemy)
+            {
+                AimAt(target->GetWorldPosition(), true);
+            }
+            else
+                Engage(at, {0.0f, 0.0f, 1.0f});
+            Step();
+        }
+        return GateOpen(point.Gate);
+    }
+
+    // The level from its first frame to the next scene: every point of its route in turn.
+    void Play(const LevelRoute& route)
+    {
+        SCOPED_TRACE(route.Scene);
+        ASSERT_TRUE(StepUntilScene(route.Scene, 900)) << GetSceneName();
+        for (int i = 0; i < 300 && !Tank(); ++i)
+            Step();
+        ASSERT_NE(Tank(), nullptr);
+        const int before = Placed;
+        const int firstFrame = Frame;
+        const int firing = FiringFrames;
+        // The fade-in and the first lines of the briefing.
+        Step(25);
+        for (const Waypoint& point : route.Path)
+        {
+            ASSERT_TRUE(DriveTo(point)) << "the tank is gone on the way to (" << point.X << ", " << point.Z << ")";
+            if (point.Kind == Action::OpenGate)
+            {
+                ASSERT_TRUE(OpenGate(point)) << point.Gate << " stays shut";
+            }
+        }
+        Release();
+        // The win: the exit script, the fade-out and the loading scene.
+        bool won = false;
+        for (int i = 0; i < 1200 && !won; ++i)
+        {
+            if (const Transform* tank = Tank(); tank && InScene(route.Scene))
+                Engage(tank->GetWorldPosition(), {0.0f, 0.0f, 1.0f});
+            else
+                SetButton(0, false);
+            Step();
+            won = InScene(route.Next);
+        }
+        SetButton(0, false);
+        ASSERT_TRUE(won) << "the exit of " << route.Scene << " leads nowhere; now in " << GetSceneName();
+        std::printf("playthrough: %s won in %d frames, %d of them firing at enemies; the tank put down %d time(s)\n",
+                    route.Scene, Frame - firstFrame, FiringFrames - firing, Placed - before);
+    }
+
+    int Placed = 0;
+    int FiringFrames = 0;
+};
+
+} // namespace playthrough
