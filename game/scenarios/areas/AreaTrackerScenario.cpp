@@ -5,49 +5,10 @@
 #include "engine/core/components/Registration.h"
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/Transform.h"
-#include "game/scenarios/areas/AreaVolume.h"
 
 #include <algorithm>
 
 REGISTER_COMPONENT(AreaTrackerScenario);
-
-void AreaTrackerScenario::OnInit()
-{
-    EndWatch.Reset(MakeCallbackCell<AreaTrackerScenario>(this, &AreaTrackerScenario::OnEndEvent));
-    if (IsTriggered)
-        EndWatch.Subscribe(LevelEventType::KeyOf(LEVEL_EVENT_END));
-    CheckAreaVolume(*this, ComponentNames::AreaTrackerScenario);
-}
-
-void AreaTrackerScenario::OnTriggered()
-{
-    EndWatch.Subscribe(LevelEventType::KeyOf(LEVEL_EVENT_END));
-}
-
-void AreaTrackerScenario::OnIsTriggeredChanged(bool value)
-{
-    if (value)
-        EndWatch.Subscribe(LevelEventType::KeyOf(LEVEL_EVENT_END));
-    else
-        EndWatch.Unsubscribe();
-}
-
-void AreaTrackerScenario::OnDestroyed()
-{
-    EndWatch.Unsubscribe();
-}
-
-void AreaTrackerScenario::OnEndEvent(const EventType& event)
-{
-    if (!IsTriggered)
-        return;
-    const std::string* name = LevelEventName(event);
-    if (!name || *name != ScenarioEndId)
-        return;
-    QueueLevelEvent(LEVEL_EVENT_END, ScenarioStringId);
-    EndWatch.Unsubscribe();
-    Active = 0;
-}
 
 void AreaTrackerScenario::OnCollisionStay(Collision3D* other)
 {

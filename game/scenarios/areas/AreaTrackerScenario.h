@@ -10,7 +10,7 @@
 
 #include "engine/core/components/ComponentNames.h"
 #include "engine/core/objects/GameObjectHandle.h"
-#include "game/scenarios/Scenario.h"
+#include "game/scenarios/areas/VolumeScenario.h"
 
 #include <cstdint>
 #include <string>
@@ -28,7 +28,7 @@ enum class TrackerBand : int32_t
     Greater = 2,
 };
 
-class AreaTrackerScenario : public Scenario<AreaTrackerScenario, ComponentNames::AreaTrackerScenario>
+class AreaTrackerScenario : public VolumeScenario<AreaTrackerScenario, ComponentNames::AreaTrackerScenario>
 {
 public:
     // Once triggered: a count N (last frame's list) that held in this frame too, differs from
@@ -37,9 +37,6 @@ public:
     void Update(float dt) override;
     // Lists the owner of a collider on "MaskId" once triggered.
     void OnCollisionStay(Collision3D* other) override;
-
-    // The LEVEL_EVENT_END "ScenarioEndId" while running: the end is queued, Active cleared.
-    void OnEndEvent(const EventType& event);
 
     // The index-th entry of the last completed frame's list, or the empty handle past its end.
     // Entries are returned as they are; the caller resolves them.
@@ -58,8 +55,6 @@ public:
     // The band of a count against "TrackCount".
     TrackerBand BandOf(uint32_t count) const;
 
-    const std::string& GetScenarioEndId() const { return ScenarioEndId; }
-    void SetScenarioEndId(const std::string& name) { ScenarioEndId = name; }
     int32_t GetMaskId() const { return MaskId; }
     void SetMaskId(int32_t layer) { MaskId = layer; }
     uint32_t GetTrackCount() const { return TrackCount; }
@@ -74,7 +69,6 @@ public:
     const std::string& GetGreaterThanEventName() const { return GreaterThanEventName; }
     void SetGreaterThanEventName(const std::string& name) { GreaterThanEventName = name; }
 
-    std::string ScenarioEndId;
     int32_t MaskId = -1;
     uint32_t TrackCount = 0;
     float EventDelay = 0.0f;
@@ -87,13 +81,6 @@ public:
     TrackerBand LastBand = TrackerBand::Less;
     uint32_t LastCount = 0;
     float StableTime = 0.0f;
-    ScenarioSubscription EndWatch;
-
-protected:
-    void OnInit() override;
-    void OnTriggered() override;
-    void OnIsTriggeredChanged(bool value) override;
-    void OnDestroyed() override;
 
 private:
     const std::string& BandName(TrackerBand band) const;

@@ -3,7 +3,6 @@
 #include "engine/app/Engine.h"
 #include "engine/core/collision/Collision3D.h"
 #include "engine/core/components/Registration.h"
-#include "game/scenarios/areas/AreaVolume.h"
 
 REGISTER_COMPONENT(TriggerScenario);
 
@@ -11,44 +10,6 @@ const TriggerReport* TriggerReportOf(const EventType& event)
 {
     const auto* data = dynamic_cast<const LevelEventData*>(event.GetData());
     return data && data->Payload ? data->PayloadAs<TriggerReport>() : nullptr;
-}
-
-void TriggerScenario::OnInit()
-{
-    EndWatch.Reset(MakeCallbackCell<TriggerScenario>(this, &TriggerScenario::OnEndEvent));
-    if (IsTriggered)
-        EndWatch.Subscribe(LevelEventType::KeyOf(LEVEL_EVENT_END));
-    CheckAreaVolume(*this, ComponentNames::TriggerScenario);
-}
-
-void TriggerScenario::OnTriggered()
-{
-    EndWatch.Subscribe(LevelEventType::KeyOf(LEVEL_EVENT_END));
-}
-
-void TriggerScenario::OnIsTriggeredChanged(bool value)
-{
-    if (value)
-        EndWatch.Subscribe(LevelEventType::KeyOf(LEVEL_EVENT_END));
-    else
-        EndWatch.Unsubscribe();
-}
-
-void TriggerScenario::OnDestroyed()
-{
-    EndWatch.Unsubscribe();
-}
-
-void TriggerScenario::OnEndEvent(const EventType& event)
-{
-    if (!IsTriggered)
-        return;
-    const std::string* name = LevelEventName(event);
-    if (!name || *name != ScenarioEndId)
-        return;
-    QueueLevelEvent(LEVEL_EVENT_END, ScenarioStringId);
-    EndWatch.Unsubscribe();
-    Active = 0;
 }
 
 void TriggerScenario::Report(const std::string& name, Collision3D* other) const

@@ -7,7 +7,7 @@
 
 #include "engine/core/components/CompHandle.h"
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/scenarios/areas/VolumeScenario.h"
 
 #include <string>
 
@@ -24,36 +24,23 @@ using TriggerReport = CompHandle<Collision3D>;
 // The collider handle a level event carries, or null for an event without one.
 const TriggerReport* TriggerReportOf(const EventType& event);
 
-class TriggerScenario : public Scenario<TriggerScenario, ComponentNames::TriggerScenario>
+class TriggerScenario : public VolumeScenario<TriggerScenario, ComponentNames::TriggerScenario>
 {
 public:
     void OnCollisionEnter(Collision3D* other) override;
     void OnCollisionExit(Collision3D* other) override;
 
-    // The LEVEL_EVENT_END "ScenarioEndId" while running: the end is queued, Active cleared.
-    void OnEndEvent(const EventType& event);
-
     // "IsTriggered", "ScenarioTriggerId", "ScenarioEndId", "ScenarioStringId",
     // "EnterEventName", "ExitEventName" after "Active".
     static void BuildFields();
 
-    const std::string& GetScenarioEndId() const { return ScenarioEndId; }
-    void SetScenarioEndId(const std::string& name) { ScenarioEndId = name; }
     const std::string& GetEnterEventName() const { return EnterEventName; }
     void SetEnterEventName(const std::string& name) { EnterEventName = name; }
     const std::string& GetExitEventName() const { return ExitEventName; }
     void SetExitEventName(const std::string& name) { ExitEventName = name; }
 
-    std::string ScenarioEndId;
     std::string EnterEventName;
     std::string ExitEventName;
-    ScenarioSubscription EndWatch;
-
-protected:
-    void OnInit() override;
-    void OnTriggered() override;
-    void OnIsTriggeredChanged(bool value) override;
-    void OnDestroyed() override;
 
 private:
     void Report(const std::string& name, Collision3D* other) const;
