@@ -1,6 +1,7 @@
 #include "game/scenarios/cinematic/CinematicPlayer.h"
 
 #include "engine/core/objects/GameObject.h"
+#include "engine/graphics/animation/Animation3D.h"
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/objects/TransformSystem.h"
@@ -82,6 +83,27 @@ void ChildrenOf(const GameObject* object, std::vector<GameObject*>& out)
         if (const Transform* child = own->GetChild(i))
             if (GameObject* owner = child->GetOwner())
                 out.push_back(owner);
+}
+
+GameObject* ChildNamed(const GameObject* object, const std::string& name)
+{
+    std::vector<GameObject*> children;
+    ChildrenOf(object, children);
+    for (GameObject* child : children)
+        if (child->Name == name)
+            return child;
+    return nullptr;
+}
+
+Animation3D* ChildAnimationNamed(const GameObject* object, const std::string& name)
+{
+    std::vector<GameObject*> children;
+    ChildrenOf(object, children);
+    for (GameObject* child : children)
+        if (child->Name == name)
+            if (Animation3D* animation = child->GetAnimation3D())
+                return animation;
+    return nullptr;
 }
 
 void FreezePlayer(GameObject& player, const std::string& weaponsName, bool switchWeaponsOff)

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+class Animation3D;
 class GameObject;
 class Transform;
 
@@ -24,6 +25,10 @@ void SiblingsOf(const GameObject* object, std::vector<GameObject*>& out);
 GameObjectHandle HandleOf(const GameObject& object);
 // The object's direct children, in order.
 void ChildrenOf(const GameObject* object, std::vector<GameObject*>& out);
+// The first direct child of that name, or null.
+GameObject* ChildNamed(const GameObject* object, const std::string& name);
+// The Animation3D of the first direct child of that name that has one, or null.
+Animation3D* ChildAnimationNamed(const GameObject* object, const std::string& name);
 
 // Switches the player root and its direct children off. The tank keeps its interaction notice
 // and the weapon mount its pick-up wheel; with switchWeaponsOff the weapon object itself goes off.

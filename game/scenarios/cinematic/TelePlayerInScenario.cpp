@@ -155,15 +155,8 @@ void TelePlayerInScenario::SetAnimationName(const std::string& name)
     AnimationName = name;
     if (!Started)
         return;
-    std::vector<GameObject*> children;
-    ChildrenOf(GetOwner(), children);
-    for (GameObject* child : children)
-        if (child->Name == name)
-            if (Animation3D* animation = child->GetAnimation3D())
-            {
-                AnimationHandle = CompHandle<Animation3D>(animation);
-                return;
-            }
+    if (Animation3D* animation = ChildAnimationNamed(GetOwner(), name))
+        AnimationHandle = CompHandle<Animation3D>(animation);
 }
 
 void TelePlayerInScenario::SetCameraName(const std::string& name)
@@ -171,17 +164,12 @@ void TelePlayerInScenario::SetCameraName(const std::string& name)
     CameraName = name;
     if (!Started)
         return;
-    std::vector<GameObject*> children;
-    ChildrenOf(GetOwner(), children);
-    for (GameObject* child : children)
-    {
-        if (child->Name != name)
-            continue;
-        CameraHandle = HandleOf(*child);
-        if (IsTriggered && CurrentTransitTimer < CameraTransitionTime && MakeActiveCamera(child))
-            CameraPosition = WorldPositionNow(child->GetTransform());
+    GameObject* child = ChildNamed(GetOwner(), name);
+    if (!child)
         return;
-    }
+    CameraHandle = HandleOf(*child);
+    if (IsTriggered && CurrentTransitTimer < CameraTransitionTime && MakeActiveCamera(child))
+        CameraPosition = WorldPositionNow(child->GetTransform());
 }
 
 void TelePlayerInScenario::BuildFields()

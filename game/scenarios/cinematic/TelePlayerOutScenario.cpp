@@ -136,15 +136,8 @@ void TelePlayerOutScenario::SetAnimationName(const std::string& name)
     AnimationName = name;
     if (!Started)
         return;
-    std::vector<GameObject*> children;
-    ChildrenOf(GetOwner(), children);
-    for (GameObject* child : children)
-        if (child->Name == name)
-            if (Animation3D* animation = child->GetAnimation3D())
-            {
-                AnimationHandle = CompHandle<Animation3D>(animation);
-                return;
-            }
+    if (Animation3D* animation = ChildAnimationNamed(GetOwner(), name))
+        AnimationHandle = CompHandle<Animation3D>(animation);
 }
 
 void TelePlayerOutScenario::SetCameraName(const std::string& name)
@@ -152,17 +145,12 @@ void TelePlayerOutScenario::SetCameraName(const std::string& name)
     CameraName = name;
     if (!Started)
         return;
-    std::vector<GameObject*> children;
-    ChildrenOf(GetOwner(), children);
-    for (GameObject* child : children)
-    {
-        if (child->Name != name)
-            continue;
-        CameraHandle = HandleOf(*child);
-        if (IsTriggered && CurrentTransitTimer < CameraTransitionTime)
-            CameraPosition = WorldPositionNow(child->GetTransform());
+    GameObject* child = ChildNamed(GetOwner(), name);
+    if (!child)
         return;
-    }
+    CameraHandle = HandleOf(*child);
+    if (IsTriggered && CurrentTransitTimer < CameraTransitionTime)
+        CameraPosition = WorldPositionNow(child->GetTransform());
 }
 
 void TelePlayerOutScenario::BuildFields()
