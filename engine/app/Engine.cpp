@@ -148,8 +148,10 @@ void Engine::UpdateState()
     Menus.Update(dt);
     Cameras.Update(dt);
     Lights.Update(dt);
-    Graphics::BeginFrame();
+    // The lights go into the frame constants before BeginFrame uploads them, so this frame's
+    // lights and shadow camera light this frame.
     Graphics::UploadLights();
+    Graphics::BeginFrame();
     Sky.Draw();
     Renderers.Update(dt);
     Particles.Update(dt);

@@ -32,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(CameraLightFrame, EachFrameDrawsFromTheActiveCameraWithTheLightsOfTheFrameBeforeEvenWhilePaused)
+TEST_F(CameraLightFrame, EachFrameDrawsFromTheActiveCameraWithItsOwnLightsEvenWhilePaused)
 {
     ASSERT_EQ(Graphics::Device.Gpu()->Description(), "null device");
     Make("Cam", Camera::ClassTypeId, {0, 4, -12});
@@ -46,7 +46,10 @@ TEST_F(CameraLightFrame, EachFrameDrawsFromTheActiveCameraWithTheLightsOfTheFram
     EXPECT_EQ(engine->Cameras.View.Eye, Vec3(0, 4, -12));
     FrameConstants seen = Uploaded();
     EXPECT_EQ(seen.Eye[2], -12.0f);
-    EXPECT_EQ(seen.DirectionalCount, 0);
+    // The first frame already sees the lights it gathered.
+    EXPECT_EQ(seen.DirectionalCount, 1);
+    EXPECT_EQ(seen.PointCount, 1);
+    EXPECT_EQ(seen.ShadowOn, 1);
     const float offset = engine->Lights.ScrollOffsetU;
     EXPECT_GT(offset, 0.0f);
 

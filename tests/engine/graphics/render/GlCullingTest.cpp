@@ -69,9 +69,9 @@ protected:
             e.Transforms.Update();
             e.Cameras.Update(0.0f);
             e.Lights.Update(0.0f);
+            Graphics::UploadLights();
             Graphics::BeginFrame();
             Graphics::Culling = culling;
-            Graphics::UploadLights();
             e.Sky.Draw();
             e.Renderers.Update(0.0f);
             Graphics::BeginGUIPass();

@@ -1,0 +1,97 @@
+// The engine's frame lights a scene with the lights of that same frame: the first frame that
+// sees a new sun (and its shadow camera) draws the picture every later frame draws, rather than
+// the previous frame's lighting. Needs a display (the test run uses Xvfb) and skips without one;
+// the read-backs are saved under TestOutput/.
+
+#include "engine/app/Engine.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/render/Graphics.h"
+#include "tests/support/FrameReadBack.h"
+#include "tests/support/RealWindowEngine.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class GlFrameLights : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!Window.Open("FrameLights"))
+            GTEST_SKIP() << "no display";
+        ASSERT_TRUE(Window.StartEngine()) << Window.StartOutput;
+        Graphics::SetViewport(DisplaySettings::Width, DisplaySettings::Height, false);
+        Graphics::Letterbox = false;
+        engine().Objects.ScenePath = "Assets\\Scenes\\NoSuchScene.scn";
+        ASSERT_TRUE(Window.Frame(0.0));
+        if (GUIImage* cursor = engine().GUI.GetCursor())
+            cursor->Visible = false;
+    }
+
+    void TearDown() override { Window.Stop(); }
+
+    Engine& engine() { return *Window.engine; }
+
+    GameObject* Object(const Vec3& position)
+    {
+        GameObject* o = engine().Objects.Create("Thing");
+        o->GetTransform()->SetPosition(position);
+        return o;
+    }
+
+    void Box(const Vec3& position, const Vec3& scale, const Color& colour, uint32_t shadowFlags, const char* mesh)
+    {
+        GameObject* o = Object(position);
+        o->GetTransform()->SetScale(scale);
+        auto* r = static_cast<Renderer*>(o->AddComponent(Renderer::ClassTypeId));
+        r->SetShaderType(int32_t(ShaderType::ColorDiffuse));
+        r->SetMeshPath("Primitives.obj");
+        r->SetMeshName(mesh);
+        r->RenderData.Colour = colour;
+        r->RenderData.ShadowFlags = shadowFlags;
+    }
+
+    qwtest::RealWindowEngine Window;
+};
+
+} // namespace
+
+TEST_F(GlFrameLights, TheFirstFrameOfANewSunIsLitAndShadowedAsTheNext)
+{
+    GameObject* camera = Object({0, 6, -14});
+    camera->AddComponent(Camera::ClassTypeId);
+    camera->GetTransform()->SetEulerDegrees(20, 0, 0);
+    Box({0, 0, 0}, {60, 1, 60}, Color(0.8f, 0.8f, 0.75f, 1), ShadowReceiveBits, "Plane");
+    Box({0, 1, 0}, {2, 2, 2}, Color(0.9f, 0.2f, 0.2f, 1), ShadowCastBits | ShadowReceiveBits, "Box");
+    ASSERT_TRUE(Window.Frame(1.0 / 60.0));
+    const platform::Image unlit = qwtest::ReadBackAndSave("frame_lights_none");
+
+    GameObject* sun = Object({});
+    sun->AddComponent(Light::ClassTypeId);
+    sun->GetLight()->CastShadows = true;
+    sun->GetTransform()->SetEulerDegrees(50, -30, 0);
+    ASSERT_TRUE(Window.Frame(1.0 / 60.0));
+    const platform::Image first = qwtest::ReadBackAndSave("frame_lights_first");
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(Window.Frame(1.0 / 60.0));
+    const platform::Image later = qwtest::ReadBackAndSave("frame_lights_later");
+
+    ASSERT_FALSE(first.Rgba.empty());
+    ASSERT_EQ(first.Rgba.size(), later.Rgba.size());
+    ASSERT_EQ(first.Rgba.size(), unlit.Rgba.size());
+    size_t differing = 0;
+    size_t litChanged = 0;
+    for (size_t i = 0; i < first.Rgba.size(); ++i)
+    {
+        differing += first.Rgba[i] != later.Rgba[i];
+        litChanged += first.Rgba[i] != unlit.Rgba[i];
+    }
+    EXPECT_EQ(differing, 0u) << "the first frame with the sun differs from the frames after it";
+    // The sun does change the picture, so the comparison above says something.
+    EXPECT_GT(litChanged, first.Rgba.size() / 10);
+}
