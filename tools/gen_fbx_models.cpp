@@ -139,7 +139,7 @@ std::string EelModel()
             const int a = r * 4 + side, b = r * 4 + (side + 1) % 4, c = b + 4, d = a + 4;
             const double mx = (corners[side][0] + corners[(side + 1) % 4][0]) / 2;
             const double my = (corners[side][1] + corners[(side + 1) % 4][1]) / 2;
-            for (int i : {a, d, c, a, c, b})
+            for (int i : {a, c, d, a, b, c}) // counter-clockwise seen from outside
             {
                 bar.Triangles.push_back(i);
                 bar.Normals.push_back({0, mx, my});

@@ -58,9 +58,7 @@ std::string TeleporterModel()
     const int64_t padMesh = fbx.NewId(), postsMesh = fbx.NewId(), ringMesh = fbx.NewId();
     fbx.Model(pad, "TelePad", "Mesh", {0, 0, 0});
     fbx.Model(posts, "TelePosts", "Mesh", {0, 0, 0});
-    // The importer reads a keyed node's height with the sign turned (its node-animation
-    // convention), so the ring's heights are written negative to come out above the pad.
-    fbx.Model(ring, "TeleRing", "Mesh", {0, -0.3, 0});
+    fbx.Model(ring, "TeleRing", "Mesh", {0, 0.3, 0});
     MeshGeometry padShape = Box({0, 0.1, 0}, {1.8, 0.1, 1.8});
     Append(padShape, BoxRing(1.6, 12, {0.25, 0.15, 0.25}, 0.25));
     fbx.Geometry(padMesh, "TelePad", padShape);
@@ -77,7 +75,7 @@ std::string TeleporterModel()
     const int64_t layer = fbx.AnimationStack("Beam");
     // Up to the flash at frame 30, a turn and a half while up, down by the end.
     fbx.CurveNode(layer, ring, "T", "Lcl Translation", 1, {0, 24, 30, 48, kTeleFrames - 1},
-                  {-0.3, -2.6, -2.8, -2.6, -0.3});
+                  {0.3, 2.6, 2.8, 2.6, 0.3});
     fbx.CurveNode(layer, ring, "R", "Lcl Rotation", 1, {0, 30, kTeleFrames - 1}, {0, 360, 540});
     return fbx.Text();
 }

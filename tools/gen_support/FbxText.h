@@ -37,7 +37,7 @@ void WriteArray(std::ostringstream& out, const char* name, const std::vector<T>&
     out << "\n" << indent << "}\n";
 }
 
-std::vector<double> Flatten(const std::vector<P3>& points)
+inline std::vector<double> Flatten(const std::vector<P3>& points)
 {
     std::vector<double> out;
     for (const P3& p : points)
@@ -45,7 +45,7 @@ std::vector<double> Flatten(const std::vector<P3>& points)
     return out;
 }
 
-std::vector<double> Translation(double x, double y, double z)
+inline std::vector<double> Translation(double x, double y, double z)
 {
     // Kit element order: the translation is the fourth row.
     return {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, x, y, z, 1};
@@ -266,7 +266,7 @@ private:
 
 // An axis-aligned box of the given half sizes around a centre, each face its own four corners
 // so that every face keeps its own normal; UVs per corner.
-MeshGeometry Box(P3 centre, P3 half)
+inline MeshGeometry Box(P3 centre, P3 half)
 {
     MeshGeometry mesh;
     const P3 normals[6] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};

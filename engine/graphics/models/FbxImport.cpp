@@ -83,7 +83,14 @@ struct NormalHash
     }
 };
 
-GeometryResult ReadGeometry(FbxKit& kit, int32_t node, FbxImportPath path, SimpleMesh& mesh)
+// Reverses every triangle's corners: a mirrored basis would otherwise turn the front faces away.
+void ReverseCorners(std::vector<uint32_t>& indices)
+{
+    for (size_t t = 0; t + 2 < indices.size(); t += 3)
+        std::swap(indices[t + 1], indices[t + 2]);
+}
+
+GeometryResult ReadGeometry(FbxKit& kit, int32_t node, const FbxBasis& basis, SimpleMesh& mesh)
 {
     kit.Triangulate(node);
     const std::vector<Vec3> points = kit.ControlPoints(node);
@@ -108,15 +115,17 @@ GeometryResult ReadGeometry(FbxKit& kit, int32_t node, FbxImportPath path, Simpl
             return GeometryResult::Damaged;
         for (size_t i = 0; i < points.size(); ++i)
         {
-            mesh.Positions.push_back(FbxConvertAxes(path, mapping, points[i]));
+            mesh.Positions.push_back(Matrix4TransformDirection(basis.ToEngine, points[i]));
             mesh.UVs.push_back(uvs[i]);
             // A mesh with more control points than corners has no normal for the rest.
             const platform::KitNormal n = i < normals.size() ? normals[i] : platform::KitNormal{};
-            mesh.Normals.push_back(FbxConvertAxes(path, mapping, {n.x, n.y, n.z}));
+            mesh.Normals.push_back(Matrix4TransformDirection(basis.ToEngine, {n.x, n.y, n.z}));
             mesh.VerticesOfPoint[i].push_back(static_cast<uint32_t>(i));
         }
         for (int32_t c : corners)
             mesh.Indices.push_back(static_cast<uint32_t>(c));
+        if (basis.Mirrors)
+            ReverseCorners(mesh.Indices);
         return GeometryResult::Ok;
     }
     if (mapping != KitUvMapping::ByPolygonVertex)
@@ -141,13 +150,15 @@ GeometryResult ReadGeometry(FbxKit& kit, int32_t node, FbxImportPath path, Simpl
         {
             const Vec2 uv = uvs[static_cast<size_t>(uvIndex[p])];
             const platform::KitNormal& n = normals[static_cast<size_t>(normalIndex)];
-            mesh.Positions.push_back(FbxConvertAxes(path, mapping, points[static_cast<size_t>(corners[p])]));
+            mesh.Positions.push_back(Matrix4TransformDirection(basis.ToEngine, points[static_cast<size_t>(corners[p])]));
             mesh.UVs.push_back({uv.x, 1.0f - uv.y});
-            mesh.Normals.push_back(FbxConvertAxes(path, mapping, {n.x, n.y, n.z}));
+            mesh.Normals.push_back(Matrix4TransformDirection(basis.ToEngine, {n.x, n.y, n.z}));
             mesh.VerticesOfPoint[static_cast<size_t>(corners[p])].push_back(found->second);
         }
         mesh.Indices.push_back(found->second);
     }
+    if (basis.Mirrors)
+        ReverseCorners(mesh.Indices);
     return GeometryResult::Ok;
 }
 
@@ -181,13 +192,13 @@ void CopyGeometry(SimpleMesh& from, MeshData& to)
     to.Indices = std::move(from.Indices);
 }
 
-bool SingleMeshPath(FbxKit& kit, ModelData& model)
+bool SingleMeshPath(FbxKit& kit, const FbxBasis& basis, ModelData& model)
 {
     const int32_t node = FirstMeshNode(kit, kit.RootNode());
     if (node < 0)
         return false;
     SimpleMesh mesh;
-    if (ReadGeometry(kit, node, FbxImportPath::SingleMesh, mesh) != GeometryResult::Ok)
+    if (ReadGeometry(kit, node, basis, mesh) != GeometryResult::Ok)
         return false;
     MeshData& out = model.Meshes.emplace_back();
     out.SetName(kit.NodeName(node));
@@ -196,7 +207,7 @@ bool SingleMeshPath(FbxKit& kit, ModelData& model)
     return true;
 }
 
-bool MultiMeshPath(FbxKit& kit, ModelData& model)
+bool MultiMeshPath(FbxKit& kit, const FbxBasis& basis, ModelData& model)
 {
     const int32_t root = kit.RootNode();
     for (int32_t i = 0; i < kit.ChildCount(root); ++i)
@@ -204,7 +215,7 @@ bool MultiMeshPath(FbxKit& kit, ModelData& model)
         const int32_t child = kit.Child(root, i);
         MeshData& out = model.Meshes.emplace_back();
         out.SetName(kit.NodeName(child));
-        const Matrix4 global = kit.GlobalTransform(child, platform::KitTimeInfinite);
+        const Matrix4 global = FbxConvertTransform(basis.ToEngine, kit.GlobalTransform(child, platform::KitTimeInfinite));
         out.Position = platform::KitTranslation(global);
         float q[4];
         platform::KitQuaternion(global, q);
@@ -215,7 +226,7 @@ bool MultiMeshPath(FbxKit& kit, ModelData& model)
             continue;
         const std::string texture = TextureName(kit, child);
         SimpleMesh mesh;
-        if (ReadGeometry(kit, child, FbxImportPath::MultiMesh, mesh) == GeometryResult::Damaged)
+        if (ReadGeometry(kit, child, basis, mesh) == GeometryResult::Damaged)
         {
             std::printf("FBX mesh %s has indices outside its data; it is left empty\n", out.Name.c_str());
             continue;
@@ -306,7 +317,7 @@ SkinWeights ReadSkinWeights(const std::vector<platform::KitCluster>& clusters, c
 // One key per frame: V = inverse(mesh global) x link global x bind offset, N = its inverse
 // transposed, both in the kit's element order.
 std::vector<AnimationKey> BonePalettes(FbxKit& kit, int32_t node, const std::vector<platform::KitCluster>& clusters,
-                                       const TakeSpan& span)
+                                       const TakeSpan& span, const FbxBasis& basis)
 {
     std::vector<AnimationKey> keys(static_cast<size_t>(span.FrameCount()));
     std::vector<Matrix4> offsets(clusters.size());
@@ -328,7 +339,8 @@ std::vector<AnimationKey> BonePalettes(FbxKit& kit, int32_t node, const std::vec
         key.NormalPalette.resize(clusters.size());
         for (size_t j = 0; j < clusters.size(); ++j)
         {
-            const Matrix4 v = meshInverse * kit.GlobalTransform(clusters[j].LinkNode, time) * offsets[j];
+            const Matrix4 v = FbxConvertTransform(
+                basis.ToEngine, meshInverse * kit.GlobalTransform(clusters[j].LinkNode, time) * offsets[j]);
             Matrix4 inverse;
             Matrix4Inverse(v, inverse);
             key.VertexPalette[j] = FbxToKitOrder(v);
@@ -338,18 +350,14 @@ std::vector<AnimationKey> BonePalettes(FbxKit& kit, int32_t node, const std::vec
     return keys;
 }
 
-bool SkinnedPath(FbxKit& kit, const std::string& path, ModelData& model)
+bool SkinnedPath(FbxKit& kit, const FbxBasis& basis, const std::string& path, ModelData& model)
 {
     const int32_t node = FirstMeshNode(kit, kit.RootNode());
     if (node < 0)
         return false;
     SimpleMesh mesh;
-    if (ReadGeometry(kit, node, FbxImportPath::Skinned, mesh) != GeometryResult::Ok)
+    if (ReadGeometry(kit, node, basis, mesh) != GeometryResult::Ok)
         return false;
-    // The skinned path keeps the file's axes, so its corners turn the file's way; reversed, the
-    // triangles face out under back-face culling as the other paths' do.
-    for (size_t t = 0; t + 2 < mesh.Indices.size(); t += 3)
-        std::swap(mesh.Indices[t + 1], mesh.Indices[t + 2]);
     TakeSpan span;
     if (!ReadTakeSpan(kit, path, span))
         return false;
@@ -367,7 +375,7 @@ bool SkinnedPath(FbxKit& kit, const std::string& path, ModelData& model)
         return false;
     }
     SkinWeights skin = ReadSkinWeights(clusters, mesh, path);
-    std::vector<AnimationKey> keys = BonePalettes(kit, node, clusters, span);
+    std::vector<AnimationKey> keys = BonePalettes(kit, node, clusters, span, basis);
 
     MeshData& out = model.Meshes.emplace_back();
     const std::string nodeName = kit.NodeName(node);
@@ -410,20 +418,20 @@ struct ImportNode
     std::vector<ImportNode> Children;
 };
 
-void ConvertNodeTransform(const Matrix4& m, bool hasMesh, Vec3& translation, float rotation[4], Vec3& scale)
+void ConvertNodeTransform(const FbxBasis& basis, const Matrix4& m, Vec3& translation, float rotation[4], Vec3& scale)
 {
-    translation = FbxConvertNodeTranslation(platform::KitTranslation(m));
-    const Matrix4 turned = platform::KitSetEulerDegrees(m, FbxConvertNodeEuler(platform::KitEulerDegrees(m), hasMesh));
-    platform::KitQuaternion(turned, rotation);
-    scale = platform::KitScale(m);
+    const Matrix4 converted = FbxConvertTransform(basis.ToEngine, m);
+    translation = platform::KitTranslation(converted);
+    platform::KitQuaternion(converted, rotation);
+    scale = platform::KitScale(converted);
 }
 
-void ReadImportNode(FbxKit& kit, int32_t node, const TakeSpan& span, ImportNode& out)
+void ReadImportNode(FbxKit& kit, const FbxBasis& basis, int32_t node, const TakeSpan& span, ImportNode& out)
 {
     out.Name = kit.NodeName(node);
     if (kit.AttributeType(node) == platform::KitAttributeMesh)
     {
-        const GeometryResult result = ReadGeometry(kit, node, FbxImportPath::NodeAnimation, out.Mesh);
+        const GeometryResult result = ReadGeometry(kit, node, basis, out.Mesh);
         if (result == GeometryResult::Unsupported)
             return; // its transform and children are skipped with it
         if (result == GeometryResult::Damaged)
@@ -434,7 +442,7 @@ void ReadImportNode(FbxKit& kit, int32_t node, const TakeSpan& span, ImportNode&
             out.Mesh = SimpleMesh{};
         out.Mesh.TextureName = out.HasMesh ? TextureName(kit, node) : std::string();
     }
-    ConvertNodeTransform(kit.LocalTransform(node, platform::KitTimeInfinite), out.HasMesh, out.RestTranslation,
+    ConvertNodeTransform(basis, kit.LocalTransform(node, platform::KitTimeInfinite), out.RestTranslation,
                          out.RestRotation, out.RestScale);
 
     std::vector<int32_t> frames;
@@ -460,14 +468,14 @@ void ReadImportNode(FbxKit& kit, int32_t node, const TakeSpan& span, ImportNode&
     {
         ImportKey& key = out.Keys.emplace_back();
         key.Frame = f;
-        ConvertNodeTransform(kit.LocalTransform(node, double(f) / span.FrameRate), out.HasMesh, key.Translation,
+        ConvertNodeTransform(basis, kit.LocalTransform(node, double(f) / span.FrameRate), key.Translation,
                              key.Rotation, key.Scale);
     }
     for (int32_t i = 0; i < kit.ChildCount(node); ++i)
     {
         const int32_t child = kit.Child(node, i);
         if (child >= 0)
-            ReadImportNode(kit, child, span, out.Children.emplace_back());
+            ReadImportNode(kit, basis, child, span, out.Children.emplace_back());
     }
 }
 
@@ -507,7 +515,7 @@ void CopyImportNode(ImportNode& in, AnimationClip& node, int32_t frameRate, Mode
         CopyImportNode(child, *node.AddChild(), frameRate, model);
 }
 
-bool NodeAnimationPath(FbxKit& kit, const std::string& path, ModelData& model)
+bool NodeAnimationPath(FbxKit& kit, const FbxBasis& basis, const std::string& path, ModelData& model)
 {
     const int32_t root = kit.RootNode();
     std::vector<int32_t> tops;
@@ -526,7 +534,7 @@ bool NodeAnimationPath(FbxKit& kit, const std::string& path, ModelData& model)
         return false;
     std::vector<ImportNode> nodes(tops.size());
     for (size_t i = 0; i < tops.size(); ++i)
-        ReadImportNode(kit, tops[i], span, nodes[i]);
+        ReadImportNode(kit, basis, tops[i], span, nodes[i]);
 
     Animation3DSystem* system = Animation3DSystem::Instance();
     AnimationClip scratch; // without a library the meshes are still read
@@ -585,35 +593,31 @@ bool IsFbxModelPath(const std::string& path)
            FieldText::IsSafeAssetName(std::string_view(path).substr(prefix.size()));
 }
 
-Vec3 FbxConvertAxes(FbxImportPath path, KitUvMapping mapping, const Vec3& v)
+FbxBasis FbxFileToEngine(const platform::KitAxisSystem& file)
 {
-    switch (path)
-    {
-    case FbxImportPath::SingleMesh:
-    case FbxImportPath::NodeAnimation:
-        return {-v.x, v.y, v.z};
-    case FbxImportPath::MultiMesh:
-        return mapping == KitUvMapping::ByPolygonVertex ? Vec3{-v.x, -v.y, v.z} : Vec3{-v.x, v.y, v.z};
-    case FbxImportPath::Skinned:
-        return v;
-    }
-    return v;
+    // Y up, right-handed: the axes the content is authored in and the OBJ files are written in.
+    const platform::KitAxisSystem authored{1, 1, 2, 1, 0, 1};
+    FbxBasis basis;
+    basis.ToEngine = platform::KitAxisConversion(file, authored);
+    // The engine is left-handed: z is mirrored, as the OBJ reader does.
+    for (int c = 0; c < 4; ++c)
+        basis.ToEngine.At(2, c) = -basis.ToEngine.At(2, c);
+    const Matrix4& m = basis.ToEngine;
+    const float det = m.At(0, 0) * (m.At(1, 1) * m.At(2, 2) - m.At(1, 2) * m.At(2, 1)) -
+                      m.At(0, 1) * (m.At(1, 0) * m.At(2, 2) - m.At(1, 2) * m.At(2, 0)) +
+                      m.At(0, 2) * (m.At(1, 0) * m.At(2, 1) - m.At(1, 1) * m.At(2, 0));
+    basis.Mirrors = det < 0.0f;
+    return basis;
+}
+
+Matrix4 FbxConvertTransform(const Matrix4& basis, const Matrix4& m)
+{
+    return basis * m * Matrix4Transpose(basis);
 }
 
 Quaternion FbxStoreRotation(const float kit[4])
 {
-    return Quaternion(kit[0], kit[1], kit[2], kit[3]);
-}
-
-Vec3 FbxConvertNodeTranslation(const Vec3& t)
-{
-    return {t.x, -t.y, t.z};
-}
-
-Vec3 FbxConvertNodeEuler(const Vec3& degrees, bool hasMesh)
-{
-    const float offset = hasMesh ? 0.0f : -180.0f;
-    return {degrees.z, degrees.y + offset, degrees.x};
+    return Quaternion(kit[3], kit[0], kit[1], kit[2]);
 }
 
 Matrix4 FbxToKitOrder(const Matrix4& m)
@@ -627,15 +631,15 @@ bool LoadFbxModelWith(FbxKit& kit, const std::string& path, ModelData& model)
         return false;
     if (kit.UnitScaleFactor() != 1.0)
         kit.ConvertToMetres();
+    // Every path reads the file in the engine's axes, as the OBJ reader does.
+    const FbxBasis basis = FbxFileToEngine(kit.AxisSystem());
     const bool animated = kit.AnimStackCount() > 0 && kit.AnimLayerSourceCount() >= 1;
     if (animated)
-        return kit.PoseCount() > 0 ? SkinnedPath(kit, path, model) : NodeAnimationPath(kit, path, model);
+        return kit.PoseCount() > 0 ? SkinnedPath(kit, basis, path, model)
+                                   : NodeAnimationPath(kit, basis, path, model);
     if (CountMeshNodes(kit, kit.RootNode()) < 2)
-        return SingleMeshPath(kit, model);
-    const platform::KitAxisSystem target{1, 1, 2, 1, 0, 1};
-    if (!(kit.AxisSystem() == target))
-        kit.ConvertAxisSystem(target);
-    return MultiMeshPath(kit, model);
+        return SingleMeshPath(kit, basis, model);
+    return MultiMeshPath(kit, basis, model);
 }
 
 bool LoadFbxModel(const std::string& path, ModelData& model)

@@ -4,6 +4,7 @@
 // a single mesh, several top-level meshes, a skinned mesh with per-frame bone palettes, or a
 // tree of node-animated objects.
 
+#include "engine/base/math/Matrix4.h"
 #include "engine/base/math/Quaternion.h"
 #include "engine/base/math/Vec3.h"
 #include "engine/graphics/models/ModelData.h"
@@ -12,12 +13,13 @@
 #include <cstdint>
 #include <string>
 
-enum class FbxImportPath : int32_t
+// The file's coordinates in the engine's: the file's axes (as its global settings state them)
+// onto Y up and right-handed, the axes the content is authored in, then z mirrored into the
+// engine's left-handed frame as the OBJ reader does. Every path converts with it.
+struct FbxBasis
 {
-    SingleMesh = 0,
-    MultiMesh = 1,
-    Skinned = 2,
-    NodeAnimation = 3,
+    Matrix4 ToEngine;     // a signed axis permutation: its inverse is its transpose
+    bool Mirrors = false; // then every triangle's corners are reversed, so front faces stay front
 };
 
 // Frames per second of the kit's time mode; -1 for modes without a fixed rate.
@@ -31,14 +33,11 @@ bool LoadFbxModel(const std::string& path, ModelData& model);
 // The same through any kit (tests use a fake one).
 bool LoadFbxModelWith(platform::FbxKit& kit, const std::string& path, ModelData& model);
 
-// The axis conversions, one function each.
-// Positions and normals of a mesh read on the given path with the given UV mapping.
-Vec3 FbxConvertAxes(FbxImportPath path, platform::KitUvMapping mapping, const Vec3& v);
-// A kit quaternion (x, y, z, w) stored value by value into a Quaternion's w, x, y, z.
+// The conversion of a file in the given axis system.
+FbxBasis FbxFileToEngine(const platform::KitAxisSystem& file);
+// A file transform (node, global or bone palette) in the engine's axes: basis x m x basis^T.
+Matrix4 FbxConvertTransform(const Matrix4& basis, const Matrix4& m);
+// A kit quaternion (x, y, z, w) as the engine's Quaternion (w, x, y, z).
 Quaternion FbxStoreRotation(const float kit[4]);
-// The node-animation transform: translation (x, -y, z); Euler degrees (rx, ry, rz) become
-// (rz, ry + o, rx) with o = -180 for a node without a mesh; scale unchanged.
-Vec3 FbxConvertNodeTranslation(const Vec3& t);
-Vec3 FbxConvertNodeEuler(const Vec3& degrees, bool hasMesh);
 // An engine-convention matrix in the kit's element order (its transpose).
 Matrix4 FbxToKitOrder(const Matrix4& m);

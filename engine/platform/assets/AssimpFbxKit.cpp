@@ -99,23 +99,6 @@ public:
         return axes;
     }
 
-    void ConvertAxisSystem(const KitAxisSystem& target) override
-    {
-        // Like the file format's own conversion, only the root's transform changes: each source
-        // axis is carried onto the target axis of the same role.
-        const KitAxisSystem source = AxisSystem();
-        if (source == target || !ValidAxes(source) || !ValidAxes(target))
-            return;
-        Matrix4 m;
-        for (int i = 0; i < 16; ++i)
-            m.m[i] = 0.0f;
-        m.At(3, 3) = 1.0f;
-        m.At(target.Coord, source.Coord) = float(target.CoordSign * source.CoordSign);
-        m.At(target.Up, source.Up) = float(target.UpSign * source.UpSign);
-        m.At(target.Front, source.Front) = float(target.FrontSign * source.FrontSign);
-        RootConversion = m;
-    }
-
     int32_t TimeMode() override { return int32_t(MetaNumber("FrameRate", 0)); }
 
     int32_t RootNode() override { return Nodes.empty() ? -1 : 0; }
@@ -246,8 +229,6 @@ public:
         local.At(0, 3) *= float(UnitScale);
         local.At(1, 3) *= float(UnitScale);
         local.At(2, 3) *= float(UnitScale);
-        if (node == 0)
-            local = RootConversion * local;
         return local;
     }
     Matrix4 GlobalTransform(int32_t node, double time) override
@@ -335,13 +316,6 @@ private:
         aiString format;
         return Scene->mMetaData && Scene->mMetaData->Get("SourceAsset_Format", format) &&
                std::strstr(format.C_Str(), "FBX") != nullptr;
-    }
-
-    static bool ValidAxes(const KitAxisSystem& a)
-    {
-        auto ok = [](int32_t axis, int32_t sign) { return axis >= 0 && axis < 3 && (sign == 1 || sign == -1); };
-        return ok(a.Up, a.UpSign) && ok(a.Front, a.FrontSign) && ok(a.Coord, a.CoordSign) && a.Up != a.Front &&
-               a.Up != a.Coord && a.Front != a.Coord;
     }
 
     void AddNode(const aiNode* node, int32_t parent)
@@ -534,7 +508,6 @@ private:
     std::vector<MergedMesh> Merged;
     std::unordered_map<std::string, int32_t> ByName;
     double UnitScale = 1.0;
-    Matrix4 RootConversion;
 };
 
 } // namespace

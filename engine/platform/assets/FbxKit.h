@@ -88,7 +88,6 @@ public:
     virtual double UnitScaleFactor() = 0;
     virtual void ConvertToMetres() = 0;
     virtual KitAxisSystem AxisSystem() = 0;
-    virtual void ConvertAxisSystem(const KitAxisSystem& target) = 0;
     virtual int32_t TimeMode() = 0;
 
     // Node tree.
@@ -142,13 +141,16 @@ std::unique_ptr<FbxKit> CreateFbxKit();
 // Euler angles are degrees in the kit's XYZ order: x applied first, then y, then z.
 Vec3 KitTranslation(const Matrix4& m);
 Vec3 KitScale(const Matrix4& m);
-Vec3 KitEulerDegrees(const Matrix4& m);
 // Kit quaternion order: x, y, z, w.
 void KitQuaternion(const Matrix4& m, float out[4]);
-// The matrix with its rotation replaced by the Euler angles; translation and scale kept.
-Matrix4 KitSetEulerDegrees(const Matrix4& m, const Vec3& degrees);
 // T x R(euler) x S.
 Matrix4 KitCompose(const Vec3& translation, const Vec3& eulerDegrees, const Vec3& scale);
+// True when each of the three axes is 0, 1 or 2, all different, each sign 1 or -1.
+bool KitAxesValid(const KitAxisSystem& axes);
+// The signed axis permutation carrying coordinates of one axis system into another: each axis
+// of the source goes onto the target's axis of the same role (right, up, front). The identity
+// when either system is not valid.
+Matrix4 KitAxisConversion(const KitAxisSystem& from, const KitAxisSystem& to);
 // Frames of a time in a frame rate, rounded to the nearest frame.
 int32_t KitTimeToFrame(double seconds, double framesPerSecond);
 

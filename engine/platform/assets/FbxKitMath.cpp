@@ -58,26 +58,6 @@ Vec3 KitScale(const Matrix4& m)
     return {float(ColumnLength(m, 0)), float(ColumnLength(m, 1)), float(ColumnLength(m, 2))};
 }
 
-Vec3 KitEulerDegrees(const Matrix4& m)
-{
-    double r[3][3];
-    RotationPart(m, r);
-    const double sy = std::fmax(-1.0, std::fmin(1.0, -r[2][0]));
-    double x = 0.0, y = std::asin(sy), z = 0.0;
-    if (std::fabs(sy) < 0.9999999)
-    {
-        x = std::atan2(r[2][1], r[2][2]);
-        z = std::atan2(r[1][0], r[0][0]);
-    }
-    else
-    {
-        // Gimbal lock: the whole turn about x and z goes to x.
-        x = std::atan2(-r[1][2], r[1][1]);
-    }
-    const double toDegrees = 180.0 / kPi;
-    return {float(x * toDegrees), float(y * toDegrees), float(z * toDegrees)};
-}
-
 void KitQuaternion(const Matrix4& m, float out[4])
 {
     double r[3][3];
@@ -132,9 +112,25 @@ Matrix4 KitCompose(const Vec3& translation, const Vec3& eulerDegrees, const Vec3
     return m;
 }
 
-Matrix4 KitSetEulerDegrees(const Matrix4& m, const Vec3& degrees)
+bool KitAxesValid(const KitAxisSystem& a)
 {
-    return KitCompose(KitTranslation(m), degrees, KitScale(m));
+    auto ok = [](int32_t axis, int32_t sign) { return axis >= 0 && axis < 3 && (sign == 1 || sign == -1); };
+    return ok(a.Up, a.UpSign) && ok(a.Front, a.FrontSign) && ok(a.Coord, a.CoordSign) && a.Up != a.Front &&
+           a.Up != a.Coord && a.Front != a.Coord;
+}
+
+Matrix4 KitAxisConversion(const KitAxisSystem& from, const KitAxisSystem& to)
+{
+    Matrix4 m;
+    if (from == to || !KitAxesValid(from) || !KitAxesValid(to))
+        return m;
+    for (int i = 0; i < 16; ++i)
+        m.m[i] = 0.0f;
+    m.At(3, 3) = 1.0f;
+    m.At(to.Coord, from.Coord) = float(to.CoordSign * from.CoordSign);
+    m.At(to.Up, from.Up) = float(to.UpSign * from.UpSign);
+    m.At(to.Front, from.Front) = float(to.FrontSign * from.FrontSign);
+    return m;
 }
 
 int32_t KitTimeToFrame(double seconds, double framesPerSecond)

@@ -79,6 +79,7 @@ public:
     std::string StackName = "Take 001";
     platform::KitTimeSpan Span{0.0, 29.0 / 30.0};
     int32_t Poses = 0;
+    platform::KitAxisSystem Axes; // Y up, right-handed
     std::vector<FakeFbxNode> Nodes;
     std::string ImportedPath;
 
@@ -89,8 +90,7 @@ public:
     }
     double UnitScaleFactor() override { return UnitScale; }
     void ConvertToMetres() override {}
-    platform::KitAxisSystem AxisSystem() override { return {}; }
-    void ConvertAxisSystem(const platform::KitAxisSystem&) override {}
+    platform::KitAxisSystem AxisSystem() override { return Axes; }
     int32_t TimeMode() override { return Mode; }
     int32_t RootNode() override { return 0; }
     int32_t ChildCount(int32_t node) override { return static_cast<int32_t>(At(node).Children.size()); }

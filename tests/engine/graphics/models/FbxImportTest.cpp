@@ -56,7 +56,7 @@ protected:
 
 } // namespace
 
-TEST_F(FbxImport, StaticMeshByPolygonVertexNegatesXAndFlipsV)
+TEST_F(FbxImport, StaticMeshByPolygonVertexMirrorsZAndFlipsV)
 {
     ASSERT_TRUE(Load("FbxStatic.fbx", Model));
     ASSERT_EQ(Model.Meshes.size(), 1u);
@@ -67,15 +67,15 @@ TEST_F(FbxImport, StaticMeshByPolygonVertexNegatesXAndFlipsV)
     ASSERT_EQ(mesh.Indices.size(), 6u);
     EXPECT_TRUE(MeshIndicesValid(mesh));
     EXPECT_TRUE(mesh.BoneIndices.empty());
-    // File corner (2, 1, 0) with UV (1, 0.25).
+    // File corner (2, 1, 0) with UV (1, 0.25); the quad faced +z in the file.
     bool found = false;
     for (size_t v = 0; v < mesh.Positions.size(); ++v)
-        if (mesh.Positions[v] == Vec3{-2.0f, 1.0f, 0.0f})
+        if (mesh.Positions[v] == Vec3{2.0f, 1.0f, 0.0f})
         {
             found = true;
             EXPECT_FLOAT_EQ(mesh.UVs[v].x, 1.0f);
             EXPECT_FLOAT_EQ(mesh.UVs[v].y, 0.75f);
-            EXPECT_EQ(mesh.Normals[v], (Vec3{-0.0f, 0.0f, 1.0f}));
+            EXPECT_EQ(mesh.Normals[v], (Vec3{0.0f, 0.0f, -1.0f}));
         }
     EXPECT_TRUE(found);
     EXPECT_TRUE(Model.NodeDepths.empty());
@@ -87,9 +87,9 @@ TEST_F(FbxImport, StaticMeshByControlPointKeepsV)
     ASSERT_TRUE(LoadFbxModelWith(Kit, "Assets\\Models\\tri.fbx", Model));
     const MeshData& mesh = Model.Meshes.at(0);
     ASSERT_EQ(mesh.Positions.size(), 3u);
-    EXPECT_EQ(mesh.Positions[0], (Vec3{-1, 2, 3}));
+    EXPECT_EQ(mesh.Positions[0], (Vec3{1, 2, -3}));
     EXPECT_FLOAT_EQ(mesh.UVs[0].y, 0.25f);
-    EXPECT_EQ(mesh.Indices, (std::vector<uint32_t>{0, 1, 2}));
+    EXPECT_EQ(mesh.Indices, (std::vector<uint32_t>{0, 2, 1})); // mirrored, so reversed
 }
 
 TEST_F(FbxImport, BadMeshesFailOrStayEmpty)
@@ -143,17 +143,13 @@ TEST_F(FbxImport, TwoTopLevelMeshesAreReadButNotNestedOnes)
     EXPECT_EQ(Model.Meshes[1].Name, "Right");
     EXPECT_EQ(Model.NodeDepths, (std::vector<uint32_t>{1, 1}));
     const MeshData& left = Model.Meshes[0];
-    EXPECT_EQ(left.Position, (Vec3{-2.0f, 0.0f, 0.0f})); // unconverted
-    EXPECT_EQ(left.Positions.size(), 24u);               // 36 corners, 24 distinct
-    // By polygon vertex the sub-meshes are turned (-x, -y, z): file corner (0.5, -0.5, -0.5).
-    EXPECT_TRUE(Has(left.Positions, {-0.5f, 0.5f, -0.5f}));
-    // A 45 degree turn about y, kit (x, y, z, w) stored value by value into (w, x, y, z).
+    EXPECT_EQ(left.Position, (Vec3{-2.0f, 0.0f, 0.0f}));
+    EXPECT_EQ(left.Positions.size(), 24u); // 36 corners, 24 distinct
+    // Mirrored in z as the OBJ files are: file corner (0.5, -0.5, -0.5).
+    EXPECT_TRUE(Has(left.Positions, {0.5f, -0.5f, 0.5f}));
+    // A 45 degree turn about y in the file turns the other way once z is mirrored.
     const MeshData& right = Model.Meshes[1];
-    const float s = std::sin(kPi / 8), c = std::cos(kPi / 8);
-    EXPECT_NEAR(right.Rotation.w, 0.0f, 1e-5f);
-    EXPECT_NEAR(right.Rotation.x, s, 1e-5f);
-    EXPECT_NEAR(right.Rotation.y, 0.0f, 1e-5f);
-    EXPECT_NEAR(right.Rotation.z, c, 1e-5f);
+    ExpectRotation(right.Rotation, QuaternionFromAxisAngle({0, 1, 0}, -kPi / 4));
     EXPECT_NEAR(right.Position.y, 0.5f, 1e-6f);
 
     // A group node holding both meshes gives one record without vertices.
@@ -190,18 +186,17 @@ TEST_F(FbxImport, NodeAnimationKeysFramesFiveAndTwentyOfThirty)
     for (const AnimationKey& key : blades.Keys)
         frames.push_back(key.Frame);
     EXPECT_EQ(frames, (std::vector<int32_t>{0, 5, 20, 29}));
-    // Frame 5: no turn, kit (0, 0, 0, 1) stored as (w 0, x 0, y 0, z 1). Frame 20: 180 degrees
-    // about z in the file, which the conversion makes a turn about x: kit (1, 0, 0, 0).
-    ExpectRotation(blades.Keys[1].Transform.Rotation, Quaternion(0, 0, 0, 1));
-    ExpectRotation(blades.Keys[2].Transform.Rotation, Quaternion(1, 0, 0, 0));
-    EXPECT_NEAR(blades.Keys[2].Transform.Translation.z, 0.6f, 1e-5f);
+    // Frame 5: no turn. Frame 20: 180 degrees about z, which mirroring z leaves as it is.
+    ExpectRotation(blades.Keys[1].Transform.Rotation, QuaternionIdentity());
+    ExpectRotation(blades.Keys[2].Transform.Rotation, Quaternion(0, 0, 0, 1));
+    EXPECT_NEAR(blades.Keys[2].Transform.Translation.z, -0.6f, 1e-5f);
 }
 
 TEST_F(FbxImport, NodeTransformsAreConvertedAndKeysKeptInsideTheTake)
 {
     Kit.Stacks = 1;
     Kit.LayerSources = 1;
-    FakeFbxNode group = FakeFbxKit::Group("Pivot"); // no mesh: the y angle is offset by -180
+    FakeFbxNode group = FakeFbxKit::Group("Pivot"); // converted as a mesh node is
     group.Local = platform::KitCompose({1, 2, 3}, {10, 20, 30}, {2, 2, 2});
     group.CurveFrames[3 * 1 + 2] = {40, 5, -3, 5};
     const int32_t pivot = Kit.Add(group);
@@ -211,17 +206,18 @@ TEST_F(FbxImport, NodeTransformsAreConvertedAndKeysKeptInsideTheTake)
     ASSERT_NE(root, nullptr);
     const AnimationClip& node = *root->Children.at(0);
     EXPECT_EQ(node.RestTranslation[0], 1.0f);
-    EXPECT_NEAR(node.RestTranslation[1], -2.0f, 1e-6f);
+    EXPECT_NEAR(node.RestTranslation[1], 2.0f, 1e-6f);
+    EXPECT_NEAR(node.RestTranslation[2], -3.0f, 1e-6f);
     EXPECT_EQ(node.RestTranslation[3], 1.0f);
     EXPECT_NEAR(node.RestScale[1], 2.0f, 1e-5f);
-    // Euler (10, 20, 30) becomes (30, 20 - 180, 10); its kit quaternion is stored value by value.
-    const Quaternion q = KitEuler(30, -160, 10);
-    ExpectRotation(node.RestRotation, Quaternion(q.x, q.y, q.z, q.w));
+    // The turn mirrored in z: the x and y parts of its quaternion change sign.
+    const Quaternion q = KitEuler(10, 20, 30);
+    ExpectRotation(node.RestRotation, Quaternion(q.w, -q.x, -q.y, q.z));
     std::vector<int32_t> frames;
     for (const AnimationKey& key : node.Keys)
         frames.push_back(key.Frame);
     EXPECT_EQ(frames, (std::vector<int32_t>{0, 5, 29}));
-    // The child has a mesh: no offset, and it became a mesh of the model.
+    // The child has a mesh: it became a mesh of the model.
     ASSERT_EQ(node.Children.size(), 1u);
     EXPECT_EQ(node.Children[0]->Flags, AnimationClip::FlagHasMesh);
     EXPECT_EQ(Model.Meshes.at(0).Name, "Leaf");
@@ -245,7 +241,7 @@ TEST_F(FbxImport, SkinnedBarHasBonesAndBindPosePalettes)
     ASSERT_GT(vertices, 0u);
     ASSERT_EQ(mesh.BoneIndices.size(), vertices * 4);
     ASSERT_EQ(mesh.BoneWeights.size(), vertices * 4);
-    EXPECT_TRUE(Has(mesh.Positions, {0.0f, -0.2f, -0.2f})); // unconverted
+    EXPECT_TRUE(Has(mesh.Positions, {0.0f, -0.2f, -0.2f})); // file (0, -0.2, 0.2), z mirrored
     for (size_t v = 0; v < vertices; ++v)
     {
         float sum = 0;
