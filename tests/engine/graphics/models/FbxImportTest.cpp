@@ -5,6 +5,7 @@
 #include "engine/platform/system/FileSystem.h"
 #include "tests/engine/graphics/animation/AnimationTestSupport.h"
 #include "tests/engine/graphics/models/FakeFbxKit.h"
+#include "tools/gen_support/FbxText.h"
 
 #include <cmath>
 #include <filesystem>
@@ -430,7 +431,7 @@ int FacingOf(const MeshData& mesh)
 
 } // namespace
 
-TEST_F(FbxImport, SkinnedMeshesFaceOutwardAsStaticMultiMeshesAndTheObjPrimitivesDo)
+TEST_F(FbxImport, EveryPathFacesOutwardAsTheObjPrimitivesDo)
 {
     ModelData primitives;
     std::string mtl;
@@ -444,7 +445,8 @@ TEST_F(FbxImport, SkinnedMeshesFaceOutwardAsStaticMultiMeshesAndTheObjPrimitives
     {
         const char* File;
         const char* Mesh;
-    } cases[] = {{"StaticPair.fbx", "Left"}, {"StaticPair.fbx", "Right"}, {"Eel.fbx", "EelBody"}};
+    } cases[] = {{"FbxStatic.fbx", "Board"}, {"StaticPair.fbx", "Left"}, {"StaticPair.fbx", "Right"},
+                 {"Windmill.fbx", "Hub"},      {"Windmill.fbx", "Blades"},  {"Eel.fbx", "EelBody"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.File);
@@ -455,4 +457,187 @@ TEST_F(FbxImport, SkinnedMeshesFaceOutwardAsStaticMultiMeshesAndTheObjPrimitives
         ASSERT_NE(mesh, nullptr);
         EXPECT_EQ(FacingOf(*mesh), outward);
     }
+}
+
+namespace
+{
+
+// FBX text written into the run folder's model folder for one test, removed again after it.
+class WrittenModel
+{
+public:
+    WrittenModel(std::string name, const std::string& text) : Name(std::move(name))
+    {
+        std::ofstream("Assets/Models/" + Name, std::ios::binary) << text;
+    }
+    ~WrittenModel() { std::filesystem::remove("Assets/Models/" + Name); }
+    std::string Path() const { return "Assets\\Models\\" + Name; }
+
+private:
+    std::string Name;
+};
+
+struct PlacedMesh
+{
+    const char* Name;
+    fbxgen::P3 Translation;
+    fbxgen::MeshGeometry Geometry;
+};
+
+// One mesh node per entry under the root; with a take, the first node's height keyed to the
+// heights at the frames.
+std::string MeshesFile(const std::vector<PlacedMesh>& meshes, const std::vector<int>& frames = {},
+                       const std::vector<double>& heights = {})
+{
+    fbxgen::FbxText fbx(30, "FbxImportTest");
+    std::vector<int64_t> models;
+    for (const PlacedMesh& mesh : meshes)
+    {
+        const int64_t model = fbx.NewId(), geometry = fbx.NewId();
+        fbx.Model(model, mesh.Name, "Mesh", mesh.Translation);
+        fbx.Geometry(geometry, mesh.Name, mesh.Geometry);
+        fbx.Connect(model, 0);
+        fbx.Connect(geometry, model);
+        models.push_back(model);
+    }
+    if (!frames.empty())
+        fbx.TranslationYCurve(fbx.AnimationStack("Lift"), models.front(), frames, heights);
+    return fbx.Text();
+}
+
+float LowestY(const MeshData& mesh)
+{
+    float y = INFINITY;
+    for (const Vec3& p : mesh.Positions)
+        y = std::fmin(y, p.y);
+    return y;
+}
+
+float HighestY(const MeshData& mesh)
+{
+    float y = -INFINITY;
+    for (const Vec3& p : mesh.Positions)
+        y = std::fmax(y, p.y);
+    return y;
+}
+
+int ObjBoxFacing()
+{
+    ModelData primitives;
+    std::string mtl;
+    if (!LoadObj("Assets\\Models\\Primitives.obj", primitives, mtl))
+        return 0;
+    const MeshData* box = primitives.FindMesh("Box");
+    return box ? FacingOf(*box) : 0;
+}
+
+} // namespace
+
+// A static file of one mesh: a box standing on the ground, authored counter-clockwise seen from
+// outside as every content file is, faces outward and stays standing.
+TEST_F(FbxImport, SingleStaticMeshFacesOutwardAndStandsUp)
+{
+    const int outward = ObjBoxFacing();
+    ASSERT_NE(outward, 0);
+    const WrittenModel file("one_box.fbx", MeshesFile({{"Crate", {0, 0, 0}, fbxgen::Box({0, 0.5, 0.25}, {0.5, 0.5, 0.5})}}));
+    ASSERT_TRUE(LoadFbxModel(file.Path(), Model));
+    ASSERT_EQ(Model.Meshes.size(), 1u);
+    const MeshData& crate = Model.Meshes[0];
+    EXPECT_EQ(FacingOf(crate), outward);
+    EXPECT_NEAR(LowestY(crate), 0.0f, 1e-6f);
+    EXPECT_NEAR(HighestY(crate), 1.0f, 1e-6f);
+    // The file's +z front comes out at -z, where the OBJ reader puts it.
+    EXPECT_TRUE(Has(crate.Positions, {0.5f, 1.0f, -0.75f}));
+}
+
+// A static file of two meshes: a base with a mast standing on it keeps its up direction and
+// faces outward.
+TEST_F(FbxImport, TwoMeshStaticModelKeepsItsUpDirection)
+{
+    const int outward = ObjBoxFacing();
+    ASSERT_NE(outward, 0);
+    const WrittenModel file("base_and_mast.fbx",
+                            MeshesFile({{"Base", {0, 0, 0}, fbxgen::Box({0, 0.25, 0}, {1, 0.25, 1})},
+                                        {"Mast", {0, 0.5, 0}, fbxgen::Box({0, 1, 0}, {0.1, 1, 0.1})}}));
+    ASSERT_TRUE(LoadFbxModel(file.Path(), Model));
+    ASSERT_EQ(Model.Meshes.size(), 2u);
+    const struct
+    {
+        float Low, High, NodeHeight;
+    } want[] = {{0.0f, 0.5f, 0.0f}, {0.0f, 2.0f, 0.5f}};
+    for (size_t m = 0; m < 2; ++m)
+    {
+        const MeshData& mesh = Model.Meshes[m];
+        SCOPED_TRACE(mesh.Name);
+        EXPECT_NEAR(LowestY(mesh), want[m].Low, 1e-6f);
+        EXPECT_NEAR(HighestY(mesh), want[m].High, 1e-6f);
+        EXPECT_NEAR(mesh.Position.y, want[m].NodeHeight, 1e-6f);
+        EXPECT_EQ(FacingOf(mesh), outward);
+        // The top face's normals point up, the bottom face's down.
+        const float middle = (want[m].Low + want[m].High) / 2;
+        for (size_t v = 0; v < mesh.Positions.size(); ++v)
+            EXPECT_GE(mesh.Normals[v].y * (mesh.Positions[v].y - middle), 0.0f) << v;
+    }
+}
+
+// A node animation keyed from height 1 up to 4 keeps its heights, and a component playing it
+// rises to 4.
+TEST_F(FbxImport, NodeAnimationKeepsTheSignOfKeyedHeights)
+{
+    const WrittenModel file("lift.fbx", MeshesFile({{"Lift", {0, 1, 0}, fbxgen::Box({0, 0.5, 0}, {0.5, 0.5, 0.5})}},
+                                                   {0, 29}, {1, 4}));
+    ASSERT_TRUE(LoadFbxModel(file.Path(), Model));
+    AnimationClip* root = Animations.FindClip("lift.fbx");
+    ASSERT_NE(root, nullptr);
+    ASSERT_EQ(root->Children.size(), 1u);
+    const AnimationClip& lift = *root->Children[0];
+    EXPECT_NEAR(lift.RestTranslation[1], 1.0f, 1e-5f);
+    ASSERT_EQ(lift.Keys.size(), 2u);
+    EXPECT_NEAR(lift.Keys[0].Transform.Translation.y, 1.0f, 1e-5f);
+    EXPECT_NEAR(lift.Keys[1].Transform.Translation.y, 4.0f, 1e-5f);
+    ExpectRotation(lift.Keys[1].Transform.Rotation, QuaternionIdentity());
+    EXPECT_GE(LowestY(Model.Meshes.at(0)), -1e-6f);
+
+    Animation3D* animated = Animated("Lift");
+    animated->SetAnimationInstance(0);
+    animated->BindClip(root->FindNode("Lift"));
+    animated->SetPlaying(true);
+    Animations.Update(29.0f / 30.0f);
+    EXPECT_NEAR(animated->GetOwner()->GetTransform()->Position.y, 4.0f, 1e-4f);
+}
+
+// The file's axis system is read from its global settings: the same box written Z up (front -y,
+// as some tools write) comes out as its Y-up twin, vertex for vertex.
+TEST_F(FbxImport, ZUpFileReadsAsItsYUpTwin)
+{
+    const fbxgen::MeshGeometry box = fbxgen::Box({0.25, 0.5, 0.75}, {0.5, 0.5, 0.25});
+    fbxgen::MeshGeometry zUp = box;
+    for (std::vector<fbxgen::P3>* list : {&zUp.Points, &zUp.Normals})
+        for (fbxgen::P3& p : *list)
+            p = {p.x, -p.z, p.y};
+    std::string text = MeshesFile({{"Crate", {0, 0, 0}, zUp}});
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"\"UpAxis\", \"int\", \"Integer\", \"\",1", "\"UpAxis\", \"int\", \"Integer\", \"\",2"},
+          {"\"FrontAxis\", \"int\", \"Integer\", \"\",2", "\"FrontAxis\", \"int\", \"Integer\", \"\",1"},
+          {"\"FrontAxisSign\", \"int\", \"Integer\", \"\",1", "\"FrontAxisSign\", \"int\", \"Integer\", \"\",-1"}})
+    {
+        const size_t at = text.find(from);
+        ASSERT_NE(at, std::string::npos) << from;
+        text.replace(at, from.size(), to);
+    }
+    const WrittenModel yFile("crate_y.fbx", MeshesFile({{"Crate", {0, 0, 0}, box}}));
+    const WrittenModel zFile("crate_z.fbx", text);
+    ModelData yModel, zModel;
+    ASSERT_TRUE(LoadFbxModel(yFile.Path(), yModel));
+    ASSERT_TRUE(LoadFbxModel(zFile.Path(), zModel));
+    const MeshData& y = yModel.Meshes.at(0);
+    const MeshData& z = zModel.Meshes.at(0);
+    ASSERT_EQ(y.Positions.size(), z.Positions.size());
+    EXPECT_EQ(y.Indices, z.Indices);
+    for (size_t v = 0; v < y.Positions.size(); ++v)
+    {
+        EXPECT_LT(Vec3Length(y.Positions[v] - z.Positions[v]), 1e-5f) << v;
+        EXPECT_LT(Vec3Length(y.Normals[v] - z.Normals[v]), 1e-5f) << v;
+    }
+    EXPECT_NEAR(LowestY(z), 0.0f, 1e-6f);
 }
