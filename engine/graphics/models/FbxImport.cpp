@@ -150,7 +150,8 @@ GeometryResult ReadGeometry(FbxKit& kit, int32_t node, const FbxBasis& basis, Si
         {
             const Vec2 uv = uvs[static_cast<size_t>(uvIndex[p])];
             const platform::KitNormal& n = normals[static_cast<size_t>(normalIndex)];
-            mesh.Positions.push_back(Matrix4TransformDirection(basis.ToEngine, points[static_cast<size_t>(corners[p])]));
+            mesh.Positions.push_back(
+                Matrix4TransformDirection(basis.ToEngine, points[static_cast<size_t>(corners[p])]));
             mesh.UVs.push_back({uv.x, 1.0f - uv.y});
             mesh.Normals.push_back(Matrix4TransformDirection(basis.ToEngine, {n.x, n.y, n.z}));
             mesh.VerticesOfPoint[static_cast<size_t>(corners[p])].push_back(found->second);
@@ -215,7 +216,8 @@ bool MultiMeshPath(FbxKit& kit, const FbxBasis& basis, ModelData& model)
         const int32_t child = kit.Child(root, i);
         MeshData& out = model.Meshes.emplace_back();
         out.SetName(kit.NodeName(child));
-        const Matrix4 global = FbxConvertTransform(basis.ToEngine, kit.GlobalTransform(child, platform::KitTimeInfinite));
+        const Matrix4 global =
+            FbxConvertTransform(basis.ToEngine, kit.GlobalTransform(child, platform::KitTimeInfinite));
         out.Position = platform::KitTranslation(global);
         float q[4];
         platform::KitQuaternion(global, q);
@@ -314,8 +316,8 @@ SkinWeights ReadSkinWeights(const std::vector<platform::KitCluster>& clusters, c
     return skin;
 }
 
-// One key per frame: V = inverse(mesh global) x link global x bind offset, N = its inverse
-// transposed, both in the kit's element order.
+// One key per frame: V = inverse(mesh global) x link global x bind offset, in the engine's axes,
+// and N = its inverse transposed, both in the kit's element order.
 std::vector<AnimationKey> BonePalettes(FbxKit& kit, int32_t node, const std::vector<platform::KitCluster>& clusters,
                                        const TakeSpan& span, const FbxBasis& basis)
 {
@@ -468,8 +470,8 @@ void ReadImportNode(FbxKit& kit, const FbxBasis& basis, int32_t node, const Take
     {
         ImportKey& key = out.Keys.emplace_back();
         key.Frame = f;
-        ConvertNodeTransform(basis, kit.LocalTransform(node, double(f) / span.FrameRate), key.Translation,
-                             key.Rotation, key.Scale);
+        ConvertNodeTransform(basis, kit.LocalTransform(node, double(f) / span.FrameRate), key.Translation, key.Rotation,
+                             key.Scale);
     }
     for (int32_t i = 0; i < kit.ChildCount(node); ++i)
     {
@@ -635,8 +637,7 @@ bool LoadFbxModelWith(FbxKit& kit, const std::string& path, ModelData& model)
     const FbxBasis basis = FbxFileToEngine(kit.AxisSystem());
     const bool animated = kit.AnimStackCount() > 0 && kit.AnimLayerSourceCount() >= 1;
     if (animated)
-        return kit.PoseCount() > 0 ? SkinnedPath(kit, basis, path, model)
-                                   : NodeAnimationPath(kit, basis, path, model);
+        return kit.PoseCount() > 0 ? SkinnedPath(kit, basis, path, model) : NodeAnimationPath(kit, basis, path, model);
     if (CountMeshNodes(kit, kit.RootNode()) < 2)
         return SingleMeshPath(kit, basis, model);
     return MultiMeshPath(kit, basis, model);

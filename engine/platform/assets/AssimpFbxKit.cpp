@@ -7,7 +7,10 @@
 //   inverse(link bind) x reference bind, so the reference bind is reported as the identity and
 //   the link bind as the offset's inverse;
 // - "has a pose" means some mesh has bones, and transforms at a time are evaluated from the
-//   first animation's keys.
+//   first animation's keys;
+// - the axis system is the file's global settings as Assimp passes them on in the scene's
+//   metadata; Assimp leaves geometry and transforms in the file's axes, so the importer
+//   converts them itself.
 
 #include "engine/platform/assets/FbxKit.h"
 #include "engine/platform/system/FileSystem.h"

@@ -446,7 +446,7 @@ TEST_F(FbxImport, EveryPathFacesOutwardAsTheObjPrimitivesDo)
         const char* File;
         const char* Mesh;
     } cases[] = {{"FbxStatic.fbx", "Board"}, {"StaticPair.fbx", "Left"}, {"StaticPair.fbx", "Right"},
-                 {"Windmill.fbx", "Hub"},      {"Windmill.fbx", "Blades"},  {"Eel.fbx", "EelBody"}};
+                 {"Windmill.fbx", "Hub"},    {"Windmill.fbx", "Blades"}, {"Eel.fbx", "EelBody"}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.File);
@@ -539,7 +539,8 @@ TEST_F(FbxImport, SingleStaticMeshFacesOutwardAndStandsUp)
 {
     const int outward = ObjBoxFacing();
     ASSERT_NE(outward, 0);
-    const WrittenModel file("one_box.fbx", MeshesFile({{"Crate", {0, 0, 0}, fbxgen::Box({0, 0.5, 0.25}, {0.5, 0.5, 0.5})}}));
+    const WrittenModel file("one_box.fbx",
+                            MeshesFile({{"Crate", {0, 0, 0}, fbxgen::Box({0, 0.5, 0.25}, {0.5, 0.5, 0.5})}}));
     ASSERT_TRUE(LoadFbxModel(file.Path(), Model));
     ASSERT_EQ(Model.Meshes.size(), 1u);
     const MeshData& crate = Model.Meshes[0];
@@ -584,8 +585,8 @@ TEST_F(FbxImport, TwoMeshStaticModelKeepsItsUpDirection)
 // rises to 4.
 TEST_F(FbxImport, NodeAnimationKeepsTheSignOfKeyedHeights)
 {
-    const WrittenModel file("lift.fbx", MeshesFile({{"Lift", {0, 1, 0}, fbxgen::Box({0, 0.5, 0}, {0.5, 0.5, 0.5})}},
-                                                   {0, 29}, {1, 4}));
+    const WrittenModel file(
+        "lift.fbx", MeshesFile({{"Lift", {0, 1, 0}, fbxgen::Box({0, 0.5, 0}, {0.5, 0.5, 0.5})}}, {0, 29}, {1, 4}));
     ASSERT_TRUE(LoadFbxModel(file.Path(), Model));
     AnimationClip* root = Animations.FindClip("lift.fbx");
     ASSERT_NE(root, nullptr);
@@ -617,7 +618,8 @@ TEST_F(FbxImport, ZUpFileReadsAsItsYUpTwin)
             p = {p.x, -p.z, p.y};
     std::string text = MeshesFile({{"Crate", {0, 0, 0}, zUp}});
     for (const auto& [from, to] :
-         {std::pair<std::string, std::string>{"\"UpAxis\", \"int\", \"Integer\", \"\",1", "\"UpAxis\", \"int\", \"Integer\", \"\",2"},
+         {std::pair<std::string, std::string>{"\"UpAxis\", \"int\", \"Integer\", \"\",1",
+                                              "\"UpAxis\", \"int\", \"Integer\", \"\",2"},
           {"\"FrontAxis\", \"int\", \"Integer\", \"\",2", "\"FrontAxis\", \"int\", \"Integer\", \"\",1"},
           {"\"FrontAxisSign\", \"int\", \"Integer\", \"\",1", "\"FrontAxisSign\", \"int\", \"Integer\", \"\",-1"}})
     {
