@@ -2,7 +2,8 @@
 // volumes in turn, the waves the script releases are shot down by the tank's own gun (the camera
 // turned onto the nearest enemy by mouse motion, the left button held), and the lift carries it
 // from the shaft's bottom to the upper factory. The script's commands, the waves, the lift, the
-// doors, the laser tower, the exit picture and the main menu are logged in the order they happen.
+// doors, the laser tower, the laser room's fence, the exit picture and the main menu are logged in
+// the order they happen.
 
 #include "engine/base/math/Matrix4.h"
 #include "engine/core/collision/Collision3D.h"
@@ -19,6 +20,7 @@
 #include "game/levels/level3/Lvl3_LevelMgr.h"
 #include "game/levels/lifts/StandardElevatorEvent.h"
 #include "game/levels/spawners/PrefabInstantiator.h"
+#include "game/levels/traps/TimedColliderActivator.h"
 #include "tests/game/levels/WorldHarness.h"
 
 #include <cmath>
@@ -163,6 +165,12 @@ protected:
                 TowerState = tower->State;
             }
         }
+        if (const TimedColliderActivator* fence = Find<TimedColliderActivator>("LaserRoomFence");
+            fence && fence->LasersOn && !FenceOn)
+        {
+            FenceOn = true;
+            Commands.push_back("laser fence on");
+        }
         if (const Lvl3ExitTransition* exit = Find<Lvl3ExitTransition>("Level3Exit"))
             if (const GUIImage* picture = exit->Picture(); picture && exit->Triggered && !PictureShown)
             {
@@ -279,6 +287,7 @@ protected:
     int DoorShut[4] = {-1, -1, -1, -1};
     LaserTowerState TowerState = LaserTowerState::Waiting;
     bool PictureShown = false;
+    bool FenceOn = false;
     std::string SceneSeen;
     int Placed = 0;
     const Collision3D* Aimed = nullptr;
@@ -375,6 +384,7 @@ TEST_F(Level3Walkthrough, TheTankShootsItsWayFromTheYardToTheExitAndTheMainMenu)
         "close FactoryLvl2DoorRight",
         "close FactoryLvl2LaserDoor",
         "wave LaserRoomWave",
+        "laser fence on",
         "open FactoryLvl2EndDoor",
         "exit picture",
         "FinalMainMenu.scn",
