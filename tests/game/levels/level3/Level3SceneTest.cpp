@@ -83,4 +83,17 @@ TEST_F(Level3SceneTest, EveryWaveStandsOnTheFloorBelowIt)
     EXPECT_EQ(waves, 10);
 }
 
+// Left standing at the start for 600 frames the level loads nothing it lacks and its script
+// finds everything it looks for; the tank is still in the yard and the level still running.
+TEST_F(Level3SceneTest, RunsSixHundredFramesWithoutAFaultLine)
+{
+    BeginCapture();
+    Step(600);
+    const std::string printed = EndCapture();
+    for (const char* fault : {"Cannot load", "Unknown ComponentID", "Level 3 Manager:", "cannot be found"})
+        EXPECT_EQ(printed.find(fault), std::string::npos) << printed;
+    EXPECT_EQ(GetSceneName(), FirstScene);
+    EXPECT_EQ(Find<Lvl3_LevelMgr>("LevelManager")->Step, 1);
+}
+
 } // namespace
