@@ -21,6 +21,7 @@
 #include "engine/platform/system/Random.h"
 #include "game/levels/CheckPointSystem.h"
 #include "game/levels/gates/StandardGate.h"
+#include "game/levels/lifts/StandardElevator.h"
 #include "game/player/tank/TankCommon.h"
 #include "game/presentation/mainmenu/MainMenuMgr.h"
 #include "tests/support/ScenarioHarness.h"
@@ -44,6 +45,7 @@ enum class Action
 {
     Drive,    // to the point
     OpenGate, // to the point (a plate), then shoot the raised target until the gate opens
+    RideLift, // to the point (on the lift), then stay on it, engaging, until it stops at Height
 };
 
 struct Waypoint
@@ -52,6 +54,8 @@ struct Waypoint
     float Z = 0.0f;
     Action Kind = Action::Drive;
     const char* Gate = nullptr;
+    const char* Lift = nullptr; // RideLift: the lift's object and its local y to stop at
+    float Height = 0.0f;
 };
 
 struct LevelRoute
@@ -251,8 +255,9 @@ protected:
         SetButton(0, fire);
     }
 
-    // The nearest enemy under the cursor and fired at; with none, the cursor ahead and still.
-    void Engage(const Vec3& tank, const Vec3& ahead)
+    // The nearest enemy under the cursor and fired at; with none, the cursor ahead and still. A
+    // level whose tank aims another way gives its own.
+    virtual void Engage(const Vec3& tank, const Vec3& ahead)
     {
         if (const Collision3D* enemy = NearestEnemy(tank))
         {
@@ -370,6 +375,40 @@ protected:
         return GateOpen(point.Gate);
     }
 
+    // On the lift: the tank kept near its middle and engaging until the lift stops at the height.
+    bool RideLift(const Waypoint& point)
+    {
+        Release();
+        const int limit = int(180.0f / StepSeconds);
+        for (int i = 0; i < limit; ++i)
+        {
+            const auto* lift = Find<StandardElevator>(point.Lift);
+            const Transform* deck = TransformOf(point.Lift);
+            if (!lift || !deck)
+                return false;
+            if (lift->State == LiftState::STOPPED && std::fabs(deck->Position.y - point.Height) < 1e-3f)
+            {
+                Release();
+                return true;
+            }
+            const Transform* tank = Tank();
+            if (!tank)
+                return false;
+            const Vec3 at = tank->GetWorldPosition();
+            const Vec3 middle = deck->GetWorldPosition();
+            const float dx = middle.x - at.x;
+            const float dz = middle.z - at.z;
+            if (dx * dx + dz * dz > kArriveRadius * kArriveRadius)
+                SteerTowards(Flat(middle - at));
+            else
+                for (int key : {tank::KeyW, tank::KeyA, tank::KeyS, tank::KeyD})
+                    SetKey(key, false);
+            Engage(at, {0.0f, 0.0f, 1.0f});
+            Step();
+        }
+        return false;
+    }
+
     // The level from its first frame to the next scene: every point of its route in turn.
     void Play(const LevelRoute& route)
     {
@@ -389,6 +428,10 @@ protected:
             if (point.Kind == Action::OpenGate)
             {
                 ASSERT_TRUE(OpenGate(point)) << point.Gate << " stays shut";
+            }
+            if (point.Kind == Action::RideLift)
+            {
+                ASSERT_TRUE(RideLift(point)) << point.Lift << " never stops at " << point.Height;
             }
         }
         Release();
