@@ -109,19 +109,19 @@ TEST_F(BossRoad, OnlyThePurchaseAtTheRedGatePointsTheWinAtTheBossLevel)
     EXPECT_TRUE(beacon->GetRenderer()->IsActive());
 }
 
-TEST_F(BossRoad, ThePurchaseAtTheOtherStandAfterVisitingTheRedGateLeavesTheWinAlone)
+TEST_F(BossRoad, PurchasesAtTheOtherStandAfterVisitingTheRedGateLeaveTheWinAndTheDealAlone)
 {
-    Wallet()->AddCoins(12);
     // At the red gate with too few coins: nothing is paid and nothing changes.
-    Wallet()->Coins = 5;
-    Wallet()->RefreshText();
+    Wallet()->AddCoins(5);
     BuyAt("ShopStand_Boss");
     EXPECT_EQ(Wallet()->Coins, 5);
     EXPECT_EQ(Manager()->GetWinNextScene(), "level2.scn");
     Leave();
 
-    // Straight on to the other stand, which the tank can afford.
-    BuyAt("ShopStand_Item");
+    // Straight on to the other stand, where it buys three times.
+    Wallet()->AddCoins(10);
+    for (int i = 0; i < 3; ++i)
+        BuyAt("ShopStand_Item");
     EXPECT_EQ(Wallet()->Coins, 0);
     EXPECT_EQ(Manager()->GetWinNextScene(), "level2.scn");
     EXPECT_FALSE(Heard(LEVEL_EVENT_END, "BossRoad_Bought"));
