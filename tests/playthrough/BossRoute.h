@@ -59,6 +59,16 @@ inline float WrapAngle(float a)
 class BossRunBot : public PlaythroughBot
 {
 protected:
+    void TearDown() override
+    {
+        PlaythroughBot::TearDown();
+        // The purchase leaves the shore's name for the boss level's retry.
+        testing::internal::CaptureStdout();
+        if (ValueStore::Instance().Contains("LastSceneName"))
+            ValueStore::Instance().Erase("LastSceneName");
+        testing::internal::GetCapturedStdout();
+    }
+
     CoinInterface* Wallet() const { return Find<CoinInterface>("GunEmplacSys"); }
 
     // Level 1 from its first frame: the coins, the road bought at the red gate, then the route.
