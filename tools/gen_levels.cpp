@@ -1,8 +1,11 @@
 // Writes the levels' own pictures to <run folder>/Assets/Textures: the defeat screen drawn under
-// the level manager's "Yes" and "No" buttons, and the picture that ends level 3. The loading icon
+// the level manager's "Yes" and "No" buttons, the picture that ends level 3 and the sign of the
+// shore's stand that sells the road to the boss. The loading icon
 // and the black of the fades are the scene changes' (gen_levelflow).
 
+#include "engine/platform/assets/FontRasterizer.h"
 #include "engine/platform/assets/ImageFile.h"
+#include "tools/gen_support/Canvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -88,6 +91,32 @@ platform::Image ToBeContinued()
     return image;
 }
 
+// The boss-road stand's board: the boss's dark face with its orange eye slit between its red
+// pods, "BOSS" and the price with a coin, in a red frame.
+platform::Image BossRoadSign()
+{
+    using gen::Rgba;
+    gen::Canvas c(256, 128);
+    const Rgba steel{51, 56, 64, 255}, grey{140, 148, 158, 255}, red{191, 38, 26, 255};
+    const Rgba eye{255, 90, 50, 255}, gold{255, 204, 38, 255}, white{240, 236, 228, 255};
+    c.Box(0, 0, 256, 128, steel, red, 8);
+    c.Fill(22, 34, 34, 94, red);
+    c.Fill(86, 34, 98, 94, red);
+    c.Box(36, 26, 84, 102, grey, steel, 3);
+    c.Fill(44, 52, 76, 60, eye);
+    c.Fill(48, 74, 72, 80, steel);
+    gen::Text(c, "BOSS", 174, 46, 34, white, 140);
+    for (int y = 76; y < 108; ++y)
+        for (int x = 116; x < 148; ++x)
+        {
+            const float d = std::hypot(x + 0.5f - 132.0f, y + 0.5f - 92.0f);
+            c.Blend(x, y, gold, std::clamp(15.5f - d, 0.0f, 1.0f));
+        }
+    gen::Text(c, "8", 178, 92, 30, gold);
+    gen::Text(c, "COINS", 218, 92, 14, white);
+    return c.ToImage();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -105,5 +134,12 @@ int main(int argc, char** argv)
     };
     write("defeatscrn.png", DefeatScreen());
     write("UI_TBC.png", ToBeContinued());
+    gen::gRasterizer = platform::CreateFontRasterizer();
+    platform::FontOpenResult opened = platform::FontOpenResult::Failed;
+    if (gen::gRasterizer)
+        gen::gFace = gen::gRasterizer->OpenFace(std::string(argv[1]) + "/Assets/Fonts/TER_____.ttf", opened);
+    if (!gen::gFace)
+        std::fprintf(stderr, "gen_levels: no font; the boss-road sign carries no words\n");
+    write("Sign_BossRoad.png", BossRoadSign());
     return ok ? 0 : 1;
 }
