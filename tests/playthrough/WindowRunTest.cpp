@@ -1,8 +1,8 @@
 // The playthrough on the real window and the OpenGL device: the same bot, the same routes, with a
 // watcher that reads back every screen of the run as it passes and saves it as
-// TestOutput/window_<screen>.png: the logos, the title, the menu, and each scene the run enters
-// once it has faded in ("<scene>_start") and, where the tank fights, at its first fight
-// ("<scene>_fight"). Needs a display (the test run uses Xvfb) and skips without one.
+// TestOutput/window_<screen>.png: the logos, the title, the menu, the loading screen, and each
+// scene the run enters once it has faded in ("<scene>_start") and, where the tank fights, at its
+// first fight ("<scene>_fight"). Needs a display (the test run uses Xvfb) and skips without one.
 //
 // A later level of a run is one more Play line below; the watcher finds its screens by itself.
 // A run with a bot of its own is WindowRun<ThatBot> and a TEST_F of its own.
@@ -148,6 +148,13 @@ protected:
             }
             return;
         }
+        // The loading screen between levels lasts a few frames only.
+        if (scene == "loadlevel.scn")
+        {
+            if (FramesIn == 2)
+                Shot("loading");
+            return;
+        }
         const std::string stem = Stem(scene);
         if (FramesIn >= 5 && (!FadingIn() || FramesIn >= 3 * kSettleFrames) &&
             (FramesIn >= kSettleFrames || this->Tank()))
@@ -162,7 +169,7 @@ protected:
     // it played through (the scene it ends in has only just begun).
     void ExpectEveryScreen()
     {
-        for (const char* name : {"logo_wordmark", "logo_emblem", "logo_engine", "title", "menu"})
+        for (const char* name : {"logo_wordmark", "logo_emblem", "logo_engine", "title", "menu", "loading"})
             EXPECT_TRUE(Took(name)) << "no " << name << " screen";
         for (size_t i = 0; i + 1 < Seen.size(); ++i)
             if (WithTank.count(Seen[i]))
