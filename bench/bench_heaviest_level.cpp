@@ -10,8 +10,9 @@
 //
 // The run: the level from its start, the tank made unkillable, then its three targets raised and
 // each handed a player shell, as a shot into the target does: each opens its door and puts its
-// wave's strip behind it, and every strip is handed the tank's body, as the tank rolling onto it
-// does, so the whole level's enemies come at once. The tank holds its fire ahead. Each measured
+// wave's strip behind it, and each of those strips is handed the tank's body, as the tank rolling
+// onto it does, so the whole level's enemies come at once (the level's own exit strip is left
+// alone). The tank holds its fire ahead. Each measured
 // frame is one whole engine frame (the draw and, on the window, the swap included).
 
 #include "engine/app/Engine.h"
@@ -179,6 +180,11 @@ bool AllDoorsOpen(LevelEngine& level, std::string& why)
         target->Raise();
     for (int i = 0; i < 600 && !std::all_of(targets.begin(), targets.end(), [](auto* t) { return t->Raised; }); ++i)
         level.Frame();
+    // The strips the level holds from its start (the exit among them) are not the waves'.
+    std::vector<const SpawnTrigger*> before;
+    for (GameObject& o : level.Instance->Objects.Objects)
+        if (const SpawnTrigger* strip = o.Alive ? o.Get<SpawnTrigger>() : nullptr)
+            before.push_back(strip);
     for (SwitchOpenerLvl2* target : targets)
     {
         GameObject* shell = level.Instance->Objects.Create("BenchShell");
@@ -199,7 +205,8 @@ bool AllDoorsOpen(LevelEngine& level, std::string& why)
             body = c;
     int strips = 0;
     for (GameObject& o : level.Instance->Objects.Objects)
-        if (SpawnTrigger* strip = o.Alive && body ? o.Get<SpawnTrigger>() : nullptr)
+        if (SpawnTrigger* strip = o.Alive && body ? o.Get<SpawnTrigger>() : nullptr;
+            strip && std::find(before.begin(), before.end(), strip) == before.end())
         {
             strip->OnCollisionEnter(body);
             ++strips;
@@ -241,6 +248,11 @@ void PlayTheLevel(benchmark::State& state, bool window, Figures& out)
         for (auto _ : state)
         {
             const double ms = level.Frame();
+            if (GetSceneName() != LevelScene)
+            {
+                state.SkipWithError("the level ended under the benchmark");
+                break;
+            }
             sum += ms;
             if (ms > worst)
                 out.WorstAt = frames;
@@ -250,7 +262,7 @@ void PlayTheLevel(benchmark::State& state, bool window, Figures& out)
             out.Enemies = std::max(out.Enemies, level.Enemies());
             out.Draws = std::max(out.Draws, int(Graphics::DrawCount));
         }
-        out.Ran = frames > 0;
+        out.Ran = frames == MeasuredFrames;
         out.Mean = frames ? sum / frames : 0.0;
         out.Worst = worst;
         state.counters["mean_ms"] = out.Mean;
