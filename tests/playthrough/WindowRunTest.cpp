@@ -63,11 +63,14 @@ protected:
 
     void TearDown() override
     {
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count();
-        std::printf("window run: %d frames in %.1f s; screens saved:", this->Frame, seconds);
-        for (const std::string& name : Taken)
-            std::printf(" %s", name.c_str());
-        std::printf("\n");
+        if (!this->IsSkipped())
+        {
+            const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - Started).count();
+            std::printf("window run: %d frames in %.1f s; screens saved:", this->Frame, seconds);
+            for (const std::string& name : Taken)
+                std::printf(" %s", name.c_str());
+            std::printf("\n");
+        }
         Bot::TearDown();
     }
 
