@@ -4,8 +4,9 @@
 // scene the run enters once it has faded in ("<scene>_start") and, where the tank fights, at its
 // first fight ("<scene>_fight"). Needs a display (the test run uses Xvfb) and skips without one.
 //
-// A later level of a run is one more Play line below; the watcher finds its screens by itself.
-// A run with a bot of its own is WindowRun<ThatBot> and a TEST_F of its own.
+// A later level of a run is one more Play line below; the watcher finds its screens by itself
+// (the boss level's fight is the boss's, a scene without the tank, as the ending, gets its start).
+// A run with a bot class of its own is `using X = WindowRun<ThatBot>;` and a TEST_F of X.
 
 #include "tests/playthrough/PlaythroughBot.h"
 
@@ -202,6 +203,7 @@ TEST_F(WindowPlaythrough, EveryScreenFromTheLogosToTheCompoundIsDrawn)
     ASSERT_NO_FATAL_FAILURE(StartANewGame());
     ASSERT_NO_FATAL_FAILURE(Play(kLevel1));
     ASSERT_NO_FATAL_FAILURE(Play(kLevel2));
+    // Each later level of the run is one more Play line here, once its route is in.
     ExpectEveryScreen();
 }
 
