@@ -1,6 +1,6 @@
 // Writes the pictures and sounds of the coin wallet, the shops and the weapon wheel into
 // <run folder>/Assets, drawn and synthesised here:
-//   Textures/UI_Coin_Interface.png       the coin counter's panel, a coin at its left end
+//   Textures/UI_Coin_Interface.png       the coin counter's panel, a coin at its left end, below the health frame
 //   Textures/UI_WW_InterfOverlay.png     the wheel's full-screen dimming, darker at the edges
 //   Textures/UI_WW_Overlay.png           the disc at the wheel's centre
 //   Textures/UI_WW_Overlay_Gun.png       the large ring the slots sit on
@@ -93,13 +93,20 @@ struct Picture
 std::vector<Picture> Pictures()
 {
     return {
+        // The health frame lies over the top 24 rows of this picture on the screen, so the panel
+        // fills only the 43 rows below it.
         {"UI_Coin_Interface.png", 239, 67,
          [](float u, float v)
          {
-             const float edge = std::max(std::fabs(u) * 239.0f / 67.0f - (239.0f / 67.0f - 1.0f), std::fabs(v));
-             Rgba c = Over({0, 0, 0, 0}, Panel, Band(edge, -2.0f, 0.97f, 0.03f));
-             c = Over(c, Frame, Band(edge, 0.86f, 0.97f, 0.03f));
-             return Coin(c, u, v, -0.78f, 0.0f, 0.62f, 239.0f / 67.0f);
+             constexpr float top = 24.0f / 67.0f * 2.0f - 1.0f;
+             constexpr float aspect = 239.0f / 43.0f;
+             const float w = (v - top) / (1.0f - top) * 2.0f - 1.0f;
+             if (w < -1.0f)
+                 return Rgba{0, 0, 0, 0};
+             const float edge = std::max(std::fabs(u) * aspect - (aspect - 1.0f), std::fabs(w));
+             Rgba c = Over({0, 0, 0, 0}, Panel, Band(edge, -2.0f, 0.95f, 0.05f));
+             c = Over(c, Frame, Band(edge, 0.8f, 0.95f, 0.05f));
+             return Coin(c, u, w, -0.8f, 0.0f, 0.7f, aspect);
          }},
         {"UI_WW_InterfOverlay.png", 320, 180,
          [](float u, float v)

@@ -99,8 +99,9 @@ Canvas Backdrop()
 {
     Canvas c(658, 116);
     c.Box(0, 0, 658, 116, kNight, kAmber, 4);
-    c.Fill(10, 10, 648, 12, Rgba{255, 190, 75, 120});
-    c.Fill(10, 104, 648, 106, Rgba{255, 190, 75, 120});
+    // The rules sit close to the frame: the first text line starts 11 rows down.
+    c.Fill(10, 6, 648, 8, Rgba{255, 190, 75, 120});
+    c.Fill(10, 108, 648, 110, Rgba{255, 190, 75, 120});
     return c;
 }
 

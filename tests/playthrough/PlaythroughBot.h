@@ -128,7 +128,9 @@ protected:
 
     void TearDown() override
     {
-        Release();
+        // A run skipped before its engine started has no keys to let go.
+        if (engine)
+            Release();
         ScenarioHarness::TearDown();
         // The store prints a line for every value it destroys.
         testing::internal::CaptureStdout();

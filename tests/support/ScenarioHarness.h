@@ -8,21 +8,29 @@
 // Frame 0 is the load frame; the components of a scene built then start (Init) in frame 1. An
 // event queued in frame n's Init or Update is delivered in frame n + 2, one queued by a
 // handler in frame n's event step in frame n + 1.
+//
+// A test that sets OnRealWindow before SetUp runs the same on a real window of the game
+// resolution and the OpenGL device instead (skipped without a display), so its frames can be
+// read back.
 
 #include "engine/core/audio/AudioSystem.h"
 #include "engine/core/components/ComponentRegistry.h"
 #include "engine/app/Engine.h"
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/core/scene/SceneReader.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/graphics/render/Graphics.h"
 #include "engine/platform/system/Clock.h"
 #include "engine/platform/input/InputDevices.h"
 #include "engine/platform/system/Random.h"
 #include "engine/platform/sound/SoundLibrary.h"
+#include "engine/platform/window/WindowHost.h"
 #include "game/scenarios/LevelEvent.h"
 #include "tests/support/LiveObjects.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/scene_source/SceneSource.h"
 
+#include <cstdlib>
 #include <deque>
 #include <gtest/gtest.h>
 #include <memory>
@@ -68,6 +76,16 @@ class ScenarioHarness : public ::testing::Test
 protected:
     void SetUp() override
     {
+        platform::WindowHost* window = &TestWindow();
+        if (OnRealWindow)
+        {
+            if (!std::getenv("DISPLAY"))
+                GTEST_SKIP() << "no display";
+            RealWindow = platform::CreateSdlWindowHost("GameWindow");
+            ASSERT_TRUE(RealWindow && RealWindow->CreateMainWindow("GameWindow", "Quarrowind - Tessaport",
+                                                                   DisplaySettings::Width, DisplaySettings::Height));
+            window = RealWindow.get();
+        }
         Keyboard = nullptr;
         platform::SetInputDevicesFactory(
             []() -> std::unique_ptr<platform::InputDevices>
@@ -79,12 +97,12 @@ protected:
         Draws().clear();
         DrawsTaken() = 0;
         platform::SetGameRandSource(&InjectedDraw);
-        auto& window = TestWindow();
-        window.CreateMainWindow("GameWindow", "Quarrowind - Tessaport", 1280, 720);
+        if (!OnRealWindow)
+            TestWindow().CreateMainWindow("GameWindow", "Quarrowind - Tessaport", 1280, 720);
         platform::SetClockSource(&TestClock());
         AudioSystem::SetLibraryFactory([] { return platform::CreateNullSoundLibrary(); });
         engine = Engine::Instance();
-        ASSERT_TRUE(engine->Init(window));
+        ASSERT_TRUE(engine->Init(*window));
         ASSERT_NE(Keyboard, nullptr);
         engine->Objects.ScenePath = FirstScene;
         BeginCapture();
@@ -96,13 +114,26 @@ protected:
     {
         if (Capturing)
             EndCapture();
+        // A GL error left behind is a fault of the frames just drawn.
+        if (RealWindow && Graphics::Device.Gpu())
+        {
+            EXPECT_EQ(Graphics::Device.Gpu()->TakeErrorCount(), 0u);
+        }
         SetGamePaused(false);
         Engine::Shutdown();
         platform::SetClockSource(nullptr);
         platform::SetGameRandSource(nullptr);
         platform::SetInputDevicesFactory(nullptr);
         Keyboard = nullptr;
+        if (RealWindow)
+        {
+            RealWindow->DestroyMainWindow();
+            RealWindow.reset();
+        }
     }
+
+    // Called after every frame stepped (the load frame too): a test may look at the frame just drawn.
+    virtual void AfterFrame() {}
 
     // Builds the objects of readable source into the running (empty) scene.
     void LoadReadable(const std::string& readable)
@@ -256,6 +287,7 @@ protected:
     }
 
     std::string FirstScene = "Assets\\Scenes\\NoSuchScene.scn";
+    bool OnRealWindow = false; // set before SetUp
     double StepSeconds = 0.02;
     Engine* engine = nullptr;
     int Frame = 0;
@@ -267,11 +299,15 @@ private:
     // The load frame is frame 0; every later one counts on from there.
     void RunEngineFrame()
     {
+        // On the window a scene without a camera binds no target itself.
+        if (RealWindow)
+            Graphics::Device.BindMainTarget();
         TestClock().Advance(StepSeconds);
         if (Loaded)
             ++Frame;
         Loaded = true;
         ASSERT_TRUE(engine->Frame());
+        AfterFrame();
     }
 
     void SubscribeRecorder()
@@ -304,6 +340,7 @@ private:
         return v;
     }
 
+    std::unique_ptr<platform::WindowHost> RealWindow;
     static inline platform::NullInputDevices* Keyboard = nullptr;
     bool Loaded = false;
     bool Capturing = false;

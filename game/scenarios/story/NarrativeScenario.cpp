@@ -85,12 +85,17 @@ void NarrativeScenario::BuildPageLines(int32_t fontId)
     const float right = 2.0f * (Backdrop->Position.x + BackdropWidth / 2.0f) - kRightMargin;
     PageLines.clear();
     std::string carry;
+    bool carriedWords = false; // the carry was broken off at a blank
     // The cascade of the nine strings, then on past the ninth until nothing is carried.
     constexpr size_t count = std::size(StringFields);
     for (size_t i = 0; i < count || !carry.empty(); ++i)
     {
-        std::string line = carry + (i < count ? DrawableText(this->*StringFields[i]) : std::string());
+        const std::string next = i < count ? DrawableText(this->*StringFields[i]) : std::string();
+        // Whole words carried on end the string before: a blank keeps them off the next one's first word.
+        const bool gap = carriedWords && !carry.empty() && carry.back() != ' ' && !next.empty() && next.front() != ' ';
+        std::string line = carry + (gap ? " " : "") + next;
         carry.clear();
+        carriedWords = false;
         const float width = right - LinePositions[i % 3].x;
         const size_t fit = FittingLength(fonts, fontId, line, width, MaxLineLength);
         if (line.size() > fit)
@@ -98,8 +103,9 @@ void NarrativeScenario::BuildPageLines(int32_t fontId)
             const size_t cut = BreakAt(line, fit);
             carry = line.substr(cut);
             line.resize(cut);
+            carriedWords = !carry.empty() && carry.front() == ' ';
             // The blank a line breaks at is not carried to the front of the next.
-            if (!carry.empty() && carry.front() == ' ' && cut < fit)
+            if (carriedWords && cut < fit)
                 carry.erase(0, 1);
         }
         PageLines.push_back(line);

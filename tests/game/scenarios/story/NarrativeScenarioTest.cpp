@@ -7,6 +7,7 @@
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,29 @@ TEST_F(NarrativeScenarioTest, LongTextIsCarriedOnWithinThePanelAndNothingIsLost)
     EXPECT_EQ(n->PageLines[0], std::string(n->PageLines[0].size(), 'a'));
     EXPECT_EQ(n->PageLines[1].substr(n->PageLines[1].size() - 3), "bcd");
     EXPECT_GT(n->PageCount(), 3) << "what the ninth line cannot hold goes on to a further page";
+}
+
+// A sentence too long for its line carries its last words on to the next; they stay words of
+// their own in front of the next string, never glued to its first word.
+TEST_F(NarrativeScenarioTest, WordsCarriedOnKeepABlankBeforeTheNextString)
+{
+    const std::string one = "Every door here is locked by a plate and a target and a lock.";
+    const std::string two = "Open one and the next pack comes.";
+    NarrativeScenario* n = Load("    StringOne = " + one + "\n    StringTwo = " + two + "\n");
+    Step();
+    ASSERT_GT(n->PageLines[1].size(), two.size()) << "the first string must be too long for its line";
+    auto words = [](const std::string& text)
+    {
+        std::vector<std::string> out;
+        std::istringstream in(text);
+        for (std::string w; in >> w;)
+            out.push_back(w);
+        return out;
+    };
+    std::string shown;
+    for (const std::string& line : n->PageLines)
+        shown += line + "\n";
+    EXPECT_EQ(words(shown), words(one + " " + two)) << shown;
 }
 
 TEST_F(NarrativeScenarioTest, CharactersTheFontLacksAreLeftOut)
