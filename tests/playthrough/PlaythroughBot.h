@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -46,6 +47,7 @@ enum class Action
     Drive,    // to the point
     OpenGate, // to the point (a plate), then shoot the raised target until the gate opens
     RideLift, // to the point (on the lift), then stay on it, engaging, until it stops at Height
+    Wait,     // to the point, then stand there until Until holds, for Seconds at most
 };
 
 struct Waypoint
@@ -56,6 +58,9 @@ struct Waypoint
     const char* Gate = nullptr;
     const char* Lift = nullptr; // RideLift: the lift's object and its local y to stop at
     float Height = 0.0f;
+    float Seconds = 0.0f;
+    // Wait: what the tank waits for; without it, it stands there for Seconds.
+    std::function<bool()> Until = nullptr;
 };
 
 struct LevelRoute
@@ -63,6 +68,8 @@ struct LevelRoute
     const char* Scene;
     const char* Next; // where its win leads
     std::vector<Waypoint> Path;
+    // When set, the path comes from the level as loaded (a generated map), once it has started.
+    std::function<std::vector<Waypoint>()> Plan = nullptr;
 };
 
 // The shore: the plate and its target at the first gate, the checkpoint, the ambush strips, the
@@ -119,7 +126,7 @@ protected:
     {
         // The first checkpoint of a run saves the scene over the file the checkpoint tests read.
         CheckPointSystem::FirstStart = false;
-        FirstScene = InitScene();
+        FirstScene = StartScene.empty() ? InitScene() : "Assets\\Scenes\\" + StartScene;
         ScenarioHarness::SetUp();
         // Menus, spawners and enemies draw freely, from a fixed start.
         platform::SetGameRandSource(nullptr);
@@ -325,6 +332,8 @@ protected:
         const int limit = int((length / 12.0f * 3.0f + 8.0f) / StepSeconds);
         for (int i = 0; i < limit; ++i)
         {
+            if (LevelLeft())
+                return true;
             Transform* tank = Tank();
             if (!tank)
                 return false;
@@ -411,11 +420,35 @@ protected:
         return false;
     }
 
+    // The level being played has asked for its next scene (or is gone): no more driving there.
+    bool LevelLeft() const { return !PlayingScene.empty() && !InScene(PlayingScene); }
+
+    // At the point: the tank stops and fights from there until the point's condition holds, or
+    // for its time; true as well once the level has asked for its next scene.
+    bool WaitAt(const Waypoint& point)
+    {
+        Release();
+        const int limit = int(point.Seconds / StepSeconds);
+        for (int i = 0; i < limit; ++i)
+        {
+            if ((point.Until && point.Until()) || LevelLeft())
+                break;
+            const Transform* tank = Tank();
+            if (!tank)
+                return false;
+            Engage(tank->GetWorldPosition(), {0.0f, 0.0f, 1.0f});
+            Step();
+        }
+        SetButton(0, false);
+        return LevelLeft() || !point.Until || point.Until();
+    }
+
     // The level from its first frame to the next scene: every point of its route in turn.
     void Play(const LevelRoute& route)
     {
         SCOPED_TRACE(route.Scene);
         ASSERT_TRUE(StepUntilScene(route.Scene, 900)) << GetSceneName();
+        PlayingScene = route.Scene;
         for (int i = 0; i < 300 && !Tank(); ++i)
             Step();
         ASSERT_NE(Tank(), nullptr);
@@ -424,8 +457,12 @@ protected:
         const int firing = FiringFrames;
         // The fade-in and the first lines of the briefing.
         Step(25);
-        for (const Waypoint& point : route.Path)
+        const std::vector<Waypoint> path = route.Plan ? route.Plan() : route.Path;
+        ASSERT_FALSE(path.empty()) << "no route through " << route.Scene;
+        for (const Waypoint& point : path)
         {
+            if (LevelLeft())
+                break;
             ASSERT_TRUE(DriveTo(point)) << "the tank is gone on the way to (" << point.X << ", " << point.Z << ")";
             if (point.Kind == Action::OpenGate)
             {
@@ -434,6 +471,10 @@ protected:
             if (point.Kind == Action::RideLift)
             {
                 ASSERT_TRUE(RideLift(point)) << point.Lift << " never stops at " << point.Height;
+            }
+            if (point.Kind == Action::Wait)
+            {
+                ASSERT_TRUE(WaitAt(point)) << "waited in vain at (" << point.X << ", " << point.Z << ")";
             }
         }
         Release();
@@ -449,11 +490,15 @@ protected:
             won = InScene(route.Next);
         }
         SetButton(0, false);
+        PlayingScene.clear();
         ASSERT_TRUE(won) << "the exit of " << route.Scene << " leads nowhere; now in " << GetSceneName();
         std::printf("playthrough: %s won in %d frames, %d of them firing at enemies; the tank put down %d time(s)\n",
                     route.Scene, Frame - firstFrame, FiringFrames - firing, Placed - before);
     }
 
+    // The scene the run starts in, a file of the scenes folder; empty: the one "Init.stn" names.
+    std::string StartScene;
+    std::string PlayingScene;
     int Placed = 0;
     int FiringFrames = 0;
 };
