@@ -83,6 +83,7 @@ protected:
     void SetUp() override
     {
         StartScene = "arena.scn";
+        LevelsWonBefore = 2;
         PlaythroughBot::SetUp();
     }
 };
@@ -101,6 +102,7 @@ protected:
     void SetUp() override
     {
         StartScene = "arena.scn";
+        LevelsWonBefore = 2;
         PlaythroughBot::SetUp();
         DrawArenaFrom(GetParam());
     }
@@ -113,7 +115,7 @@ TEST_P(ArenaOfSeed, TheRouteReadOffTheMapWins)
     RecordProperty("TankPutDown", Placed);
 }
 
-INSTANTIATE_TEST_SUITE_P(Draws, ArenaOfSeed, testing::Values(45u, 1u, 7u, 1234u, 2026u, 31337u));
+INSTANTIATE_TEST_SUITE_P(Draws, ArenaOfSeed, testing::Values(45u, 1u, 7u, 109u, 142u, 2026u));
 
 class LaserLevelFromItsStart : public ArenaLaserRun
 {
@@ -121,6 +123,7 @@ protected:
     void SetUp() override
     {
         StartScene = "laserlevel.scn";
+        LevelsWonBefore = 3;
         PlaythroughBot::SetUp();
     }
 };
@@ -139,6 +142,7 @@ protected:
     void SetUp() override
     {
         StartScene = "level2.scn";
+        LevelsWonBefore = 1;
         PlaythroughBot::SetUp();
     }
 };

@@ -3,7 +3,8 @@
 // as placed: each piece under the map's root, where it stands and which of its sides have no wall,
 // then the way from the piece the tank stands on to the piece with the exit arch, by way of the
 // shop piece when there is one. The tank keeps to the middle lines: from a piece's centre to the
-// middle of the side it shares with the next piece, then on to that piece's centre.
+// middle of the side it shares with the next piece, then on to that piece's centre. It fights on
+// the move: a tank that stops to clear each ambush is where the packs' shells land.
 
 #include "engine/app/Engine.h"
 #include "engine/core/collision/Collision3D.h"

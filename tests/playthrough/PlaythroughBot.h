@@ -20,6 +20,7 @@
 #include "engine/graphics/gui/MenuManager.h"
 #include "engine/platform/system/Random.h"
 #include "game/levels/CheckPointSystem.h"
+#include "game/levels/LevelGameData.h"
 #include "game/levels/gates/StandardGate.h"
 #include "game/levels/lifts/StandardElevator.h"
 #include "game/player/tank/TankCommon.h"
@@ -41,6 +42,8 @@ inline constexpr int kEnterKey = 28;
 inline constexpr float kEngageRange = 30.0f;
 inline constexpr float kArriveRadius = 2.0f;
 inline constexpr int kBodyLayer = 12;
+// What each won level adds to the difficulty, in percent (the level managers' default).
+inline constexpr float kWinDifficultyRaise = 10.0f;
 
 enum class Action
 {
@@ -131,6 +134,12 @@ protected:
         // Menus, spawners and enemies draw freely, from a fixed start.
         platform::SetGameRandSource(nullptr);
         platform::GameSRand(45u);
+        // The difficulty outlives the engine; a run that starts in a level meets it as a run from
+        // the start would, raised once for each level won before.
+        LevelGameData* difficulty = LevelGameData::Instance();
+        difficulty->Reset();
+        for (int i = 0; i < LevelsWonBefore; ++i)
+            difficulty->RaiseForWin(kWinDifficultyRaise);
     }
 
     void TearDown() override
@@ -498,6 +507,8 @@ protected:
 
     // The scene the run starts in, a file of the scenes folder; empty: the one "Init.stn" names.
     std::string StartScene;
+    // The levels such a run would have won before it (level 1 and 2 before the arena: 2).
+    int LevelsWonBefore = 0;
     std::string PlayingScene;
     int Placed = 0;
     int FiringFrames = 0;
