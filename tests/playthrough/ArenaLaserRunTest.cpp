@@ -17,7 +17,8 @@ namespace
 using namespace playthrough;
 
 // The generator seeds the game's random source from the clock; a run that must lay the same map
-// every time draws from this sequence instead (the generator's own formula, its own state).
+// every time draws from this sequence instead (the platform generator's formula, with its own
+// state, which the clock's reseeding does not touch).
 unsigned& ArenaDrawState()
 {
     static unsigned state = 1;

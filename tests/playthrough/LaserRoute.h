@@ -2,7 +2,8 @@
 // The laser level's route: up to the entrance, where the gate tops lift; a wait until they are
 // clear of the tank; in through the first gate, which starts the hold-out; then along the south
 // wall to the south-east corner, out of the spinning beam's reach, to hold out there until the
-// level is won. The tank drives with tank controls (the hull turns on A and D).
+// level is won. The beam reaches 14 units from the tower (and a tank's half length more); the
+// way from the gate to the corner keeps 19 units off.
 
 #include "engine/app/Engine.h"
 #include "engine/core/objects/GameObject.h"
@@ -18,8 +19,6 @@ namespace playthrough
 
 // The tank's height with a margin: a gate top whose lower edge is above it lets the tank through.
 inline constexpr float kLaserTankClearance = 2.5f;
-// The beam turns about the tower, this far out (its half length) and a tank's half length more.
-inline constexpr float kLaserBeamReach = 14.0f + 2.2f;
 
 // The lower edge of the gate's top (its collider), or a large value when it is gone.
 inline float LaserGateTopBottom(const char* gate)

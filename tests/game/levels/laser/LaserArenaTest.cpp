@@ -112,7 +112,7 @@ namespace
 {
 
 // The laser level as the game loads it: the tank drives up to the first gate, both gate tops
-// lift, the tower in the middle spins its beam, and holding out wins the level.
+// lift, the tower in the middle spins its beam, and holding out in the room wins the level.
 class LaserLevelSceneTest : public qwtest::WorldHarness
 {
 protected:
@@ -138,6 +138,9 @@ TEST_F(LaserLevelSceneTest, EntryLiftsTheGatesTheTowerSpinsAndHoldingOutWins)
     EXPECT_EQ(tower->State, LaserTowerState::Spinning);
     EXPECT_TRUE(FindGameObject("TowerBeam")->GetRenderer()->Active);
 
+    // The hold-out counts from the room, not from the gate.
+    EXPECT_FALSE(StepUntil(LEVEL_EVENT_END, "LaserLevelWon", 2200));
+    TransformOf("Player")->SetPosition(TransformOf("LaserRoomEntry")->GetWorldPosition());
     EXPECT_TRUE(StepUntil(LEVEL_EVENT_END, "LaserLevelWon", 2200));
     bool loading = false;
     for (int i = 0; i < 200 && !loading; ++i)
