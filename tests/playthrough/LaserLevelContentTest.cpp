@@ -52,7 +52,7 @@ protected:
     void DriveIn()
     {
         ASSERT_TRUE(DriveTo({0, -30}));
-        ASSERT_TRUE(WaitAt({0, -30, Action::Wait, nullptr, 10.0f, &LaserGatesClear}));
+        ASSERT_TRUE(WaitAt({.X = 0, .Z = -30, .Kind = Action::Wait, .Seconds = 10.0f, .Until = &LaserGatesClear}));
         ASSERT_TRUE(DriveTo({0, -20}));
     }
 

@@ -42,6 +42,8 @@ inline constexpr int kEnterKey = 28;
 inline constexpr float kEngageRange = 30.0f;
 inline constexpr float kArriveRadius = 2.0f;
 inline constexpr int kBodyLayer = 12;
+// SteerTowards keeps the keys it holds while they lead this close (in cosine) to the best pair.
+inline constexpr float kSteerHold = 0.08f;
 // What each won level adds to the difficulty, in percent (the level managers' default).
 inline constexpr float kWinDifficultyRaise = 10.0f;
 
@@ -308,6 +310,16 @@ protected:
                     bestD = d;
                 }
             }
+        // A heading between two key pairs would flip the keys every frame, which a player never
+        // does; a hull that flips at its turn may hold a course straight away from the point.
+        if (HeldW != 0 || HeldD != 0)
+            if (Vec3Dot(Flat(forward * float(HeldW) + right * float(HeldD)), direction) > bestDot - kSteerHold)
+            {
+                bestW = HeldW;
+                bestD = HeldD;
+            }
+        HeldW = bestW;
+        HeldD = bestD;
         SetKey(tank::KeyW, bestW > 0);
         SetKey(tank::KeyS, bestW < 0);
         SetKey(tank::KeyD, bestD > 0);
@@ -316,6 +328,7 @@ protected:
 
     void Release()
     {
+        HeldW = HeldD = 0;
         for (int key : {tank::KeyW, tank::KeyA, tank::KeyS, tank::KeyD})
             SetKey(key, false);
         SetButton(0, false);
@@ -512,6 +525,9 @@ protected:
     std::string PlayingScene;
     int Placed = 0;
     int FiringFrames = 0;
+    // The key pair SteerTowards holds.
+    int HeldW = 0;
+    int HeldD = 0;
 };
 
 } // namespace playthrough
