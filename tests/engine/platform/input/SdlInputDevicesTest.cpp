@@ -104,10 +104,11 @@ protected:
         host.reset();
     }
 
-    // Pumps the window's messages until the condition holds or five seconds pass.
+    // Pumps the window's messages until the condition holds or twenty seconds pass (a loaded
+    // machine can take seconds to deliver one xdotool event).
     bool PumpUntil(const std::function<bool()>& done)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < end)
         {
             platform::WindowMessage m;
