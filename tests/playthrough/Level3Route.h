@@ -1,10 +1,12 @@
 #pragma once
-// The factory, as the bot plays it. Its tank aims where its camera looks, and the camera turns
-// with the mouse's motion, so the bot turns the view onto the nearest enemy (ahead of it by the
-// shell's flight) and fires once the turret has come round; the keys drive relative to the view
-// as in the other levels. The lift carries the tank from the shaft's bottom past both floors to
-// the upper factory, the bot fighting each floor's wave from its deck.
+// The factory, as the bot plays it, and the bot that plays it and every other level. The
+// factory's tank aims where its camera looks, and the camera turns with the mouse's motion, so
+// the bot turns the view onto the nearest enemy (ahead of it by the shell's flight) and fires
+// once the turret has come round; the keys drive relative to the view as in the other levels.
+// The lift carries the tank from the shaft's bottom past both floors to the upper factory, the
+// bot fighting each floor's wave from its deck.
 
+#include "game/player/tank/TankControllerIso.h"
 #include "tests/playthrough/PlaythroughBot.h"
 
 #include <cmath>
@@ -81,8 +83,15 @@ protected:
         SetMouseMotion(int(std::lround(std::fmax(-400.0f, std::fmin(400.0f, error / perCount)))), 0);
     }
 
+    // The isometric tank of the other levels aims at the cursor, as the plain bot does, so one
+    // bot plays a run through every level.
     void Engage(const Vec3& tank, const Vec3& ahead) override
     {
+        if (Find<TankControllerIso>("TankPlayer"))
+        {
+            PlaythroughBot::Engage(tank, ahead);
+            return;
+        }
         const Transform* turret = TransformOf("PlayerTankTurret");
         const Collision3D* enemy = NearestOnLevel(tank);
         if (!enemy || !turret)
