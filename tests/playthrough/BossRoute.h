@@ -207,6 +207,7 @@ protected:
             const float distance = std::sqrt(dx * dx + dz * dz);
             const bool aimed = LookAt(centre);
             aimedFrames += aimed;
+            FiringFrames += aimed;
             SetButton(0, aimed);
             // Circle the boss, and turn the other way now and then so its sweeps lose the track.
             if (i % int(7.0f / StepSeconds) == 0 && i > 0)

@@ -8,10 +8,15 @@
 // (the boss level's fight is the boss's, a scene without the tank, as the ending, gets its start).
 // A run with a bot class of its own is `using X = WindowRun<ThatBot>;` and a TEST_F of X.
 
+#include "tests/playthrough/ArenaRoute.h"
+#include "tests/playthrough/BossRoute.h"
+#include "tests/playthrough/LaserRoute.h"
+#include "tests/playthrough/Level3Route.h"
 #include "tests/playthrough/PlaythroughBot.h"
 
 #include "engine/core/objects/GameObject.h"
 #include "engine/graphics/gui/GUIBase.h"
+#include "game/enemies/hazards/LaserTowerMain.h"
 #include "game/levels/SceneTransitionFadeIn.h"
 #include "game/presentation/logos/FadeLogo.h"
 #include "game/presentation/logos/HarrowfieldSplash.h"
@@ -165,6 +170,10 @@ protected:
             Shot(stem + "_start");
         if (this->Tank() && this->FiringFrames - FiringAtEntry >= kFightFrames)
             Shot(stem + "_fight");
+        // The laser level has no enemy to fire at: its fight is the tower's beam sweeping the room.
+        if (const auto* tower = this->template Find<LaserTowerMain>("EH_LaserTower_MkX");
+            this->Tank() && tower && tower->State == LaserTowerState::Spinning && ++SpinningFrames == 60)
+            Shot(stem + "_fight");
         if (this->Tank())
             WithTank.insert(scene);
     }
@@ -193,17 +202,32 @@ protected:
     std::string Current;
     int FramesIn = 0;
     int FiringAtEntry = 0;
+    int SpinningFrames = 0;
     std::chrono::steady_clock::time_point Started;
 };
 
-using WindowPlaythrough = WindowRun<>;
+using WindowPlaythrough = WindowRun<Level3Bot>;
 
-TEST_F(WindowPlaythrough, EveryScreenFromTheLogosToTheCompoundIsDrawn)
+TEST_F(WindowPlaythrough, EveryScreenFromTheLogosThroughEveryLevelBackToTheMenuIsDrawn)
 {
     ASSERT_NO_FATAL_FAILURE(StartANewGame());
     ASSERT_NO_FATAL_FAILURE(Play(kLevel1));
     ASSERT_NO_FATAL_FAILURE(Play(kLevel2));
-    // Each later level of the run is one more Play line here, once its route is in.
+    ASSERT_NO_FATAL_FAILURE(Play(kArena));
+    ASSERT_NO_FATAL_FAILURE(Play(kLaserLevel));
+    ASSERT_NO_FATAL_FAILURE(Play(kLevel3));
+    ExpectEveryScreen();
+}
+
+using WindowBossRun = WindowRun<BossRunBot>;
+
+TEST_F(WindowBossRun, EveryScreenOfTheBossRoadTheFightAndTheEndingIsDrawn)
+{
+    ASSERT_NO_FATAL_FAILURE(StartANewGame());
+    ASSERT_NO_FATAL_FAILURE(PlayLevel1ThroughTheBossStand());
+    ASSERT_NO_FATAL_FAILURE(EnterTheArena());
+    ASSERT_NO_FATAL_FAILURE(FightTheBoss());
+    ASSERT_NO_FATAL_FAILURE(WatchTheEnding());
     ExpectEveryScreen();
 }
 
