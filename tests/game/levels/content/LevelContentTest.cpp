@@ -20,6 +20,7 @@
 #include "engine/platform/system/Random.h"
 #include "game/levels/CheckPointSystem.h"
 #include "game/levels/StandardLvlMgr.h"
+#include "game/player/economy/CoinInterface.h"
 #include "tests/support/FieldAccess.h"
 #include "tests/support/ScenarioHarness.h"
 
@@ -381,6 +382,25 @@ TEST_P(LevelContent, EveryPrefabAndAssetAFieldNamesExists)
     }
     for (GameObject* copy : built)
         copy->Destroy();
+}
+
+// A coin the tank drives over goes into the wallet on "GunEmplacSys" once, whether the
+// emplacement has a collider of its own (the isometric tank) or hears the hull's contacts
+// through "TankPlayer"'s SubCompCollider (the free-aim tank).
+TEST_P(LevelContent, ACoinUnderTheTankGoesIntoTheWalletOnce)
+{
+    // Past the carried coins' coming back, a tenth of a second in.
+    Step(15);
+    CoinInterface* wallet = Find<CoinInterface>("GunEmplacSys");
+    ASSERT_NE(wallet, nullptr);
+    const int32_t before = wallet->Coins;
+    GameObject* coin = PrefabCache::Instantiate("Coin");
+    ASSERT_NE(coin, nullptr);
+    coin->GetTransform()->SetWorldPosition(TransformOf("TankPlayer")->GetWorldPosition() + Vec3(0.0f, 0.9f, 0.0f));
+    coin->GetTransform()->Dirty = 1;
+    Step(3);
+    EXPECT_EQ(wallet->Coins, before + 1);
+    EXPECT_EQ(CountLive("Coin"), 0);
 }
 
 // The level's music is a track of its own, long enough not to tire, and both its ends fade to
