@@ -16,12 +16,16 @@
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/core/scene/SceneReader.h"
 #include "engine/core/util/ValueStore.h"
+#include "engine/platform/sound/SoundFile.h"
 #include "engine/platform/system/Random.h"
 #include "game/levels/CheckPointSystem.h"
 #include "game/levels/StandardLvlMgr.h"
+#include "game/player/economy/CoinInterface.h"
 #include "tests/support/FieldAccess.h"
 #include "tests/support/ScenarioHarness.h"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -43,28 +47,90 @@ struct LevelCase
     // A level whose map is made as it starts: the checks wait for this root, and the pieces below
     // it, laid more than once, share their objects' names.
     const char* MapRoot = nullptr;
+    // Names its parts look for only below their own parent, so more than one object has them.
+    std::vector<const char*> Repeated = {};
+    // Roots whose parts look each other up only inside them (the boss's two arms, its landing
+    // spots), so names repeat below them.
+    std::vector<const char*> RepeatsBelow = {};
+    // How many prefabs its fields name at the least.
+    size_t MinPrefabs = 6;
+    // It is reached by buying it: the level that sold it left its own name for the retry.
+    bool Bought = false;
+    // It is won through an exit volume named "Exit_..."; the others win by their own script (a
+    // timer, a boss's death, the factory's exit picture), which their own tests play.
+    bool ExitVolume = true;
+    // Its music, a track no other level plays.
+    const char* Music = nullptr;
 };
 
 const LevelCase kLevels[] = {
-    {"level1.scn",
-     "level2.scn",
-     {"Level_BGM", "TankPlayer", "PlayerTankCam", "GunEmplacSys", "Gate_A", "Gate_A_Door", "SwitchOpener", "PointA",
+    {.Scene = "level1.scn",
+     .NextScene = "level2.scn",
+     .Names = {"Level_BGM", "TankPlayer", "PlayerTankCam", "GunEmplacSys", "Gate_A", "Gate_A_Door", "SwitchOpener", "PointA",
       "PointB", "Blade", "signal", "lasers", "Checkpoint_1", "CargoLift", "Ambush_A", "Ambush_B", "Ambush_C",
-      "ShopStand_Weap", "ShopStand_Item", "Drop_Temp_Fire", "Drop_RocketPod", "Exit_L1", "HUD"}},
-    {"level2.scn",
-     "arena.scn",
-     {"Level_BGM", "TankPlayer", "PlayerTankCam", "GunEmplacSys", "Gate_R1", "Gate_R1_Door", "Gate_R2", "Gate_R2_Door",
+      "ShopStand_Weap", "ShopStand_Item", "Drop_Temp_Fire", "Drop_RocketPod", "Exit_L1", "HUD"},
+     .Music = "level1_music.ogg"},
+    {.Scene = "level2.scn",
+     .NextScene = "arena.scn",
+     .Names = {"Level_BGM", "TankPlayer", "PlayerTankCam", "GunEmplacSys", "Gate_R1", "Gate_R1_Door", "Gate_R2", "Gate_R2_Door",
       "Gate_R3", "Gate_R3_Door", "Plate_1", "Plate_2", "Plate_3", "Exit_L2", "HUD", "PlayerData"},
-     true},
+     .Carries = true,
+     .Music = "level2_music.ogg"},
     // The arena's win leads to the laser level. The map always has one start, one shop and one end
     // piece.
-    {"arena.scn",
-     "laserlevel.scn",
-     {"Level_BGM", "TankPlayer", "PlayerTankCam", "GunEmplacSys", "PlayerData", "ArenaMap", "Tile_Start_PY",
+    {.Scene = "arena.scn",
+     .NextScene = "laserlevel.scn",
+     .Names = {"Level_BGM", "TankPlayer", "PlayerTankCam", "GunEmplacSys", "PlayerData", "ArenaMap", "Tile_Start_PY",
       "ShopStand_Weap", "ShopStand_Item", "Exit_Arena"},
-     true,
-     "ArenaMap"},
+     .Carries = true,
+     .MapRoot = "ArenaMap",
+     .Music = "arena_music.ogg"},
+    // The laser room is won by holding out; its two gates each have a "gatetop" that rises.
+    {.Scene = "laserlevel.scn",
+     .NextScene = "level3.scn",
+     .Names = {"Level_BGM", "TankPlayer", "PlayerTankCam", "GunEmplacSys", "LaserEvent_MkII", "EH_LaserTower_MkX", "lasertower",
+      "laserbeam", "gate1", "gate2", "LaserArenaEntrance", "LaserHoldOut"},
+     .Repeated = {"gatetop"},
+     .MinPrefabs = 4,
+     .ExitVolume = false,
+     .Music = "laserlevel_music.ogg"},
+    // The factory's exit picture leads to the main menu, not through the manager's win; the tank
+    // sits in the wrapper "PTank_Mk_X" the level manager moves.
+    {.Scene = "level3.scn",
+     .NextScene = "",
+     .Names = {"Level_BGM", "PTank_Mk_X", "TankPlayer", "TankCam", "TankCamY", "PlayerTankCam", "GunEmplacSys", "NoEntryGate",
+      "FactoryEntrance", "FactoryLvl2DoorLeftInner", "FactoryLvl2DoorLeft", "FactoryLvl2DoorRight",
+      "FactoryLvl2LaserDoor", "FactoryLvl2EndDoor", "EH_LaserRm_MkIII", "LiftLaserTower", "_elevatorGrp",
+      "_elevatorBridgeGrp", "pt2_brkPlftm", "collider_gatenorth", "collider_gatesouth", "collider_gateeast",
+      "collider_gatewest", "TActivate1", "TActivate2", "Level3Exit"},
+     .ExitVolume = false,
+     .Music = "level3_music.ogg"},
+    // The boss's death wins it; the boss's two arms and pods repeat their parts' names below
+    // each side, and each landing spot has the same four markers.
+    {.Scene = "bosslevel.scn",
+     .NextScene = "ending.scn",
+     .Names = {"Level_BGM", "TankPlayer", "PlayerTankCam", "GunEmplacSys", "BossGateEntrance", "Gate", "Camera", "Camera1",
+      "Camera2", "Camera3", "Camera4", "LightEffect", "LightPE", "BossCam4Timer", "Enemy_Roenin_BossScriptedData",
+      "Enemy_Roenin"},
+     .RepeatsBelow = {"Enemy_Roenin", "Enemy_Roenin_BossScriptedData"},
+     .Bought = true,
+     .ExitVolume = false,
+     .Music = "boss_music.ogg"},
 };
+
+void PrintTo(const LevelCase& level, std::ostream* out)
+{
+    *out << level.Scene;
+}
+
+std::vector<LevelCase> WithExitVolume()
+{
+    std::vector<LevelCase> out;
+    for (const LevelCase& level : kLevels)
+        if (level.ExitVolume)
+            out.push_back(level);
+    return out;
+}
 
 // What a fault prints: a file the loaders cannot find, a class the scene reader does not know, a
 // carried value the next level does not find, and the lines the managers and the world objects print when a name they need is missing.
@@ -99,6 +165,8 @@ protected:
             for (int i = 0; i < 8; ++i)
                 ValueStore::Instance().SetString("Gun_" + std::to_string(i), "");
         }
+        if (GetParam().Bought)
+            ValueStore::Instance().SetString("LastSceneName", "level1.scn");
         ScenarioHarness::SetUp();
         // The level's spawners and enemies draw freely, from a fixed start.
         platform::SetGameRandSource(nullptr);
@@ -118,7 +186,7 @@ protected:
         ScenarioHarness::TearDown();
         // The store prints a line for every value it destroys.
         testing::internal::CaptureStdout();
-        for (const char* key : {"P_Coins", "Gun_0", "Gun_1", "Gun_2", "Gun_3", "Gun_4", "Gun_5", "Gun_6", "Gun_7"})
+        for (const char* key : {"P_Coins", "LastSceneName", "Gun_0", "Gun_1", "Gun_2", "Gun_3", "Gun_4", "Gun_5", "Gun_6", "Gun_7"})
             if (ValueStore::Instance().Contains(key))
                 ValueStore::Instance().Erase(key);
         testing::internal::GetCapturedStdout();
@@ -139,6 +207,17 @@ protected:
         while (t && t->GetParent())
             t = t->GetParent();
         return t ? t->GetOwner() : object;
+    }
+
+    // Whether an ancestor (not the object itself) is one of the level's roots whose parts repeat
+    // names.
+    static bool BelowRepeatingRoot(const GameObject* object)
+    {
+        for (const Transform* t = object->GetTransform()->GetParent(); t; t = t->GetParent())
+            for (const char* root : GetParam().RepeatsBelow)
+                if (t->GetOwner()->GetName() == root)
+                    return true;
+        return false;
     }
 
     static int DepthBelow(const GameObject* object, const GameObject* ancestor)
@@ -173,7 +252,10 @@ TEST_P(LevelContent, TheManagerIsFirstAndEveryLookedUpNameIsWhereItIsLookedFor)
     // looked for only below its own plate, so every plate has one of that name.
     const GameObject* map = GetParam().MapRoot ? FindGameObject(GetParam().MapRoot) : nullptr;
     for (GameObject* object : LiveObjects())
-        if (object->GetName() != "SwitchOpener" && (!map || object == map || RootOf(object) != map))
+        if (object->GetName() != "SwitchOpener" && (!map || object == map || RootOf(object) != map) &&
+            std::none_of(GetParam().Repeated.begin(), GetParam().Repeated.end(),
+                         [&](const char* name) { return object->GetName() == name; }) &&
+            !BelowRepeatingRoot(object))
         {
             EXPECT_TRUE(seen.insert(object->GetName()).second) << "two objects named " << object->GetName();
         }
@@ -198,6 +280,7 @@ TEST_P(LevelContent, TheManagerIsFirstAndEveryLookedUpNameIsWhereItIsLookedFor)
     ASSERT_NE(music, nullptr);
     ASSERT_NE(music->GetEngineComponent(SystemIndex::Audio), nullptr);
     EXPECT_EQ(qwtest::FieldText(music->GetEngineComponent(SystemIndex::Audio), "Loop"), "1");
+    EXPECT_EQ(qwtest::FieldText(music->GetEngineComponent(SystemIndex::Audio), "AudioClip"), GetParam().Music);
 
     // The world objects' own look-ups, wherever they stand in the level.
     for (GameObject* object : LiveObjects())
@@ -240,7 +323,12 @@ TEST_P(LevelContent, TheManagerIsFirstAndEveryLookedUpNameIsWhereItIsLookedFor)
         for (const char* volume : {"SpawnTrigger", "TriggerSpawner", "CheckPointSystem", "UI_Narrative"})
             if (ComponentOf(object, volume))
             {
-                EXPECT_EQ(object->GetCollision3D()->GetMaskLayer(), 6) << volume;
+                // A trigger without a volume of its own is one its level manager starts (the
+                // factory's floors).
+                if (const Collision3D* collider = object->GetCollision3D())
+                    EXPECT_EQ(collider->GetMaskLayer(), 6) << volume;
+                else
+                    EXPECT_EQ(std::string(volume), "SpawnTrigger");
             }
     }
 }
@@ -285,7 +373,7 @@ TEST_P(LevelContent, EveryPrefabAndAssetAFieldNamesExists)
                     files.insert(text);
             }
     }
-    EXPECT_GT(prefabs.size(), 5u);
+    EXPECT_GE(prefabs.size(), GetParam().MinPrefabs);
     for (const std::string& file : files)
     {
         const bool found = fs::exists("Assets/Textures/" + file) || fs::exists("Assets/Sounds/" + file) ||
@@ -294,6 +382,53 @@ TEST_P(LevelContent, EveryPrefabAndAssetAFieldNamesExists)
     }
     for (GameObject* copy : built)
         copy->Destroy();
+}
+
+// A coin the tank drives over goes into the wallet on "GunEmplacSys" once, whether the
+// emplacement has a collider of its own (the isometric tank) or hears the hull's contacts
+// through "TankPlayer"'s SubCompCollider (the free-aim tank).
+TEST_P(LevelContent, ACoinUnderTheTankGoesIntoTheWalletOnce)
+{
+    // Past the carried coins' coming back, a tenth of a second in.
+    Step(15);
+    CoinInterface* wallet = Find<CoinInterface>("GunEmplacSys");
+    ASSERT_NE(wallet, nullptr);
+    const int32_t before = wallet->Coins;
+    GameObject* coin = PrefabCache::Instantiate("Coin");
+    ASSERT_NE(coin, nullptr);
+    coin->GetTransform()->SetWorldPosition(TransformOf("TankPlayer")->GetWorldPosition() + Vec3(0.0f, 0.9f, 0.0f));
+    coin->GetTransform()->Dirty = 1;
+    Step(3);
+    EXPECT_EQ(wallet->Coins, before + 1);
+    EXPECT_EQ(CountLive("Coin"), 0);
+}
+
+// The level's music is a track of its own, long enough not to tire, and both its ends fade to
+// silence, so the loop joins without a click.
+TEST_P(LevelContent, ItsMusicIsItsOwnAndLoopsWithoutAClick)
+{
+    for (const LevelCase& other : kLevels)
+        if (std::string(other.Scene) != GetParam().Scene)
+        {
+            EXPECT_STRNE(other.Music, GetParam().Music) << other.Scene;
+        }
+    platform::SoundFormat format;
+    std::vector<int16_t> samples;
+    ASSERT_EQ(platform::DecodeSoundFile(std::string("Assets/Sounds/") + GetParam().Music, 2, format, samples),
+              platform::SoundResult::Ok);
+    ASSERT_EQ(format.Channels, 2);
+    EXPECT_GT(format.Frames, int64_t(format.SampleRate) * 20);
+    ASSERT_GT(samples.size(), 2000u);
+    // Where the loop joins, the last frame runs into the first: both near silence, and no step
+    // between them louder than a quiet note.
+    for (size_t channel = 0; channel < 2; ++channel)
+    {
+        const int first = samples[channel];
+        const int last = samples[samples.size() - 2 + channel];
+        EXPECT_LT(std::abs(first), 1000) << "channel " << channel;
+        EXPECT_LT(std::abs(last), 1000) << "channel " << channel;
+        EXPECT_LT(std::abs(last - first), 1000) << "a step at the join clicks, channel " << channel;
+    }
 }
 
 // Colliders whose layers meet must not touch at the start, unless they belong to one object
@@ -345,7 +480,11 @@ TEST_P(LevelContent, RunsSixHundredFramesWithoutAFaultLine)
 
 // The tank put down in the exit volume wins the level; the manager fades out and goes on to the
 // next level through the loading scene, which finds the coins and weapons the tank carried.
-TEST_P(LevelContent, TheExitLeadsThroughTheLoadingSceneToTheNextLevel)
+class LevelExit : public LevelContent
+{
+};
+
+TEST_P(LevelExit, TheExitLeadsThroughTheLoadingSceneToTheNextLevel)
 {
     Step(5);
     GameObject* exit = nullptr;
@@ -376,8 +515,12 @@ TEST_P(LevelContent, TheExitLeadsThroughTheLoadingSceneToTheNextLevel)
     EXPECT_EQ(FaultIn(printed), "") << printed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, LevelContent, testing::ValuesIn(kLevels),
-                         [](const testing::TestParamInfo<LevelCase>& info)
-                         { return fs::path(info.param.Scene).stem().string(); });
+std::string LevelName(const testing::TestParamInfo<LevelCase>& info)
+{
+    return fs::path(info.param.Scene).stem().string();
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, LevelContent, testing::ValuesIn(kLevels), LevelName);
+INSTANTIATE_TEST_SUITE_P(Levels, LevelExit, testing::ValuesIn(WithExitVolume()), LevelName);
 
 } // namespace

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
 #include <string>
 
 namespace
@@ -24,6 +26,11 @@ struct LevelStart
     const char* Level; // scene name without ".scn"
     const char* Ahead; // an object the start view must hold
 };
+
+void PrintTo(const LevelStart& level, std::ostream* out)
+{
+    *out << level.Level;
+}
 
 class LevelStartGl : public testing::TestWithParam<LevelStart>
 {
@@ -96,6 +103,50 @@ TEST_P(LevelStartGl, TheTankStandsOnALitFloorWithTheWayAheadInView)
     ASSERT_TRUE(qwtest::WorldToPixel(ahead->GetTransform()->GetWorldPosition(), frame, x, y));
     EXPECT_TRUE(x >= 0 && y >= 0 && x < frame.Width && y < frame.Height) << x << " " << y;
 }
+
+// The free-aim levels' HUD: the wallet's coin counter at the top left (from the mount on
+// "GunEmplacSys"), the tank's own health bar at the top right and its reticle in the middle.
+// The read-backs go to TestOutput/<level>_hud.png.
+class FreeAimHudGl : public LevelStartGl
+{
+};
+
+TEST_P(FreeAimHudGl, TheCoinCounterTheHealthBarAndTheReticleAreDrawn)
+{
+    EXPECT_EQ(Printed.find("Cannot load"), std::string::npos) << Printed;
+    const platform::Image frame = qwtest::ReadBackAndSave(std::string(GetParam().Level) + "_hud");
+    ASSERT_EQ(frame.Width, 1280);
+    ASSERT_EQ(frame.Height, 720);
+    // The gold coin at the left end of the counter, in the counter's 239 x 67 square round
+    // (210, 105.5): some gold pixels in the square's left end.
+    int gold = 0;
+    for (int y = 75; y <= 136; ++y)
+        for (int x = 95; x <= 140; ++x)
+        {
+            const uint8_t* px = &frame.Rgba[size_t(y * frame.Width + x) * 4];
+            gold += px[0] > 180 && px[1] > 120 && px[2] < 100;
+        }
+    EXPECT_GT(gold, 100);
+    // The full health bar: green, 167 wide, ending at the right edge.
+    const float barR = MeanAround(frame, 1195, 14, 4, 0), barG = MeanAround(frame, 1195, 14, 4, 1),
+                barB = MeanAround(frame, 1195, 14, 4, 2);
+    EXPECT_GT(barG, barR + 20.0f);
+    EXPECT_GT(barG, barB + 20.0f);
+    // The reticle's white ring, 64 across, round the middle of the view: its whitest pixel
+    // where the ring crosses the line above the middle.
+    int ring = 0;
+    for (int y = 320; y <= 345; ++y)
+    {
+        const uint8_t* px = &frame.Rgba[size_t(y * frame.Width + 640) * 4];
+        ring = std::max(ring, int(std::min({px[0], px[1], px[2]})));
+    }
+    EXPECT_GT(ring, 200);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FreeAimHudGl,
+                         testing::Values(LevelStart{"laserlevel", "gate1"}, LevelStart{"level3", "NoEntryGate"},
+                                         LevelStart{"bosslevel", "BossGateEntrance"}),
+                         [](const testing::TestParamInfo<LevelStart>& info) { return std::string(info.param.Level); });
 
 INSTANTIATE_TEST_SUITE_P(Levels, LevelStartGl,
                          testing::Values(LevelStart{"level1", "Gate_A"}, LevelStart{"level2", "Gate_R1"},
