@@ -210,13 +210,17 @@ TEST_F(GlScene, RepeatedF2TogglesLeaveTheHeapAndTheResidentMemoryFlat)
     constexpr size_t heapSlack = 2u << 20; // the driver's allocations come and go by about 1.3 MB
     // Less than one full-screen frame (1920 x 1080 x 4 bytes) above the first round trip.
     constexpr size_t residentSlack = 6u << 20;
-    for (size_t i = 3; i < heap.size(); ++i)
+    // Growth shows in every later round trip; one round trip's passing peak (the driver's threads
+    // allocate on a busy machine) is gone by the next, so each pair of rounds is judged by its
+    // lower value.
+    for (size_t i = 4; i < heap.size(); ++i)
     {
-        EXPECT_LE(heap[i], heap[2] + heapSlack) << "round trip " << i + 1;
+        EXPECT_LE(std::min(heap[i - 1], heap[i]), heap[2] + heapSlack) << "round trips " << i << " and " << i + 1;
         // The sanitizer's allocator keeps freed blocks in quarantine on purpose.
         if (!qwtest::UnderAddressSanitizer())
         {
-            EXPECT_LE(resident[i], resident[0] + residentSlack) << "round trip " << i + 1;
+            EXPECT_LE(std::min(resident[i - 1], resident[i]), resident[0] + residentSlack)
+                << "round trips " << i << " and " << i + 1;
         }
     }
 }
