@@ -12,9 +12,16 @@ namespace
 class PreloadPrefabTest : public qwtest::WorldHarness
 {
 protected:
+    void SetUp() override
+    {
+        // A list of its own for each test: the tests run side by side in one run folder.
+        ListPath = std::string("preload_test_list_") + testing::UnitTest::GetInstance()->current_test_info()->name() +
+                   ".txt";
+        WorldHarness::SetUp();
+    }
     void TearDown() override
     {
-        std::remove(ListPath);
+        std::remove(ListPath.c_str());
         WorldHarness::TearDown();
     }
     void Preload(const std::string& fileName, int preloaders = 1)
@@ -28,7 +35,7 @@ protected:
         Step();
         Printed = EndCapture();
     }
-    static constexpr const char* ListPath = "preload_test_list.txt";
+    std::string ListPath;
     std::string Printed;
 };
 
