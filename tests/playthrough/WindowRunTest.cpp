@@ -18,6 +18,7 @@
 #include "engine/graphics/gui/GUIBase.h"
 #include "game/enemies/hazards/LaserTowerMain.h"
 #include "game/levels/SceneTransitionFadeIn.h"
+#include "game/levels/StandardLvlMgr.h"
 #include "game/presentation/logos/FadeLogo.h"
 #include "game/presentation/logos/HarrowfieldSplash.h"
 #include "game/presentation/mainmenu/MainMenuMgr.h"
@@ -105,11 +106,18 @@ protected:
 
     bool Took(const std::string& name) const { return std::find(Taken.begin(), Taken.end(), name) != Taken.end(); }
 
+    // A fade-in of its own, or the level manager's start fade of the loading icon and the black.
     static bool FadingIn()
     {
         for (GameObject& object : Engine::Instance()->Objects.Objects)
-            if (object.Alive && object.Get<SceneTransitionFadeIn>())
+        {
+            if (!object.Alive)
+                continue;
+            if (object.Get<SceneTransitionFadeIn>())
                 return true;
+            if (const auto* manager = object.Get<StandardLvlMgr>(); manager && manager->StartFadeTimer > 0.0f)
+                return true;
+        }
         return false;
     }
 
