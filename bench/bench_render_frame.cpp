@@ -407,13 +407,20 @@ BENCHMARK(BM_GlYardstick)->Arg(1)->Arg(1000)->Arg(10000)->UseManualTime()->Itera
 #endif
 
 // The floor: the bare clear and swap of our window, in alternating runs with our empty frame (a
-// camera and a light); the manual time is the empty frame's.
+// camera and a light); the manual time is the empty frame's. The clear sets its own write masks:
+// our frame ends with depth writes off, and a clear under that mask would leave the depth buffer
+// alone and time a colour-only frame. Depth goes with the stencil, the window's cheapest way to
+// clear its packed depth buffer, as our frame clears it.
 void BareClearAndSwap()
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, 1280, 720);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
 }
 

@@ -1069,7 +1069,9 @@ void GlGpuDevice::ClearDepth(GpuTexture depth, float value)
         // The window's depth buffer stands in for it; the clear ignores the bound state.
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        glClearNamedFramebufferfv(0, GL_DEPTH, 0, &value);
+        // With its stencil, which nothing uses: a depth-only clear of the packed buffer has to
+        // keep the stencil bits, and the software rasteriser then reads every word back.
+        glClearNamedFramebufferfi(0, GL_DEPTH_STENCIL, 0, value, 0);
         glDepthMask(CurrentDepth.DepthWrite ? GL_TRUE : GL_FALSE);
         if (ScissorOn)
             glEnable(GL_SCISSOR_TEST);
