@@ -14,8 +14,10 @@
 // The yardstick (built when Irrlicht 1.8 is there): 1, 1 000 and 10 000 lit cubes of one mesh, one
 // directional light and no shadows at 1280x720, drawn by our engine and by Irrlicht in alternating
 // runs in one process, each frame timed whole (draw, swap and finish); ours/Irrlicht is printed
-// beside its goal (at most 0.8 at 1 000 cubes, 0.4 at 10 000). The floor: a bare clear and swap of
-// our window, against which our empty frame (a camera and a light) should take at most 1.3 times.
+// beside its goal (at most 0.8 at 1 000 cubes, 0.4 at 10 000). Beside it, the same cubes drawn by
+// hand in a GL context of their own (instanced, no engine around them) over Irrlicht's time: what
+// the driver itself asks of any renderer of that scene. The floor: a bare clear and swap of our
+// window, against which our empty frame (a camera and a light) should take at most 1.3 times.
 
 #include "engine/core/audio/AudioSystem.h"
 #include "engine/core/settings/DisplaySettings.h"
