@@ -474,8 +474,15 @@ void GlGpuDevice::Present()
 {
     if (!Context)
         return;
-    if (TrimAfter > 0 && --TrimAfter == 0)
-        malloc_trim(0);
+    if (TrimAfter > 0)
+    {
+        // The driver lets the old-size buffers go only once the frames that used them are done;
+        // waiting for them on these few frames frees them here, not whenever the rasteriser
+        // happens to catch up.
+        glFinish();
+        if (--TrimAfter == 0)
+            malloc_trim(0);
+    }
     if (Direct)
     {
         SDL_GL_SwapWindow(Window);
