@@ -30,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
