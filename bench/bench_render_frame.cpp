@@ -14,8 +14,10 @@
 // The yardstick (built when Irrlicht 1.8 is there): 1, 1 000 and 10 000 lit cubes of one mesh, one
 // directional light and no shadows at 1280x720, drawn by our engine and by Irrlicht in alternating
 // runs in one process, each frame timed whole (draw, swap and finish); ours/Irrlicht is printed
-// beside its goal (at most 0.8 at 1 000 cubes, 0.4 at 10 000). The floor: a bare clear and swap of
-// our window, against which our empty frame (a camera and a light) should take at most 1.3 times.
+// beside its goal (at most 0.8 at 1 000 cubes, 0.4 at 10 000). Beside it, the same cubes drawn by
+// hand in a GL context of their own (instanced, no engine around them) over Irrlicht's time: what
+// the driver itself asks of any renderer of that scene. The floor: a bare clear and swap of our
+// window, against which our empty frame (a camera and a light) should take at most 1.3 times.
 
 #include "engine/core/audio/AudioSystem.h"
 #include "engine/core/settings/DisplaySettings.h"
@@ -28,6 +30,7 @@
 
 #include <benchmark/benchmark.h>
 #include <SDL.h>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -358,6 +361,183 @@ void OurFrame()
 }
 
 #if QW_HAVE_IRRLICHT
+// The least a GL renderer pays for the yardstick's scene on this driver: the same cubes drawn
+// by hand in a context of its own on our window, with nothing of an engine around them. One
+// mesh of 24 vertices, the instance records (world rows and colour) in a buffer texture, 512
+// instances a draw, a pixel program reading a normal and a colour, the depth cleared with its
+// stencil; our conventions (clip origin, depth range, clockwise fronts, mirrored z).
+class BareGlCubes
+{
+public:
+    bool Start(const std::vector<float>& cells, const Matrix4& viewProjection)
+    {
+        SDL_Window* window = SDL_GL_GetCurrentWindow();
+        Context = SDL_GL_CreateContext(window);
+        if (!Context)
+            return false;
+        SDL_GL_MakeCurrent(window, Context);
+        SDL_GL_SetSwapInterval(0);
+        Count = int(cells.size() / 3);
+        std::memcpy(ViewProjection, viewProjection.m, sizeof ViewProjection);
+        Program = Link();
+        std::vector<float> vertices;
+        std::vector<uint32_t> indices;
+        BuildCube(vertices, indices);
+        IndexCount = GLsizei(indices.size());
+        glCreateBuffers(1, &Vertices);
+        glNamedBufferData(Vertices, GLsizeiptr(vertices.size() * 4), vertices.data(), GL_STATIC_DRAW);
+        glCreateBuffers(1, &Indices);
+        glNamedBufferData(Indices, GLsizeiptr(indices.size() * 4), indices.data(), GL_STATIC_DRAW);
+        std::vector<float> records;
+        for (size_t i = 0; i + 2 < cells.size(); i += 3)
+            records.insert(records.end(), {1, 0, 0, cells[i], 0, 1, 0, cells[i + 1], 0, 0, 1, cells[i + 2], 0, 0, 0,
+                                           1, 0.8f, 0.8f, 0.8f, 1});
+        glCreateBuffers(1, &Records);
+        glNamedBufferData(Records, GLsizeiptr(std::max<size_t>(records.size(), 4) * 4), records.data(), GL_STATIC_DRAW);
+        glCreateTextures(GL_TEXTURE_BUFFER, 1, &RecordView);
+        glTextureBuffer(RecordView, GL_RGBA32F, Records);
+        glCreateVertexArrays(1, &Layout);
+        for (GLuint a = 0; a < 2; ++a)
+        {
+            glEnableVertexArrayAttrib(Layout, a);
+            glVertexArrayAttribFormat(Layout, a, 4, GL_FLOAT, GL_FALSE, a * 16);
+            glVertexArrayAttribBinding(Layout, a, 0);
+        }
+        glVertexArrayVertexBuffer(Layout, 0, Vertices, 0, 32);
+        glVertexArrayElementBuffer(Layout, Indices);
+        Base = glGetUniformLocation(Program, "base");
+        glProgramUniformMatrix4fv(Program, glGetUniformLocation(Program, "viewProjection"), 1, GL_TRUE, ViewProjection);
+        glProgramUniform1i(Program, glGetUniformLocation(Program, "records"), 0);
+        return Program != 0;
+    }
+
+    void Use() const { SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), Context); }
+
+    void Frame() const
+    {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, 1280, 720);
+        glClipControl(GL_LOWER_LEFT, GL_ZERO_TO_ONE);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        glUseProgram(Program);
+        glBindVertexArray(Layout);
+        glBindTextureUnit(0, RecordView);
+        for (int first = 0; first < Count; first += 512)
+        {
+            glUniform1i(Base, first);
+            glDrawElementsInstanced(GL_TRIANGLES, IndexCount, GL_UNSIGNED_INT, nullptr, std::min(512, Count - first));
+        }
+        SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
+    }
+
+    // Leaves no context current.
+    void Stop()
+    {
+        if (!Context)
+            return;
+        Use();
+        glDeleteProgram(Program);
+        glDeleteVertexArrays(1, &Layout);
+        glDeleteTextures(1, &RecordView);
+        const GLuint buffers[3] = {Vertices, Indices, Records};
+        glDeleteBuffers(3, buffers);
+        SDL_GL_MakeCurrent(SDL_GL_GetCurrentWindow(), nullptr);
+        SDL_GL_DeleteContext(Context);
+        Context = nullptr;
+    }
+
+private:
+    static GLuint Link()
+    {
+        static const char* const vertexText = R"(#version 450 core
+layout(location = 0) in vec4 position;
+layout(location = 1) in vec4 normal;
+uniform samplerBuffer records;
+uniform mat4 viewProjection;
+uniform int base;
+out vec3 worldNormal;
+out vec4 colour;
+void main()
+{
+    int at = (gl_InstanceID + base) * 5;
+    mat4 world = transpose(mat4(texelFetch(records, at), texelFetch(records, at + 1), texelFetch(records, at + 2),
+                                texelFetch(records, at + 3)));
+    gl_Position = viewProjection * (world * vec4(position.xyz, 1.0));
+    worldNormal = mat3(world) * normal.xyz;
+    colour = texelFetch(records, at + 4);
+})";
+        static const char* const pixelText = R"(#version 450 core
+in vec3 worldNormal;
+in vec4 colour;
+out vec4 result;
+void main()
+{
+    float sun = max(dot(normalize(worldNormal), normalize(vec3(0.4, 0.8, -0.4))), 0.0);
+    result = vec4(colour.rgb * (0.2 + 0.8 * sun), colour.a);
+})";
+        const GLuint program = glCreateProgram();
+        const char* const texts[2] = {vertexText, pixelText};
+        const GLenum stages[2] = {GL_VERTEX_SHADER, GL_FRAGMENT_SHADER};
+        for (int s = 0; s < 2; ++s)
+        {
+            const GLuint shader = glCreateShader(stages[s]);
+            glShaderSource(shader, 1, &texts[s], nullptr);
+            glCompileShader(shader);
+            glAttachShader(program, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(program);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program, GL_LINK_STATUS, &linked);
+        if (!linked)
+        {
+            glDeleteProgram(program);
+            return 0;
+        }
+        return program;
+    }
+
+    // The unit cube as the model reader makes it: faces wound counter-clockwise seen from
+    // outside in the file's right-handed space, then z mirrored; position and normal as float4.
+    static void BuildCube(std::vector<float>& vertices, std::vector<uint32_t>& indices)
+    {
+        const float normals[6][3] = {{1, 0, 0}, {-1, 0, 0}, {0, 1, 0}, {0, -1, 0}, {0, 0, 1}, {0, 0, -1}};
+        const float corners[4][2] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+        for (const auto& n : normals)
+        {
+            // u along the face, w = n x u, so (u, w, n) is right-handed and the corners run
+            // counter-clockwise seen from outside.
+            const float u[3] = {n[0] != 0 ? 0.0f : 1.0f, n[0] != 0 ? 1.0f : 0.0f, 0};
+            const float w[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+            const uint32_t first = uint32_t(vertices.size() / 8);
+            for (const auto& c : corners)
+            {
+                float p[3];
+                for (int k = 0; k < 3; ++k)
+                    p[k] = 0.5f * (n[k] + c[0] * u[k] + c[1] * w[k]);
+                vertices.insert(vertices.end(), {p[0], p[1], -p[2], 0, n[0], n[1], -n[2], 0});
+            }
+            indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+        }
+    }
+
+    SDL_GLContext Context = nullptr;
+    GLuint Program = 0, Vertices = 0, Indices = 0, Records = 0, RecordView = 0, Layout = 0;
+    GLint Base = -1;
+    GLsizei IndexCount = 0;
+    int Count = 0;
+    float ViewProjection[16] = {};
+};
+
+BareGlCubes gBare;
+void BareFrame() { gBare.Frame(); }
+
 // Ours and Irrlicht's frames of the same scene in alternating runs; the manual time is ours.
 void BM_GlYardstick(benchmark::State& state)
 {
@@ -382,7 +562,8 @@ void BM_GlYardstick(benchmark::State& state)
         Bench().Stop();
         return state.SkipWithError("no Irrlicht OpenGL device");
     }
-    double ourSeconds = 0, peerSeconds = 0;
+    const bool bare = gBare.Start(cells, Graphics::Device.ViewData.ViewProjection);
+    double ourSeconds = 0, peerSeconds = 0, bareSeconds = 0;
     for (auto _ : state)
     {
         double mine = 0;
@@ -392,6 +573,11 @@ void BM_GlYardstick(benchmark::State& state)
             mine += SecondsOf(kYardstickFrames, OurFrame);
             PeerCubeScene::Use();
             peerSeconds += SecondsOf(kYardstickFrames, PeerCubeScene::Frame);
+            if (bare)
+            {
+                gBare.Use();
+                bareSeconds += SecondsOf(kYardstickFrames, BareFrame);
+            }
         }
         ourSeconds += mine;
         state.SetIterationTime(mine / (kYardstickRounds * kYardstickFrames));
@@ -399,6 +585,9 @@ void BM_GlYardstick(benchmark::State& state)
     state.counters["draw_calls"] = Graphics::DrawCount;
     state.counters["peer_ms"] = 1000.0 * peerSeconds / double(state.iterations() * kYardstickRounds * kYardstickFrames);
     state.counters["ratio"] = peerSeconds > 0 ? ourSeconds / peerSeconds : 0.0;
+    if (bare)
+        state.counters["bare_ratio"] = peerSeconds > 0 ? bareSeconds / peerSeconds : 0.0;
+    gBare.Stop();
     PeerCubeScene::Stop();
     ours.Use();
     Bench().Stop();
@@ -407,13 +596,20 @@ BENCHMARK(BM_GlYardstick)->Arg(1)->Arg(1000)->Arg(10000)->UseManualTime()->Itera
 #endif
 
 // The floor: the bare clear and swap of our window, in alternating runs with our empty frame (a
-// camera and a light); the manual time is the empty frame's.
+// camera and a light); the manual time is the empty frame's. The clear sets its own write masks:
+// our frame ends with depth writes off, and a clear under that mask would leave the depth buffer
+// alone and time a colour-only frame. Depth goes with the stencil, the window's cheapest way to
+// clear its packed depth buffer, as our frame clears it.
 void BareClearAndSwap()
 {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, 1280, 720);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
     SDL_GL_SwapWindow(SDL_GL_GetCurrentWindow());
 }
 
@@ -510,6 +706,9 @@ int main(int argc, char** argv)
         if (goal > 0)
             std::printf("; goal at most %.1f: %s", goal, c["ratio"] <= goal ? "met" : "NOT met");
         std::printf("\n");
+        if (c.count("bare_ratio"))
+            std::printf("%s: bare instanced GL/%s %.2f (the same cubes drawn by hand, no engine)\n", what, other,
+                        c["bare_ratio"]);
     };
     ratio("BM_GlYardstick/1/iterations:2/manual_time", "Yardstick, 1 cube", "Irrlicht", 0);
     ratio("BM_GlYardstick/1000/iterations:2/manual_time", "Yardstick, 1 000 cubes", "Irrlicht", 0.8);

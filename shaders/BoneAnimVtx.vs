@@ -5,6 +5,8 @@
 #ifndef VARIANT
 #define VARIANT VARIANT_SHADOW_RECEIVE
 #endif
+// Its pixel programs (the normal-mapped ones) read everything up to the tangent.
+#define RECEIVE_OUTPUTS 6
 #include "VertexCommon.hlsli"
 
 struct VertexInput

@@ -1,4 +1,8 @@
 // Meshes with a colour of their own: per-instance world matrix and colour (80 bytes).
+// Their pixel programs read the colour, the normal and the world position; the receivers' also
+// the shadow camera's position.
+#define PLAIN_OUTPUTS 3
+#define RECEIVE_OUTPUTS 5
 #include "VertexCommon.hlsli"
 
 struct VertexInput

@@ -1,4 +1,7 @@
 // Normal-mapped meshes: the textured instance record (96 bytes) and a tangent per vertex.
+// Their pixel programs read everything up to the tangent.
+#define PLAIN_OUTPUTS 6
+#define RECEIVE_OUTPUTS 6
 #include "VertexCommon.hlsli"
 
 struct VertexInput

@@ -1,4 +1,8 @@
 // Terrain: one instance per draw, its world matrix only (64 bytes).
+// Its pixel programs read the normal, the world position and the UV; the receivers' also the
+// shadow camera's position.
+#define PLAIN_OUTPUTS 4
+#define RECEIVE_OUTPUTS 5
 #include "VertexCommon.hlsli"
 
 struct VertexInput

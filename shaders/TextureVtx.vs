@@ -1,4 +1,8 @@
 // Textured meshes: per-instance world matrix, colour and the first texture's offset (96 bytes).
+// Their pixel programs read the colour, the normal, the world position and the UV; the
+// receivers' also the shadow camera's position.
+#define PLAIN_OUTPUTS 4
+#define RECEIVE_OUTPUTS 5
 #include "VertexCommon.hlsli"
 
 struct VertexInput

@@ -4,9 +4,6 @@
 #ifndef VERTEX_COMMON_HLSLI
 #define VERTEX_COMMON_HLSLI
 
-#include "ShaderCommon.hlsli"
-#include "ViewConstants.hlsli"
-
 #define VARIANT_PLAIN 0
 #define VARIANT_SHADOW_CAST 1
 #define VARIANT_SHADOW_RECEIVE 2
@@ -14,6 +11,18 @@
 #ifndef VARIANT
 #define VARIANT VARIANT_PLAIN
 #endif
+
+// A program file gives PLAIN_OUTPUTS and RECEIVE_OUTPUTS, how many pixel-program inputs its plain
+// and receiver variants feed (see ShaderCommon.hlsli); casters, drawn without a pixel program,
+// and programs that give neither write them all.
+#if VARIANT == VARIANT_PLAIN && defined(PLAIN_OUTPUTS)
+#define VERTEX_OUTPUTS PLAIN_OUTPUTS
+#elif VARIANT == VARIANT_SHADOW_RECEIVE && defined(RECEIVE_OUTPUTS)
+#define VERTEX_OUTPUTS RECEIVE_OUTPUTS
+#endif
+
+#include "ShaderCommon.hlsli"
+#include "ViewConstants.hlsli"
 
 PixelInput WorldVertex(float4x4 world, float3 position, float3 normal, float3 tangent, float2 uv, float4 colour)
 {
@@ -24,16 +33,26 @@ PixelInput WorldVertex(float4x4 world, float3 position, float3 normal, float3 ta
 #else
     o.Position = mul(ViewProjection, worldPosition);
 #endif
-#if VARIANT == VARIANT_SHADOW_RECEIVE
+#if VARIANT == VARIANT_SHADOW_RECEIVE && HAS_LIGHT_POSITION
     o.LightPosition = mul(LightViewProjection, worldPosition);
 #endif
     // Scale is uniform in the game's scenes, so the world matrix turns normals as it turns points.
     float3x3 turn = (float3x3)world;
+#if HAS_WORLD_POSITION
     o.WorldPosition = worldPosition.xyz;
+#endif
+#if HAS_NORMAL
     o.Normal = normalize(mul(turn, normal) + float3(0, 0, 1e-9));
+#endif
+#if HAS_TANGENT
     o.Tangent = mul(turn, tangent);
+#endif
+#if HAS_UV
     o.UV = uv;
+#endif
+#if HAS_COLOUR
     o.Colour = colour;
+#endif
     return o;
 }
 

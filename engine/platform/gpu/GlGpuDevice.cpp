@@ -474,8 +474,15 @@ void GlGpuDevice::Present()
 {
     if (!Context)
         return;
-    if (TrimAfter > 0 && --TrimAfter == 0)
-        malloc_trim(0);
+    if (TrimAfter > 0)
+    {
+        // The driver lets the old-size buffers go only once the frames that used them are done;
+        // waiting for them on these few frames frees them here, not whenever the rasteriser
+        // happens to catch up.
+        glFinish();
+        if (--TrimAfter == 0)
+            malloc_trim(0);
+    }
     if (Direct)
     {
         SDL_GL_SwapWindow(Window);
@@ -1069,7 +1076,9 @@ void GlGpuDevice::ClearDepth(GpuTexture depth, float value)
         // The window's depth buffer stands in for it; the clear ignores the bound state.
         glDisable(GL_SCISSOR_TEST);
         glDepthMask(GL_TRUE);
-        glClearNamedFramebufferfv(0, GL_DEPTH, 0, &value);
+        // With its stencil, which nothing uses: a depth-only clear of the packed buffer has to
+        // keep the stencil bits, and the software rasteriser then reads every word back.
+        glClearNamedFramebufferfi(0, GL_DEPTH_STENCIL, 0, value, 0);
         glDepthMask(CurrentDepth.DepthWrite ? GL_TRUE : GL_FALSE);
         if (ScissorOn)
             glEnable(GL_SCISSOR_TEST);
