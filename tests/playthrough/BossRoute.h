@@ -24,7 +24,6 @@ namespace playthrough
 {
 
 inline constexpr int kSpaceKey = 0x39;
-inline constexpr float kPi = 3.14159265f;
 
 // The yard's two rows of coins, then the red gate stand in the south-east corner (around the
 // other item stand, whose zone would close the deal again).
@@ -46,15 +45,6 @@ inline const Waypoint kArenaEntry{0, 27};
 inline constexpr float kNearBoss = 26.0f;
 inline constexpr float kFarBoss = 42.0f;
 inline constexpr float kArenaHalf = 44.0f;
-
-inline float WrapAngle(float a)
-{
-    while (a > kPi)
-        a -= 2.0f * kPi;
-    while (a < -kPi)
-        a += 2.0f * kPi;
-    return a;
-}
 
 class BossRunBot : public PlaythroughBot
 {

@@ -36,49 +36,16 @@ inline const LevelRoute kLevel3{"level3.scn",
 class Level3Bot : public PlaythroughBot
 {
 protected:
-    static constexpr float kPi = 3.14159265f;
     // The fish tanks stop to fire from up to 35 units off; heli-sharks circle further.
     static constexpr float kLookRange = 60.0f;
     static constexpr float kShellSpeed = 100.0f;
-
-    static float Wrapped(float angle)
-    {
-        while (angle > kPi)
-            angle -= 2.0f * kPi;
-        while (angle < -kPi)
-            angle += 2.0f * kPi;
-        return angle;
-    }
-
-    // The nearest live enemy body on the tank's own level (a floor is 60 units from the next).
-    const Collision3D* NearestOnLevel(const Vec3& from) const
-    {
-        const Collision3D* best = nullptr;
-        float bestDistance = kLookRange;
-        for (GameObject& object : engine->Objects.Objects)
-        {
-            if (!object.Alive || object.DestroyPending)
-                continue;
-            const Collision3D* c = object.GetCollision3D();
-            if (!c || !c->IsActive() || c->GetMaskLayer() != kBodyLayer)
-                continue;
-            const Vec3 d = Matrix4GetTranslation(c->GetWorldMatrix()) - from;
-            const float distance = std::sqrt(d.x * d.x + d.z * d.z);
-            if (std::fabs(d.y) < 12.0f && distance < bestDistance)
-            {
-                bestDistance = distance;
-                best = c;
-            }
-        }
-        return best;
-    }
 
     // The view turned by mouse motion towards the direction; one count turns the rig by the frame
     // time times its rotation speed.
     void TurnViewTowards(const Vec3& direction)
     {
         const CameraView view = CurrentCameraView();
-        const float error = Wrapped(std::atan2(direction.x, direction.z) - std::atan2(view.Forward.x, view.Forward.z));
+        const float error = WrapAngle(std::atan2(direction.x, direction.z) - std::atan2(view.Forward.x, view.Forward.z));
         const float perCount = float(StepSeconds) * 0.25f;
         SetMouseMotion(int(std::lround(std::fmax(-400.0f, std::fmin(400.0f, error / perCount)))), 0);
     }
@@ -93,7 +60,8 @@ protected:
             return;
         }
         const Transform* turret = TransformOf("PlayerTankTurret");
-        const Collision3D* enemy = NearestOnLevel(tank);
+        // Only the tank's own level counts: a floor is 60 units from the next.
+        const Collision3D* enemy = NearestEnemy(tank, kLookRange, 12.0f);
         if (!enemy || !turret)
         {
             Aimed = nullptr;
@@ -111,7 +79,7 @@ protected:
         TurnViewTowards(to);
         // The gun points along the turret's -z.
         const Vec3 gun = turret->GetWorldForward() * -1.0f;
-        const bool fire = std::fabs(Wrapped(std::atan2(to.x, to.z) - std::atan2(gun.x, gun.z))) < 0.03f;
+        const bool fire = std::fabs(WrapAngle(std::atan2(to.x, to.z) - std::atan2(gun.x, gun.z))) < 0.03f;
         SetButton(0, fire);
         FiringFrames += fire;
     }

@@ -117,6 +117,18 @@ inline std::string InitScene()
     return settings.FirstScene;
 }
 
+inline constexpr float kPi = 3.14159265f;
+
+// The angle brought into -pi to pi.
+inline float WrapAngle(float a)
+{
+    while (a > kPi)
+        a -= 2.0f * kPi;
+    while (a < -kPi)
+        a += 2.0f * kPi;
+    return a;
+}
+
 inline Vec3 Flat(Vec3 v)
 {
     v.y = 0.0f;
@@ -218,11 +230,12 @@ protected:
         return true;
     }
 
-    // The nearest live enemy body in range, or null.
-    const Collision3D* NearestEnemy(const Vec3& from) const
+    // The nearest live enemy body within range across the ground and within maxRise above or
+    // below, or null.
+    const Collision3D* NearestEnemy(const Vec3& from, float range = kEngageRange, float maxRise = 1e30f) const
     {
         const Collision3D* best = nullptr;
-        float bestDistance = kEngageRange;
+        float bestDistance = range;
         for (GameObject& object : engine->Objects.Objects)
         {
             if (!object.Alive || object.DestroyPending)
@@ -232,7 +245,7 @@ protected:
                 continue;
             const Vec3 d = Matrix4GetTranslation(c->GetWorldMatrix()) - from;
             const float distance = std::sqrt(d.x * d.x + d.z * d.z);
-            if (distance < bestDistance)
+            if (std::fabs(d.y) < maxRise && distance < bestDistance)
             {
                 bestDistance = distance;
                 best = c;

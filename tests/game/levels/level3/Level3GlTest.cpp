@@ -7,12 +7,9 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/core/objects/Transform.h"
-#include "engine/graphics/gui/GUIImage.h"
-#include "game/levels/CheckPointSystem.h"
 #include "game/levels/StandardLvlMgr.h"
 #include "game/levels/level3/Lvl3_LevelMgr.h"
-#include "tests/support/FrameReadBack.h"
-#include "tests/support/RealWindowEngine.h"
+#include "tests/game/levels/LevelSceneGl.h"
 
 #include <gtest/gtest.h>
 
@@ -21,49 +18,10 @@
 namespace
 {
 
-class Level3Gl : public testing::Test
+class Level3Gl : public qwtest::LevelSceneGl
 {
 protected:
-    void SetUp() override
-    {
-        if (!Window.Open("Level 3 test"))
-            GTEST_SKIP() << "no display";
-        CheckPointSystem::FirstStart = false;
-        ASSERT_TRUE(Window.StartEngine()) << Window.StartOutput;
-        engine = Window.engine;
-        engine->Objects.ScenePath = "Assets\\Scenes\\level3.scn";
-        testing::internal::CaptureStdout();
-        Frames(100);
-        Printed = testing::internal::GetCapturedStdout();
-        if (GUIImage* cursor = engine->GUI.GetCursor())
-            cursor->Visible = false;
-        Frames(1);
-    }
-    void TearDown() override { Window.Stop(); }
-
-    void Frames(int n)
-    {
-        for (int i = 0; i < n; ++i)
-            ASSERT_TRUE(Window.Frame(0.02));
-    }
-
-    // The mean of the channels over the frame.
-    static float Brightness(const platform::Image& frame)
-    {
-        double sum = 0.0;
-        for (size_t i = 0; i < frame.Rgba.size(); i += 4)
-            sum += (frame.Rgba[i] + frame.Rgba[i + 1] + frame.Rgba[i + 2]) / 3.0;
-        return frame.Rgba.empty() ? 0.0f : float(sum / double(frame.Rgba.size() / 4));
-    }
-    static bool InFrame(const Vec3& p, const platform::Image& frame)
-    {
-        int x = 0, y = 0;
-        return qwtest::WorldToPixel(p, frame, x, y) && x >= 0 && y >= 0 && x < frame.Width && y < frame.Height;
-    }
-
-    qwtest::RealWindowEngine Window;
-    Engine* engine = nullptr;
-    std::string Printed;
+    Level3Gl() : LevelSceneGl("Level 3 test", "level3.scn") {}
 };
 
 TEST_F(Level3Gl, TheYardAtTheStartAndTheFirstFight)
