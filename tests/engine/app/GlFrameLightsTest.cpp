@@ -9,7 +9,7 @@
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/render/Graphics.h"
 #include "tests/support/FrameReadBack.h"
-#include "tests/support/RealWindowEngine.h"
+#include "tests/support/GlBoxScene.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -17,46 +17,10 @@
 namespace
 {
 
-class GlFrameLights : public testing::Test
+class GlFrameLights : public qwtest::GlBoxScene
 {
 protected:
-    void SetUp() override
-    {
-        if (!Window.Open("FrameLights"))
-            GTEST_SKIP() << "no display";
-        ASSERT_TRUE(Window.StartEngine()) << Window.StartOutput;
-        Graphics::SetViewport(DisplaySettings::Width, DisplaySettings::Height, false);
-        Graphics::Letterbox = false;
-        engine().Objects.ScenePath = "Assets\\Scenes\\NoSuchScene.scn";
-        ASSERT_TRUE(Window.Frame(0.0));
-        if (GUIImage* cursor = engine().GUI.GetCursor())
-            cursor->Visible = false;
-    }
-
-    void TearDown() override { Window.Stop(); }
-
-    Engine& engine() { return *Window.engine; }
-
-    GameObject* Object(const Vec3& position)
-    {
-        GameObject* o = engine().Objects.Create("Thing");
-        o->GetTransform()->SetPosition(position);
-        return o;
-    }
-
-    void Box(const Vec3& position, const Vec3& scale, const Color& colour, uint32_t shadowFlags, const char* mesh)
-    {
-        GameObject* o = Object(position);
-        o->GetTransform()->SetScale(scale);
-        auto* r = static_cast<Renderer*>(o->AddComponent(Renderer::ClassTypeId));
-        r->SetShaderType(int32_t(ShaderType::ColorDiffuse));
-        r->SetMeshPath("Primitives.obj");
-        r->SetMeshName(mesh);
-        r->RenderData.Colour = colour;
-        r->RenderData.ShadowFlags = shadowFlags;
-    }
-
-    qwtest::RealWindowEngine Window;
+    GlFrameLights() : GlBoxScene("FrameLights") {}
 };
 
 } // namespace

@@ -1,0 +1,67 @@
+#pragma once
+// The harness of the renderer's read-back tests that build their scene from boxes: the engine on a
+// real window at the game resolution, the letterbox off, an empty scene, the drawn cursor hidden,
+// and objects and lit boxes made on the spot. Skips without a display.
+
+#include "engine/app/Engine.h"
+#include "engine/core/objects/Transform.h"
+#include "engine/core/settings/DisplaySettings.h"
+#include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/render/Graphics.h"
+#include "tests/support/RealWindowEngine.h"
+
+#include <gtest/gtest.h>
+
+namespace qwtest
+{
+
+class GlBoxScene : public testing::Test
+{
+protected:
+    explicit GlBoxScene(const char* caption) : Caption(caption) {}
+
+    void SetUp() override
+    {
+        if (!Window.Open(Caption))
+            GTEST_SKIP() << "no display";
+        ASSERT_TRUE(Window.StartEngine()) << Window.StartOutput;
+        Graphics::SetViewport(DisplaySettings::Width, DisplaySettings::Height, false);
+        Graphics::Letterbox = false;
+        engine().Objects.ScenePath = "Assets\\Scenes\\NoSuchScene.scn";
+        ASSERT_TRUE(Window.Frame(0.0));
+        if (GUIImage* cursor = engine().GUI.GetCursor())
+            cursor->Visible = false;
+    }
+
+    void TearDown() override { Window.Stop(); }
+
+    Engine& engine() { return *Window.engine; }
+
+    GameObject* Object(const Vec3& position)
+    {
+        GameObject* o = engine().Objects.Create("Thing");
+        o->GetTransform()->SetPosition(position);
+        return o;
+    }
+
+    GameObject* Box(const Vec3& position, const Vec3& scale, const Color& colour, uint32_t shadowFlags,
+                    const char* mesh = "Box")
+    {
+        GameObject* o = Object(position);
+        o->GetTransform()->SetScale(scale);
+        auto* r = static_cast<Renderer*>(o->AddComponent(Renderer::ClassTypeId));
+        r->SetShaderType(int32_t(ShaderType::ColorDiffuse));
+        r->SetMeshPath("Primitives.obj");
+        r->SetMeshName(mesh);
+        r->RenderData.Colour = colour;
+        r->RenderData.ShadowFlags = shadowFlags;
+        return o;
+    }
+
+    RealWindowEngine Window;
+
+private:
+    const char* Caption;
+};
+
+} // namespace qwtest
