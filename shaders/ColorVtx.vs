@@ -14,7 +14,7 @@ struct VertexInput
 
 PixelInput VS(VertexInput input)
 {
-    uint base = input.Instance * 5;
+    uint base = MeshInstance(input.Instance, input.Position) * 5;
     return WorldVertex(InstanceMatrix(base), input.Position.xyz, input.Normal.xyz, float3(1, 0, 0), float2(0, 0),
                        Instances.Load(base + 4));
 }

@@ -15,7 +15,7 @@ struct VertexInput
 
 PixelInput VS(VertexInput input)
 {
-    uint base = input.Instance * 6;
+    uint base = MeshInstance(input.Instance, input.Position) * 6;
     float2 uvOffset = Instances.Load(base + 5).xy;
     return WorldVertex(InstanceMatrix(base), input.Position.xyz, input.Normal.xyz, float3(1, 0, 0),
                        input.UV + uvOffset, Instances.Load(base + 4));

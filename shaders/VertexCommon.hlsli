@@ -24,6 +24,14 @@
 #include "ShaderCommon.hlsli"
 #include "ViewConstants.hlsli"
 
+// The instance a vertex belongs to. A mesh laid out as copies of itself (drawn as one plain draw
+// on drivers that run instanced draws instance by instance) holds each copy's number plus one in
+// its position's w; every other mesh holds 1 there.
+uint MeshInstance(uint instance, float4 position)
+{
+    return instance + uint(position.w) - 1u;
+}
+
 PixelInput WorldVertex(float4x4 world, float3 position, float3 normal, float3 tangent, float2 uv, float4 colour)
 {
     PixelInput o = EmptyPixelInput();

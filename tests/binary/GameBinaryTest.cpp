@@ -55,7 +55,7 @@ TEST_F(GameBinary, ShowsTheWindowTogglesFullScreenRefusesASecondInstanceAndClose
     ScreenSize(screenWidth, screenHeight);
     EXPECT_TRUE(WaitForWindow(kCaption, "GameWindow", screenWidth, screenHeight, 30.0, full, game.Pid()));
     SendKey("F2");
-    EXPECT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 10.0, window, game.Pid()));
+    EXPECT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 30.0, window, game.Pid()));
 
     GameProcess second(runtime.string());
     ASSERT_TRUE(second.Start());

@@ -58,6 +58,29 @@ protected:
         return o;
     }
 
+    // The engine's frame for a still scene, three times, with the culling on or off once the views
+    // are known.
+    void DrawStillFrames(bool culling = true)
+    {
+        Engine& e = engine();
+        for (int i = 0; i < 3; ++i)
+        {
+            Graphics::ApplyPendingResolution();
+            Graphics::Device.BindMainTarget();
+            e.Transforms.Update();
+            e.Cameras.Update(0.0f);
+            e.Lights.Update(0.0f);
+            Graphics::UploadLights();
+            Graphics::BeginFrame();
+            Graphics::Culling = culling;
+            e.Sky.Draw();
+            e.Renderers.Update(0.0f);
+            Graphics::BeginGUIPass();
+            Graphics::EndGUIPass();
+            Graphics::Present();
+        }
+    }
+
     RealWindowEngine Window;
 
 private:

@@ -1,7 +1,9 @@
 #include "engine/graphics/device/GraphicsDevice.h"
 
 #include <cstdio>
+#include <cstring>
 #include <utility>
+#include <vector>
 
 using platform::ShaderStage;
 
@@ -369,16 +371,41 @@ void GraphicsDevice::UploadInstanceData(const void* data, uint32_t byteCount)
 }
 
 bool GraphicsDevice::CreateMeshBuffers(const void* vertexData, uint32_t stride, uint32_t vertexCount,
-                                       const uint32_t* indexData, uint32_t indexCount, int32_t& outIndex)
+                                       const uint32_t* indexData, uint32_t indexCount, int32_t& outIndex,
+                                       uint32_t copies)
 {
+    if (copies < 1 || !GpuDevice->PrefersMeshCopies() || stride < 16)
+        copies = 1;
     const uint64_t vertexBytes = uint64_t(stride) * vertexCount, indexBytes = uint64_t(indexCount) * 4;
-    if (vertexBytes > UINT32_MAX || indexBytes > UINT32_MAX)
+    if (vertexBytes * copies > UINT32_MAX || indexBytes * copies > UINT32_MAX ||
+        uint64_t(vertexCount) * copies > UINT32_MAX)
         return false;
-    MeshBuffer record{GpuDevice->CreateBuffer(platform::BufferKind::Vertex, uint32_t(vertexBytes), vertexData, false),
-                      {}, stride, indexCount};
+    std::vector<uint8_t> copiedVertices;
+    std::vector<uint32_t> copiedIndices;
+    if (copies > 1)
+    {
+        copiedVertices.resize(size_t(vertexBytes) * copies);
+        copiedIndices.resize(size_t(indexCount) * copies);
+        for (uint32_t c = 0; c < copies; ++c)
+        {
+            uint8_t* to = copiedVertices.data() + size_t(vertexBytes) * c;
+            std::memcpy(to, vertexData, size_t(vertexBytes));
+            const float number = float(c + 1);
+            for (uint32_t v = 0; v < vertexCount; ++v)
+                std::memcpy(to + size_t(v) * stride + 12, &number, sizeof number);
+            for (uint32_t i = 0; i < indexCount; ++i)
+                copiedIndices[size_t(c) * indexCount + i] = indexData[i] + c * vertexCount;
+        }
+        vertexData = copiedVertices.data();
+        indexData = copiedIndices.data();
+    }
+    MeshBuffer record{GpuDevice->CreateBuffer(platform::BufferKind::Vertex, uint32_t(vertexBytes * copies), vertexData,
+                                              false),
+                      {}, stride, indexCount, copies};
     if (!record.VertexBuffer)
         return false;
-    record.IndexBuffer = GpuDevice->CreateBuffer(platform::BufferKind::Index, uint32_t(indexBytes), indexData, false);
+    record.IndexBuffer =
+        GpuDevice->CreateBuffer(platform::BufferKind::Index, uint32_t(indexBytes * copies), indexData, false);
     if (!record.IndexBuffer)
     {
         GpuDevice->ReleaseBuffer(record.VertexBuffer);

@@ -113,7 +113,10 @@ struct MeshBuffer
     platform::GpuBuffer VertexBuffer;  // null: a free slot
     platform::GpuBuffer IndexBuffer;   // 32-bit indices
     uint32_t Stride = 0;
-    uint32_t IndexCount = 0;
+    uint32_t IndexCount = 0;  // of one copy
+    // Copies of the mesh laid one after another, each vertex's position w holding its copy's number
+    // plus one, so a batch of instances can be one draw of that many copies (1: the mesh alone).
+    uint32_t Copies = 1;
 };
 
 struct QuadBuffer
@@ -210,8 +213,10 @@ public:
     void UploadInstanceData(const void* data, uint32_t byteCount);
 
     // Static vertex and 32-bit index buffers in the highest free mesh-buffer slot (or a new one).
+    // Vertices start with a float4 position. Up to copies of the mesh are laid out where the
+    // device prefers copies to instances (see MeshBuffer), else one.
     bool CreateMeshBuffers(const void* vertexData, uint32_t stride, uint32_t vertexCount, const uint32_t* indexData,
-                           uint32_t indexCount, int32_t& outIndex);
+                           uint32_t indexCount, int32_t& outIndex, uint32_t copies = 1);
     void ReleaseMeshBuffers(int32_t index);
     bool CreateGlyphTexture(const GlyphImage& image, platform::GpuTexture& texture);
 

@@ -13,6 +13,10 @@ namespace
 {
 
 constexpr int32_t BatchInstances = 512;
+// Above this a mesh's own vertex work outweighs what a draw costs per instance.
+constexpr uint32_t MaxCopiedVertices = 64;
+// The most a mesh's copies take (vertices and indices); larger meshes get fewer copies.
+constexpr uint32_t MaxCopyBytes = 262144;
 constexpr uint32_t SkinnedPalette = 256;
 
 // Appends floats to a vertex being written.
@@ -107,9 +111,9 @@ bool WriteWorldColourRecord(const DrawItem& item, uint8_t* scratch, uint32_t siz
     return MeshInstanceCount++ >= BatchInstances - 1;
 }
 
-VertexVariant Variant(const char* name, uint32_t stride, uint32_t instance, uint32_t buffer)
+VertexVariant Variant(const char* name, uint32_t stride, uint32_t instance, uint32_t buffer, bool copies = false)
 {
-    return {-1, name, stride, instance, buffer};
+    return {-1, name, stride, instance, buffer, copies};
 }
 
 struct VertexSet
@@ -120,14 +124,15 @@ struct VertexSet
     uint32_t Stride;
     uint32_t Instance;
     uint32_t Buffer;
+    bool Copies = false;
 };
 
 constexpr VertexSet ColorVtx{
-    "shaders/ColorVtx", "shaders/ColorVtx_ShadowCast", "shaders/ColorVtx_ShadowReceive", 32, 80, 40960};
+    "shaders/ColorVtx", "shaders/ColorVtx_ShadowCast", "shaders/ColorVtx_ShadowReceive", 32, 80, 40960, true};
 constexpr VertexSet TextureVtx{
-    "shaders/TextureVtx", "shaders/TextureVtx_ShadowCast", "shaders/TextureVtx_ShadowReceive", 40, 96, 49152};
+    "shaders/TextureVtx", "shaders/TextureVtx_ShadowCast", "shaders/TextureVtx_ShadowReceive", 40, 96, 49152, true};
 constexpr VertexSet NormalVtx{
-    "shaders/NormalVtx", "shaders/NormalVtx_ShadowCast", "shaders/NormalVtx_ShadowReceive", 56, 96, 49152};
+    "shaders/NormalVtx", "shaders/NormalVtx_ShadowCast", "shaders/NormalVtx_ShadowReceive", 56, 96, 49152, true};
 constexpr VertexSet TerrainVtx{
     "shaders/TerrainVtx", "shaders/TerrainVtx_ShadowCast", "shaders/TerrainVtx_ShadowReceive", 40, 64, 64};
 // Skinned casters need the shadow camera's projection, so they get a caster program of their own.
@@ -287,9 +292,9 @@ ShaderProgram ProgramDefinition(ShaderType type)
         return program;
     const ProgramRow& row = ProgramRows[index];
     const VertexSet& set = *row.Vertices;
-    program.Plain = Variant(set.Plain, set.Stride, set.Instance, set.Buffer);
-    program.ShadowCast = Variant(set.ShadowCast, set.Stride, set.Instance, set.Buffer);
-    program.ShadowReceive = Variant(set.ShadowReceive, set.Stride, set.Instance, set.Buffer);
+    program.Plain = Variant(set.Plain, set.Stride, set.Instance, set.Buffer, set.Copies);
+    program.ShadowCast = Variant(set.ShadowCast, set.Stride, set.Instance, set.Buffer, set.Copies);
+    program.ShadowReceive = Variant(set.ShadowReceive, set.Stride, set.Instance, set.Buffer, set.Copies);
     program.Main = {-1, row.Main, 0};
     program.Shadow = {-1, row.Shadow, 0};
     if (row.Lit)
@@ -337,4 +342,13 @@ void Graphics::RegisterProgram(ShaderProgram program)
 VertexWriter VertexWriterFor(int32_t type)
 {
     return type >= 0 && type < ShaderTypeCount ? ProgramRows[type].WriteVertices : nullptr;
+}
+
+uint32_t MeshCopiesFor(int32_t type, uint32_t vertexCount, uint32_t indexCount)
+{
+    if (type < 0 || type >= ShaderTypeCount || !ProgramRows[type].Vertices->Copies || vertexCount == 0 ||
+        vertexCount > MaxCopiedVertices)
+        return 1;
+    const uint64_t copyBytes = uint64_t(vertexCount) * ProgramRows[type].Vertices->Stride + uint64_t(indexCount) * 4;
+    return uint32_t(std::clamp<uint64_t>(MaxCopyBytes / copyBytes, 1, uint64_t(BatchInstances)));
 }

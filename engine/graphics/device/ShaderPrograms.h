@@ -50,6 +50,7 @@ struct VertexVariant
     uint32_t Stride = 0;
     uint32_t InstanceSize = 0;
     uint32_t InstanceBufferSize = 0;
+    bool TakesCopies = false; // reads a copy's instance from its position's w (see MeshBuffer)
 };
 
 struct PixelVariant
@@ -102,3 +103,6 @@ PixelVariant ParticlePixelVariant();
 // The vertex writer of a ShaderType's program; null for the GUI programs and values outside
 // the table.
 VertexWriter VertexWriterFor(int32_t type);
+// How many copies of a mesh to lay out for a ShaderType's program: for small meshes of the
+// programs that take copies, a whole batch or as many as a quarter megabyte holds; else 1.
+uint32_t MeshCopiesFor(int32_t type, uint32_t vertexCount, uint32_t indexCount);

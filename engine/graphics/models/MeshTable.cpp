@@ -128,7 +128,8 @@ MeshHandle Graphics::GetMesh(const std::string& meshName, int32_t layout, int32_
     writeVertices(*mesh, count, stride, Scratch.get(), ScratchBufferSize);
     int32_t buffer = -1;
     if (count == 0 || !Device.CreateMeshBuffers(Scratch.get(), stride, count, mesh->Indices.data(),
-                                                uint32_t(mesh->Indices.size()), buffer))
+                                                uint32_t(mesh->Indices.size()), buffer,
+                                                MeshCopiesFor(layout, count, uint32_t(mesh->Indices.size()))))
         return {row, fallbackMesh};
     MeshEntry entry{meshName, hash, buffer, 1, ShaderType(layout), {}, {}};
     ComputeMeshBounds(mesh->Positions.data(), mesh->Positions.size(), entry.Centre, entry.HalfExtents);

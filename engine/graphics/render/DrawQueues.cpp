@@ -141,6 +141,7 @@ void WalkList(const std::vector<DrawItem>& items, ListKind kind)
     bool started = false, force = false;
     uint32_t lastKey = 0, lastState = 0;
     int32_t lastVertex = -1, lastPixel = -1, lastDepth = -1;
+    uint32_t copies = UINT32_MAX; // the bound mesh's copies, where it has them
     const ShaderProgram* current = nullptr;
     MeshInstanceCount = 0;
     for (const DrawItem& item : items)
@@ -151,7 +152,13 @@ void WalkList(const std::vector<DrawItem>& items, ListKind kind)
             if (MeshInstanceCount > 0 && current)
                 Graphics::FlushInstances(*current, VertexFor(*current, kind));
             if (!started || MeshBits(item.Key) != MeshBits(lastKey))
+            {
                 device.BindMeshBuffer(int32_t(MeshBits(item.Key)));
+                const int32_t mesh = device.CurrentMeshBuffer;
+                copies = mesh >= 0 && size_t(mesh) < device.MeshBuffers.size() && device.MeshBuffers[size_t(mesh)].Copies > 1
+                             ? device.MeshBuffers[size_t(mesh)].Copies
+                             : UINT32_MAX;
+            }
             if (!started || ProgramBits(item.Key) != ProgramBits(lastKey))
             {
                 const VertexVariant& vertex = VertexFor(program, kind);
@@ -183,7 +190,8 @@ void WalkList(const std::vector<DrawItem>& items, ListKind kind)
             current = &program;
             started = true;
         }
-        force = program.WriteInstance(item, Graphics::Scratch.get());
+        // A mesh laid out as fewer copies than a batch holds ends its batch at its copies.
+        force = program.WriteInstance(item, Graphics::Scratch.get()) || uint32_t(MeshInstanceCount) >= copies;
     }
     if (MeshInstanceCount > 0 && current)
         Graphics::FlushInstances(*current, VertexFor(*current, kind));
@@ -305,7 +313,13 @@ void Graphics::FlushInstances(const ShaderProgram&, const VertexVariant& variant
     if (count == 0 || Device.CurrentVertexProgram < 0 || buffer < 0 || size_t(buffer) >= Device.MeshBuffers.size())
         return;
     Device.UploadInstanceData(Scratch.get(), count * variant.InstanceSize);
-    Device.Gpu()->DrawIndexedInstanced(Device.MeshBuffers[size_t(buffer)].IndexCount, count);
+    const MeshBuffer& mesh = Device.MeshBuffers[size_t(buffer)];
+    // A batch of a mesh laid out as copies is one plain draw of that many copies: software
+    // rasterisers run an instanced draw's vertex stage once per instance.
+    if (variant.TakesCopies && mesh.Copies >= count)
+        Device.Gpu()->DrawIndexedInstanced(mesh.IndexCount * count, 1);
+    else
+        Device.Gpu()->DrawIndexedInstanced(mesh.IndexCount, count);
     ++DrawCount;
 }
 

@@ -242,6 +242,8 @@ public:
     void DrawInstanced(uint32_t vertexCount, uint32_t instanceCount) override;
     void DrawIndexedInstanced(uint32_t indexCount, uint32_t instanceCount) override;
 
+    bool PrefersMeshCopies() const override { return SoftwareVertices; }
+
     uint32_t TakeErrorCount() override
     {
         CollectErrors();
@@ -298,6 +300,7 @@ private:
     bool HasS3tc = false;
     bool HasRgtc = false;  // BC4, BC5
     bool HasBptc = false;  // BC6H, BC7
+    bool SoftwareVertices = false;  // a Mesa software rasteriser: vertex work runs per instance
 
     // The swap chain: a colour texture in its own framebuffer, blitted to the window on Present.
     GLuint SwapColour = 0;
@@ -375,6 +378,8 @@ bool GlGpuDevice::Create(void* nativeWindow, int width, int height)
     HasS3tc = epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc");
     HasRgtc = epoxy_gl_version() >= 30 || epoxy_has_gl_extension("GL_ARB_texture_compression_rgtc");
     HasBptc = epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_compression_bptc");
+    const std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    SoftwareVertices = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos;
 
     // Direct3D's conventions: depth 0..1, and NDC y = +1 is row 0 of a target, the top row.
     glClipControl(GL_UPPER_LEFT, GL_ZERO_TO_ONE);

@@ -251,6 +251,10 @@ public:
     virtual void DrawInstanced(uint32_t vertexCount, uint32_t instanceCount) = 0;
     virtual void DrawIndexedInstanced(uint32_t indexCount, uint32_t instanceCount) = 0;
 
+    // Whether the driver runs an instanced draw's vertex stage instance by instance (Mesa's software
+    // rasterisers do), so that a small mesh draws faster as one draw of many copies of itself.
+    virtual bool PrefersMeshCopies() const = 0;
+
     // Test seam: the number of device errors raised since the last call.
     virtual uint32_t TakeErrorCount() = 0;
 };

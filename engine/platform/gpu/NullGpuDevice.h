@@ -89,6 +89,7 @@ public:
     void DrawIndexedInstanced(uint32_t indexCount, uint32_t instanceCount) override;
 
     uint32_t TakeErrorCount() override;
+    bool PrefersMeshCopies() const override { return MeshCopies; }
 
     // Test seams.
     // Makes the nth call (1-based, counted from now) of the named operation fail, that one only
@@ -128,6 +129,7 @@ public:
 
     bool Created = false;
     bool BlockFormats = true;  // SupportsFormat answers true for the block formats
+    bool MeshCopies = false;   // PrefersMeshCopies' answer
     bool HasWindowSize = false;  // GetWindowOuterSize answers WindowWidth x WindowHeight when set
     int WindowWidth = 0;
     int WindowHeight = 0;

@@ -8,6 +8,7 @@
 #include "tests/support/TestEnvironment.h"
 
 #include <algorithm>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -158,6 +159,91 @@ TEST_F(DrawQueues, RunsOfEqualItemsBecomeInstancedDrawsOfAtMost512)
         Graphics::ClearQueue(0);
         EXPECT_EQ(Draws(), c.Draws);
         EXPECT_EQ(Graphics::DrawCount, c.Draws.size());
+    }
+}
+
+// Where the device runs instanced draws instance by instance, a small mesh of the mesh programs is
+// laid out as copies of itself (a batch's worth, or what a quarter megabyte holds) and a batch is
+// one draw of that many copies.
+TEST_F(DrawQueues, SmallMeshesDrawAsOneDrawOfCopiesWhereTheDevicePrefersIt)
+{
+    const MeshHandle plainBox = Mesh("Box", ShaderType::ColorDiffuse);
+    Gpu->MeshCopies = true;
+    const MeshHandle box = Mesh("Box", ShaderType::ColorUnlit);
+    const MeshHandle plane = Mesh("Plane", ShaderType::ColorUnlit);
+    const MeshHandle sphere = Mesh("Sphere", ShaderType::ColorUnlit);
+    const MeshHandle terrainBox = Mesh("Box", ShaderType::Terrain);
+    const auto buffer = [](MeshHandle mesh) -> const MeshBuffer&
+    { return Graphics::Device.MeshBuffers.at(size_t(Graphics::FindMeshEntry(mesh)->MeshBuffer)); };
+    EXPECT_EQ(buffer(plainBox).Copies, 1u);
+    EXPECT_EQ(buffer(sphere).Copies, 1u);
+    EXPECT_EQ(buffer(terrainBox).Copies, 1u);
+    EXPECT_EQ(buffer(plane).Copies, 512u);
+
+    // The copies, 287 of the box (24 vertices of 32 bytes and 36 indices in a quarter megabyte):
+    // each vertex of copy c as in the mesh but for its position's w (c + 1), each index of copy c
+    // the mesh's moved on by c times its vertex count.
+    const MeshBuffer& copied = buffer(box);
+    ASSERT_EQ(copied.Copies, 287u);
+    EXPECT_EQ(copied.IndexCount, 36u);
+    const std::vector<uint8_t>& vertexBytes = Gpu->Objects.at(copied.VertexBuffer.Id).Bytes;
+    const std::vector<uint8_t>& indexBytes = Gpu->Objects.at(copied.IndexBuffer.Id).Bytes;
+    const size_t copyBytes = vertexBytes.size() / 287, vertices = copyBytes / copied.Stride;
+    ASSERT_EQ(vertices, 24u);
+    ASSERT_EQ(indexBytes.size(), 287u * 36u * 4u);
+    const auto floatAt = [&](size_t at)
+    {
+        float f;
+        std::memcpy(&f, vertexBytes.data() + at, sizeof f);
+        return f;
+    };
+    const auto indexAt = [&](size_t i)
+    {
+        uint32_t v;
+        std::memcpy(&v, indexBytes.data() + 4 * i, sizeof v);
+        return v;
+    };
+    for (size_t c : {size_t(0), size_t(1), size_t(286)})
+        for (size_t v = 0; v < vertices; ++v)
+        {
+            SCOPED_TRACE(testing::Message() << "copy " << c << " vertex " << v);
+            const size_t at = c * copyBytes + v * copied.Stride;
+            EXPECT_EQ(floatAt(at + 12), float(c + 1));
+            for (size_t k : {size_t(0), size_t(4), size_t(8), size_t(16), size_t(20), size_t(24), size_t(28)})
+                EXPECT_EQ(floatAt(at + k), floatAt(v * copied.Stride + k));
+        }
+    for (size_t c : {size_t(0), size_t(1), size_t(286)})
+        for (size_t i = 0; i < 36; ++i)
+            EXPECT_EQ(indexAt(c * 36 + i), indexAt(i) + c * 24) << "copy " << c << " index " << i;
+
+    const std::string sphereIndices = std::to_string(buffer(sphere).IndexCount);
+    struct Case
+    {
+        const char* Name;
+        MeshHandle Mesh;
+        ShaderType Type;
+        int Count;
+        std::vector<std::string> Draws;
+    };
+    const std::vector<Case> cases = {
+        {"600 planes", plane, ShaderType::ColorUnlit, 600, {"DrawIndexedInstanced 3072 1", "DrawIndexedInstanced 528 1"}},
+        {"600 boxes, batches of their copies", box, ShaderType::ColorUnlit, 600,
+         {"DrawIndexedInstanced 10332 1", "DrawIndexedInstanced 10332 1", "DrawIndexedInstanced 936 1"}},
+        {"one box", box, ShaderType::ColorUnlit, 1, {"DrawIndexedInstanced 36 1"}},
+        {"a mesh of many vertices stays instanced", sphere, ShaderType::ColorUnlit, 3,
+         {"DrawIndexedInstanced " + sphereIndices + " 3"}},
+        {"a mesh made before stays instanced", plainBox, ShaderType::ColorDiffuse, 2, {"DrawIndexedInstanced 36 2"}},
+        {"terrain draws one at a time", terrainBox, ShaderType::Terrain, 2,
+         {"DrawIndexedInstanced 36 1", "DrawIndexedInstanced 36 1"}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        for (int i = 0; i < c.Count; ++i)
+            Submit(c.Mesh, Data(c.Type));
+        Graphics::DrawQueue(0);
+        Graphics::ClearQueue(0);
+        EXPECT_EQ(Draws(), c.Draws);
     }
 }
 

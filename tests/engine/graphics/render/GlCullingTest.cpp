@@ -21,28 +21,6 @@ class GlCulling : public qwtest::GlBoxScene
 {
 protected:
     GlCulling() : GlBoxScene("Culling") {}
-
-    // The engine's frame for a still scene, with the culling on or off once the views are known.
-    void DrawFrames(bool culling)
-    {
-        Engine& e = engine();
-        for (int i = 0; i < 3; ++i)
-        {
-            Graphics::ApplyPendingResolution();
-            Graphics::Device.BindMainTarget();
-            e.Transforms.Update();
-            e.Cameras.Update(0.0f);
-            e.Lights.Update(0.0f);
-            Graphics::UploadLights();
-            Graphics::BeginFrame();
-            Graphics::Culling = culling;
-            e.Sky.Draw();
-            e.Renderers.Update(0.0f);
-            Graphics::BeginGUIPass();
-            Graphics::EndGUIPass();
-            Graphics::Present();
-        }
-    }
 };
 
 } // namespace
@@ -65,9 +43,9 @@ TEST_F(GlCulling, TheSamePictureWithAndWithoutCulling)
     Box({0, 1, -30}, {2, 2, 2}, Color(0.9f, 0.9f, 0.2f, 1), both);        // behind the camera
     Box({0, 1, 600}, {2, 2, 2}, Color(0.9f, 0.2f, 0.9f, 1), ShadowCastBits); // past the shadow box
 
-    DrawFrames(false);
+    DrawStillFrames(false);
     const platform::Image every = qwtest::ReadBackAndSave("culling_off");
-    DrawFrames(true);
+    DrawStillFrames(true);
     const platform::Image culled = qwtest::ReadBackAndSave("culling_on");
     ASSERT_FALSE(every.Rgba.empty());
     ASSERT_EQ(every.Width, culled.Width);
