@@ -361,8 +361,8 @@ void OurFrame()
 }
 
 #if QW_HAVE_IRRLICHT
-// The least a GL renderer pays for the yardstick's scene on this driver: the same cubes drawn
-// by hand in a context of its own on our window, with nothing of an engine around them. One
+// A plain instanced GL renderer of the yardstick's scene: the same cubes drawn by hand in a
+// context of its own on our window, with nothing of an engine around them. One
 // mesh of 24 vertices, the instance records (world rows and colour) in a buffer texture, 512
 // instances a draw, a pixel program reading a normal and a colour, the depth cleared with its
 // stencil; our conventions (clip origin, depth range, clockwise fronts, mirrored z).
