@@ -2,6 +2,7 @@
 
 #include "engine/graphics/render/Graphics.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -30,6 +31,16 @@ platform::Image ReadBackAndSave(const std::string& name)
     platform::Image frame = ReadBackFrame();
     SaveFrame(frame, name);
     return frame;
+}
+
+size_t DifferingBytes(const platform::Image& a, const platform::Image& b)
+{
+    if (a.Width != b.Width || a.Height != b.Height || a.Rgba.size() != b.Rgba.size())
+        return std::max(a.Rgba.size(), b.Rgba.size());
+    size_t differing = 0;
+    for (size_t i = 0; i < a.Rgba.size(); ++i)
+        differing += a.Rgba[i] != b.Rgba[i];
+    return differing;
 }
 
 bool WorldToPixel(const Vec3& p, const platform::Image& frame, int& x, int& y)

@@ -4,6 +4,7 @@
 #include "engine/base/math/Vec3.h"
 #include "engine/platform/assets/ImageFile.h"
 
+#include <cstddef>
 #include <string>
 
 namespace qwtest
@@ -19,6 +20,10 @@ void SaveFrame(const platform::Image& frame, const std::string& name);
 
 // ReadBackFrame, then SaveFrame under that name; the frame.
 platform::Image ReadBackAndSave(const std::string& name);
+
+// How many bytes of two frames differ; frames of different sizes differ in every byte of the
+// larger.
+size_t DifferingBytes(const platform::Image& a, const platform::Image& b);
 
 // Where a world point lands in the frame (column x, row y from the top), through the
 // view-projection of the last frame drawn. False for a point behind the camera; a point beside

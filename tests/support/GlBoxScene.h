@@ -44,6 +44,25 @@ protected:
         return o;
     }
 
+    // A camera at eye looking down at pitch degrees along +z.
+    GameObject* CameraAt(const Vec3& eye, float pitchDegrees)
+    {
+        GameObject* camera = Object(eye);
+        camera->AddComponent(Camera::ClassTypeId);
+        camera->GetTransform()->SetEulerDegrees(pitchDegrees, 0, 0);
+        return camera;
+    }
+
+    // A directional light casting shadows, turned by pitch and yaw degrees.
+    GameObject* ShadowSun(float pitchDegrees, float yawDegrees)
+    {
+        GameObject* sun = Object({});
+        sun->AddComponent(Light::ClassTypeId);
+        sun->GetLight()->CastShadows = true;
+        sun->GetTransform()->SetEulerDegrees(pitchDegrees, yawDegrees, 0);
+        return sun;
+    }
+
     GameObject* Box(const Vec3& position, const Vec3& scale, const Color& colour, uint32_t shadowFlags,
                     const char* mesh = "Box")
     {

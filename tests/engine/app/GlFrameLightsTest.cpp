@@ -27,18 +27,13 @@ protected:
 
 TEST_F(GlFrameLights, TheFirstFrameOfANewSunIsLitAndShadowedAsTheNext)
 {
-    GameObject* camera = Object({0, 6, -14});
-    camera->AddComponent(Camera::ClassTypeId);
-    camera->GetTransform()->SetEulerDegrees(20, 0, 0);
+    CameraAt({0, 6, -14}, 20);
     Box({0, 0, 0}, {60, 1, 60}, Color(0.8f, 0.8f, 0.75f, 1), ShadowReceiveBits, "Plane");
     Box({0, 1, 0}, {2, 2, 2}, Color(0.9f, 0.2f, 0.2f, 1), ShadowCastBits | ShadowReceiveBits, "Box");
     ASSERT_TRUE(Window.Frame(1.0 / 60.0));
     const platform::Image unlit = qwtest::ReadBackAndSave("frame_lights_none");
 
-    GameObject* sun = Object({});
-    sun->AddComponent(Light::ClassTypeId);
-    sun->GetLight()->CastShadows = true;
-    sun->GetTransform()->SetEulerDegrees(50, -30, 0);
+    ShadowSun(50, -30);
     ASSERT_TRUE(Window.Frame(1.0 / 60.0));
     const platform::Image first = qwtest::ReadBackAndSave("frame_lights_first");
     for (int i = 0; i < 4; ++i)
@@ -46,16 +41,8 @@ TEST_F(GlFrameLights, TheFirstFrameOfANewSunIsLitAndShadowedAsTheNext)
     const platform::Image later = qwtest::ReadBackAndSave("frame_lights_later");
 
     ASSERT_FALSE(first.Rgba.empty());
-    ASSERT_EQ(first.Rgba.size(), later.Rgba.size());
-    ASSERT_EQ(first.Rgba.size(), unlit.Rgba.size());
-    size_t differing = 0;
-    size_t litChanged = 0;
-    for (size_t i = 0; i < first.Rgba.size(); ++i)
-    {
-        differing += first.Rgba[i] != later.Rgba[i];
-        litChanged += first.Rgba[i] != unlit.Rgba[i];
-    }
-    EXPECT_EQ(differing, 0u) << "the first frame with the sun differs from the frames after it";
+    EXPECT_EQ(qwtest::DifferingBytes(first, later), 0u)
+        << "the first frame with the sun differs from the frames after it";
     // The sun does change the picture, so the comparison above says something.
-    EXPECT_GT(litChanged, first.Rgba.size() / 10);
+    EXPECT_GT(qwtest::DifferingBytes(first, unlit), first.Rgba.size() / 10);
 }

@@ -27,14 +27,9 @@ protected:
 
 TEST_F(GlCulling, TheSamePictureWithAndWithoutCulling)
 {
-    GameObject* camera = Object({0, 6, -14});
-    camera->AddComponent(Camera::ClassTypeId);
-    camera->GetTransform()->SetEulerDegrees(20, 0, 0);
-    GameObject* sun = Object({});
-    sun->AddComponent(Light::ClassTypeId);
-    sun->GetLight()->CastShadows = true;
+    CameraAt({0, 6, -14}, 20);
     // Low from the right, so a pillar right of the view throws its shadow across the ground.
-    sun->GetTransform()->SetEulerDegrees(35, -70, 0);
+    ShadowSun(35, -70);
     const uint32_t both = ShadowCastBits | ShadowReceiveBits;
     Box({0, 0, 0}, {60, 1, 60}, Color(0.8f, 0.8f, 0.75f, 1), ShadowReceiveBits, "Plane");
     Box({0, 1, 0}, {2, 2, 2}, Color(0.9f, 0.2f, 0.2f, 1), both);          // inside
@@ -48,12 +43,7 @@ TEST_F(GlCulling, TheSamePictureWithAndWithoutCulling)
     DrawStillFrames(true);
     const platform::Image culled = qwtest::ReadBackAndSave("culling_on");
     ASSERT_FALSE(every.Rgba.empty());
-    ASSERT_EQ(every.Width, culled.Width);
-    ASSERT_EQ(every.Height, culled.Height);
-    size_t differing = 0;
-    for (size_t i = 0; i < every.Rgba.size(); ++i)
-        differing += every.Rgba[i] != culled.Rgba[i];
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(qwtest::DifferingBytes(every, culled), 0u);
 
     // The scene does test the culling: the pillar is outside the view but inside the shadow box,
     // the box behind the camera outside the view.

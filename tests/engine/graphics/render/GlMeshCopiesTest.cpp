@@ -27,13 +27,8 @@ TEST_F(GlMeshCopies, TheSamePictureAsInstancedDraws)
 {
     if (!Graphics::Device.Gpu()->PrefersMeshCopies())
         GTEST_SKIP() << "the device draws instances without copies";
-    GameObject* camera = Object({0, 14, -26});
-    camera->AddComponent(Camera::ClassTypeId);
-    camera->GetTransform()->SetEulerDegrees(30, 0, 0);
-    GameObject* sun = Object({});
-    sun->AddComponent(Light::ClassTypeId);
-    sun->GetLight()->CastShadows = true;
-    sun->GetTransform()->SetEulerDegrees(45, -40, 0);
+    CameraAt({0, 14, -26}, 30);
+    ShadowSun(45, -40);
     const uint32_t both = ShadowCastBits | ShadowReceiveBits;
     Box({0, 0, 0}, {80, 1, 80}, Color(0.8f, 0.8f, 0.75f, 1), ShadowReceiveBits, "Plane");
     // 513 boxes, more than a batch holds and than the box's 287 copies, each its own colour, size
@@ -66,10 +61,5 @@ TEST_F(GlMeshCopies, TheSamePictureAsInstancedDraws)
     DrawStillFrames();
     const platform::Image instanced = qwtest::ReadBackAndSave("mesh_copies_off");
     ASSERT_FALSE(copies.Rgba.empty());
-    ASSERT_EQ(copies.Width, instanced.Width);
-    ASSERT_EQ(copies.Height, instanced.Height);
-    size_t differing = 0;
-    for (size_t i = 0; i < copies.Rgba.size(); ++i)
-        differing += copies.Rgba[i] != instanced.Rgba[i];
-    EXPECT_EQ(differing, 0u);
+    EXPECT_EQ(qwtest::DifferingBytes(copies, instanced), 0u);
 }
