@@ -81,12 +81,7 @@ protected:
 class ArenaFromItsStart : public ArenaLaserRun
 {
 protected:
-    void SetUp() override
-    {
-        StartScene = "arena.scn";
-        LevelsWonBefore = 2;
-        PlaythroughBot::SetUp();
-    }
+    ArenaFromItsStart() { StartScene = "arena.scn"; }
 };
 
 // The map the clock gives, as in the game.
@@ -100,10 +95,10 @@ TEST_F(ArenaFromItsStart, TheTankFollowsTheMapItFindsThroughTheShopToTheArch)
 class ArenaOfSeed : public ArenaLaserRun, public testing::WithParamInterface<unsigned>
 {
 protected:
+    ArenaOfSeed() { StartScene = "arena.scn"; }
+
     void SetUp() override
     {
-        StartScene = "arena.scn";
-        LevelsWonBefore = 2;
         PlaythroughBot::SetUp();
         DrawArenaFrom(GetParam());
     }
@@ -121,12 +116,7 @@ INSTANTIATE_TEST_SUITE_P(Draws, ArenaOfSeed, testing::Values(45u, 1u, 7u, 109u, 
 class LaserLevelFromItsStart : public ArenaLaserRun
 {
 protected:
-    void SetUp() override
-    {
-        StartScene = "laserlevel.scn";
-        LevelsWonBefore = 3;
-        PlaythroughBot::SetUp();
-    }
+    LaserLevelFromItsStart() { StartScene = "laserlevel.scn"; }
 };
 
 TEST_F(LaserLevelFromItsStart, TheGatesLiftTheTankHoldsOutOfTheBeamAndWinsIntoLevel3)
@@ -140,12 +130,7 @@ TEST_F(LaserLevelFromItsStart, TheGatesLiftTheTankHoldsOutOfTheBeamAndWinsIntoLe
 class ChainFromLevel2 : public ArenaLaserRun
 {
 protected:
-    void SetUp() override
-    {
-        StartScene = "level2.scn";
-        LevelsWonBefore = 1;
-        PlaythroughBot::SetUp();
-    }
+    ChainFromLevel2() { StartScene = "level2.scn"; }
 };
 
 TEST_F(ChainFromLevel2, TheCompoundTheArenaAndTheLaserLevelInOneRun)

@@ -21,10 +21,10 @@ using namespace playthrough;
 class ArenaPieces : public PlaythroughBot
 {
 protected:
+    ArenaPieces() { StartScene = "arena.scn"; }
+
     void SetUp() override
     {
-        StartScene = "arena.scn";
-        LevelsWonBefore = 2;
         PlaythroughBot::SetUp();
         // The level's preloader fills the prefab cache with the pieces.
         Step(5);

@@ -18,10 +18,10 @@ using namespace playthrough;
 class LaserLevelContent : public PlaythroughBot
 {
 protected:
+    LaserLevelContent() { StartScene = "laserlevel.scn"; }
+
     void SetUp() override
     {
-        StartScene = "laserlevel.scn";
-        LevelsWonBefore = 3;
         PlaythroughBot::SetUp();
         for (int i = 0; i < 300 && LaserTankHealth() < 0; ++i)
             Step();

@@ -13,15 +13,7 @@ using namespace playthrough;
 class Level3Run : public Level3Bot
 {
 protected:
-    void SetUp() override
-    {
-        // As the bot's own set-up, but straight into the factory rather than from the logos.
-        CheckPointSystem::FirstStart = false;
-        FirstScene = std::string("Assets\\Scenes\\") + kLevel3.Scene;
-        ScenarioHarness::SetUp();
-        platform::SetGameRandSource(nullptr);
-        platform::GameSRand(45u);
-    }
+    Level3Run() { StartScene = kLevel3.Scene; }
 };
 
 TEST_F(Level3Run, TheBotWinsTheFactoryIntoTheMainMenu)

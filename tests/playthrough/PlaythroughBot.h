@@ -27,10 +27,12 @@
 #include "game/presentation/mainmenu/MainMenuMgr.h"
 #include "tests/support/ScenarioHarness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,16 @@ inline Vec3 Flat(Vec3 v)
     return length > 1e-6f ? Vec3{v.x / length, 0.0f, v.z / length} : Vec3{};
 }
 
+// The levels in the order a run from the start wins them.
+inline const char* const kLevelOrder[] = {"level1.scn", "level2.scn", "arena.scn", "laserlevel.scn", "level3.scn"};
+
+// How many levels a run from the start wins before it reaches the scene (0 for any other scene).
+inline int LevelsBefore(const std::string& scene)
+{
+    const auto* found = std::find(std::begin(kLevelOrder), std::end(kLevelOrder), scene);
+    return found == std::end(kLevelOrder) ? 0 : int(found - std::begin(kLevelOrder));
+}
+
 class PlaythroughBot : public qwtest::ScenarioHarness
 {
 protected:
@@ -152,7 +164,7 @@ protected:
         // the start would, raised once for each level won before.
         LevelGameData* difficulty = LevelGameData::Instance();
         difficulty->Reset();
-        for (int i = 0; i < LevelsWonBefore; ++i)
+        for (int i = LevelsBefore(StartScene); i > 0; --i)
             difficulty->RaiseForWin(kWinDifficultyRaise);
     }
 
@@ -532,9 +544,8 @@ protected:
     }
 
     // The scene the run starts in, a file of the scenes folder; empty: the one "Init.stn" names.
+    // Set in a fixture's constructor.
     std::string StartScene;
-    // The levels such a run would have won before it (level 1 and 2 before the arena: 2).
-    int LevelsWonBefore = 0;
     std::string PlayingScene;
     int Placed = 0;
     int FiringFrames = 0;
