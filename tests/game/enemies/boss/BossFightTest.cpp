@@ -218,6 +218,73 @@ TEST_F(BossFightTest, OneHitAcrossBothThresholdsLosesBothPodsInOrder)
     ASSERT_TRUE(StepUntilState(BossState::FlyUp, 5)) << "the next Engage frame takes off";
 }
 
+// The thresholds count themselves: exactly 75 % and exactly 50 % of the health each lose their
+// pod, make the boss flinch and queue the pod event in that very frame; a little above, nothing.
+TEST_F(BossFightTest, ExactlyThreeQuartersAndHalfHealthLoseThePods)
+{
+    LoadFight("    HEShellFireCD = 1000\n    RocketFireCD = 1000\n");
+    for (const char* name : {"Enemy_Roenin_BossScriptedData", "Enemy_Roenin"})
+        FindGameObject(name)->SetActive(true);
+    ASSERT_TRUE(StepUntilState(BossState::IntroDone, 200));
+    boss->SetAimingActive(true);
+    boss->SetState(static_cast<int32_t>(BossState::Engage));
+    Step();
+    ASSERT_EQ(boss->MaxHealth, 1000.0f);
+    const struct
+    {
+        float Above, At;
+        CompHandle<CustomComponent> Enemy_Roenin_Main::*Pod;
+        const char* Event;
+        const char* Model;
+    } phases[] = {{750.5f, 750.0f, &Enemy_Roenin_Main::RightPod, "BossPod1", "Roenin_PodModel_Right"},
+                  {500.5f, 500.0f, &Enemy_Roenin_Main::LeftPod, "BossPod2", "Roenin_PodModel_Left"}};
+    for (const auto& phase : phases)
+    {
+        SCOPED_TRACE(phase.Event);
+        ASSERT_TRUE(StepUntilState(BossState::Engage, 300));
+        Health()->Health = phase.Above;
+        Step(3);
+        EXPECT_EQ(boss->State, BossState::Engage);
+        EXPECT_NE(boss->Pod(boss->*phase.Pod), nullptr);
+        EXPECT_FALSE(Heard(LEVEL_EVENT_END, phase.Event));
+        Health()->Health = phase.At;
+        Step();
+        const int lossFrame = Frame;
+        EXPECT_EQ(boss->State, BossState::Flinch);
+        EXPECT_EQ(boss->Pod(boss->*phase.Pod), nullptr);
+        Step(2);
+        EXPECT_EQ(FrameOf(LEVEL_EVENT_END, phase.Event), lossFrame + 2) << "queued in the frame of the loss";
+        EXPECT_EQ(CountLive(phase.Model), 0);
+    }
+}
+
+// A drone heals by its "HealAmt" but never above the health the boss started with.
+TEST_F(BossFightTest, DronesNeverHealAboveTheMaximum)
+{
+    LoadFight("    HEShellFireCD = 1000\n    RocketFireCD = 1000\n");
+    for (const char* name : {"Enemy_Roenin_BossScriptedData", "Enemy_Roenin"})
+        FindGameObject(name)->SetActive(true);
+    ASSERT_TRUE(StepUntilState(BossState::IntroDone, 200));
+    boss->SetAimingActive(true);
+    boss->SetState(static_cast<int32_t>(BossState::Engage));
+    Step();
+    const struct
+    {
+        float Before, After;
+    } cases[] = {{980.0f, 1000.0f}, {950.0f, 1000.0f}, {1000.0f, 1000.0f}, {900.0f, 950.0f}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Before);
+        GameObject* drone = PrefabCache::InstantiateByHash(boss->MedBot);
+        ASSERT_NE(drone, nullptr);
+        Health()->Health = c.Before;
+        boss->OnCollisionEnter(drone->GetCollision3D());
+        EXPECT_EQ(Health()->Health, c.After);
+        EXPECT_TRUE(drone->DestroyPending);
+        Step();
+    }
+}
+
 // A death request during the laser runs on through the sequence one state a frame; at zero
 // health before the fight starts nothing happens; a drone touching a dead boss goes unhealed.
 TEST_F(BossFightTest, DeathInTheLaserSequenceAndBeforeTheFight)

@@ -6,8 +6,10 @@
 #include "game/enemies/GenericHealth.h"
 #include "game/enemies/hazards/HazardTurret.h"
 #include "game/enemies/hazards/LaserTurret.h"
+#include "game/presentation/LockOntoTarget.h"
 #include "tests/support/EnemyFixture.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -207,6 +209,38 @@ TEST_F(TurretsTest, LaserTurretBeamWithoutChildrenEndsItsFire)
     }
     EXPECT_EQ(Laser->State == LaserTurretState::Fire ? 1 : 0, 0) << "not stuck in Fire";
     EXPECT_EQ(fires, 2);
+}
+
+// The base stands still from the cue on; back in Idle its own lock is on again and turns the
+// base to where the tank went meanwhile.
+TEST_F(TurretsTest, LaserTurretBaseTracksAgainAfterItsShot)
+{
+    LoadTankStandIn("2 1 14");
+    LoadLaserTurret();
+    const LockOntoTarget* base = FindGameObject("LaserTurretBase")->Get<LockOntoTarget>();
+    const Transform* baseTransform = TransformOf("LaserTurretBase");
+    for (int i = 0; i < 64 * 6 && Laser->State != LaserTurretState::Cue; ++i)
+        Step();
+    ASSERT_EQ(Laser->State, LaserTurretState::Cue);
+    EXPECT_FALSE(base->Active);
+    // The tank slips to the base's right (+x) while the base cannot follow.
+    TransformOf("TankPlayer")->SetPosition(Vec3(12.0f, 1.0f, 3.0f));
+    const Vec3 forwardAtCue = baseTransform->GetWorldForward();
+    float leastDot = 1.0f;
+    for (int i = 0; i < 64 * 2 && Laser->State != LaserTurretState::Idle; ++i)
+    {
+        Step();
+        if (Laser->State != LaserTurretState::Idle)
+            leastDot = std::min(leastDot, Vec3Dot(baseTransform->GetWorldForward(), forwardAtCue));
+    }
+    ASSERT_EQ(Laser->State, LaserTurretState::Idle);
+    EXPECT_NEAR(leastDot, 1.0f, 1e-6f) << "still through cue and fire";
+    EXPECT_TRUE(base->Active);
+    EXPECT_EQ(base->Target.Get(), TransformOf("TankPlayer"));
+    Step(64 * 2); // a quarter turn at 1 rad/s, well within the 2.5 s idle
+    ASSERT_EQ(Laser->State, LaserTurretState::Idle);
+    EXPECT_NEAR(baseTransform->GetWorldForward().x, 1.0f, 1e-3f) << "the base faces the tank again";
+    EXPECT_TRUE(base->IsLockedOn);
 }
 
 // The drop table: 0 to 3 the four pick-ups, 4 to 11 a coin magnet, 12 to 23 nothing.

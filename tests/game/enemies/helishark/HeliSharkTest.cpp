@@ -180,14 +180,36 @@ TEST_F(HeliSharkTest, PlainCycleChargesFiresBothPodsTurnsAwayAndComesBack)
     }
 }
 
-// Out of range or not locked on, the shark never attacks however long it flies.
+// Out of range or not locked on, the shark never attacks however long it flies: a lock that
+// cannot turn (rate 0) toward a tank behind it never locks, though the tank is well in range.
 TEST_F(HeliSharkTest, NoAttackWithoutLockOrOutOfRange)
 {
-    LoadTankStandIn("0 0 80");
-    LoadReadable(SharkSource("  component HeliSharkMain\n    SpeedMax = 0\n", kPlainPod, kPlainPod));
-    Step(200);
-    EXPECT_EQ(Find<HeliSharkMain>("Shark")->State, 0);
-    EXPECT_EQ(CountLive("HomingRocket"), 0);
+    const struct
+    {
+        const char* Name;
+        const char* Tank;
+        const char* TurnSpeed;
+        bool LocksOn;
+    } cases[] = {{"out of range", "0 0 80", "20", true}, {"in range, not locked", "0 0 -20", "0", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        LoadTankStandIn(c.Tank);
+        std::string source = SharkSource("  component HeliSharkMain\n    SpeedMax = 0\n", kPlainPod, kPlainPod);
+        source.replace(source.find("TurnSpeedYAxis = 20"), 19, std::string("TurnSpeedYAxis = ") + c.TurnSpeed);
+        LoadReadable(source);
+        Step(200);
+        const HeliSharkMain* shark = Find<HeliSharkMain>("Shark");
+        ASSERT_TRUE(shark->Initialised);
+        const LockOntoTarget* lock = FindGameObject("Shark")->Get<LockOntoTarget>();
+        EXPECT_EQ(lock->IsLockedOn, c.LocksOn);
+        EXPECT_TRUE(lock->Active) << "the lock is still trying";
+        EXPECT_EQ(shark->State, 0);
+        EXPECT_EQ(CountLive("HomingRocket"), 0);
+        FindGameObject("Shark")->Destroy();
+        FindGameObject("TankPlayer")->Destroy();
+        Step();
+    }
 }
 
 // A stunned frame stops the shark and empties its lock, without touching its state or timers;

@@ -182,6 +182,27 @@ TEST_F(Lvl3_LevelMgrTest, CountBelowTheRememberedOneStillOpensTheGate)
     EXPECT_EQ(CountHeard(2), 1);
 }
 
+// The fish of the second wave are gone but a heli-shark of it still flies: the factory entrance
+// stays shut until the shark is destroyed too.
+TEST_F(Lvl3_LevelMgrTest, FactoryEntranceWaitsForTheWavesHeliShark)
+{
+    Load();
+    PlayTo(5);
+    SetCount(EnemyKind::FishTank, 1);
+    SetCount(EnemyKind::HeliShark, 1);
+    StepFrames(1);
+    ASSERT_EQ(Script()->Step, 6);
+    ListenOn("FactoryEntrance", StandardGateEventType::KeyOf(StandardGateEventCode::Open));
+    SetCount(EnemyKind::FishTank, 0);
+    StepFrames(30);
+    EXPECT_EQ(Script()->Step, 6);
+    EXPECT_EQ(CountHeard(static_cast<int32_t>(StandardGateEventCode::Open)), 0) << "a shark still lives";
+    SetCount(EnemyKind::HeliShark, 0);
+    StepFrames(1);
+    EXPECT_EQ(Script()->Step, 7);
+    EXPECT_EQ(CountHeard(static_cast<int32_t>(StandardGateEventCode::Open)), 1);
+}
+
 TEST_F(Lvl3_LevelMgrTest, MissingGateIsReportedAndTheScriptGoesOn)
 {
     Load();

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,56 @@ TEST_F(LevelMapGeneratorTest, LevelBeginBuildsTheChainUnderItsOwnRootAndAnnounce
     EXPECT_EQ(CountLive(Names["Str"]), 1) << "the template stays";
     Step(5);
     EXPECT_EQ(CountOf(LEVEL_EVENT_END, "MapDone"), 1);
+}
+
+// A chain that runs west and then turns south lies at negative grid cells; every tile lands at
+// ((x - minX) * size, height, (y - minY) * size), so the map starts at the origin. The only
+// usable start leads west; with nowhere to end along it the chain turns left (south) onto the
+// end tile: start (0, 0), straight (-1, 0), corner (-2, 0), end (-2, -1).
+TEST_F(LevelMapGeneratorTest, TilesAreShiftedSoTheMapStartsAtTheOriginWhateverWayItRuns)
+{
+    QueueDrawSequence(64, [](int) { return 0; });
+    std::string templates;
+    const struct
+    {
+        const char* Name;
+        const char* Lines;
+    } tiles[] = {
+        {"Start", "      TileType = START_POINT\n      EntryPointOne = -X\n      EntryPointTwo = +X\n"},
+        {"West", "      EntryPointOne = +X\n      EntryPointTwo = -X\n"},
+        {"TurnSouth", "      EntryPointOne = +X\n      EntryPointTwo = -Y\n"},
+        {"EndSouth", "      TileType = END_POINT\n      EntryPointOne = -Y\n      EntryPointTwo = +Y\n"},
+        // Only there so that the westward start counts as usable (an end on either side).
+        {"EndNorth", "      TileType = END_POINT\n      EntryPointOne = +Y\n      EntryPointTwo = -Y\n"},
+    };
+    for (const auto& t : tiles)
+        templates += "  object " + WriteMarkerPrefab(t.Name) + "\n    component ArenaTile\n" + t.Lines;
+    LoadReadable("object Gen\n  component LevelMapGenerator\n    LevelMapName = Map\n    GridTileSize = 10\n"
+                 "    DefaultHeight = 0.5\n    GeneratedMapEventName = MapDone\n    IterationLimit = 1\n" +
+                 templates);
+    QueueLevelBegin();
+    ASSERT_TRUE(StepUntil(LEVEL_EVENT_END, "MapDone"));
+    const std::vector<GameObject*> maps = Named("Map");
+    ASSERT_EQ(maps.size(), 1u);
+    const struct
+    {
+        const char* Name;
+        Vec3 Position;
+    } expected[] = {{"Start", Vec3(20.0f, 0.5f, 10.0f)},
+                    {"West", Vec3(10.0f, 0.5f, 10.0f)},
+                    {"TurnSouth", Vec3(0.0f, 0.5f, 10.0f)},
+                    {"EndSouth", Vec3(0.0f, 0.5f, 0.0f)}};
+    const std::vector<int32_t>& children = maps[0]->GetTransform()->Children;
+    ASSERT_EQ(children.size(), std::size(expected));
+    for (size_t i = 0; i < children.size(); ++i)
+    {
+        const Transform* t = engine->Transforms.GetAt(children[i]);
+        SCOPED_TRACE(expected[i].Name);
+        EXPECT_EQ(t->GetOwner()->GetName(), expected[i].Name);
+        EXPECT_FLOAT_EQ(t->Position.x, expected[i].Position.x);
+        EXPECT_FLOAT_EQ(t->Position.y, expected[i].Position.y);
+        EXPECT_FLOAT_EQ(t->Position.z, expected[i].Position.z);
+    }
 }
 
 TEST_F(LevelMapGeneratorTest, ClearOnCompleteTakesTheTemplatesButLeavesTheMap)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -224,8 +225,22 @@ TEST_F(LogoScreens, FadeGUIImagePlaysOnceAtItsFractionOfTheScreen)
     fade->SetTextureName("customcursor.png");
     EXPECT_EQ(fade->Image->TextureName, "customcursor.png");
     Step(10);
-    EXPECT_EQ(fade->State, FadeImageState::FadeOut);
-    Step(30);
+    ASSERT_EQ(fade->State, FadeImageState::FadeOut);
+    // The fade-out takes the alpha down, half way at half the time.
+    for (int i = 0; i < 5 && fade->Image->Colour.a == 1.0f; ++i)
+        Step();
+    std::vector<float> out{fade->Image->Colour.a};
+    while (fade->State == FadeImageState::FadeOut && out.size() < 60)
+    {
+        Step();
+        if (fade->State == FadeImageState::FadeOut)
+            out.push_back(fade->Image->Colour.a);
+    }
+    ASSERT_GE(out.size(), 20u);
+    for (size_t i = 1; i < out.size(); ++i)
+        EXPECT_LT(out[i], out[i - 1]) << i;
+    EXPECT_NEAR(out[out.size() / 2], 0.5f, 0.06f);
+    EXPECT_LT(out.back(), 0.1f);
     EXPECT_EQ(fade->State, FadeImageState::Idle);
     EXPECT_FALSE(fade->Image->Active);
     // Idle, it is only kept for the next play.

@@ -217,4 +217,23 @@ TEST_F(NarrativeScenarioTest, VoicePlaysAfterItsDelayUnlessSpaceComesFirst)
     }
 }
 
+// Space while the voice is speaking stops it in that frame, not only a voice still waiting.
+TEST_F(NarrativeScenarioTest, SpaceStopsAVoiceAlreadySpeaking)
+{
+    StepSeconds = 0.02;
+    LoadReadable("object Speaker\n  component Audio\n    AudioClip = narrative_voice_briefing.wav\n"
+                 "  component NarrativeScenario\n    IsTriggered = 1\n    StringOne = hi\n    PlayDialogDelay = 0.1\n");
+    NarrativeScenario* n = Find<NarrativeScenario>("Speaker");
+    Step(10);
+    Audio* voice = n->Voice.Get();
+    ASSERT_NE(voice, nullptr);
+    ASSERT_TRUE(voice->IsPlaying()) << "the delay is over";
+    SetKey(NarrativeScenario::ScanSpace, true);
+    Step();
+    EXPECT_FALSE(voice->IsPlaying());
+    SetKey(NarrativeScenario::ScanSpace, false);
+    Step(5);
+    EXPECT_FALSE(voice->IsPlaying()) << "and it does not start again";
+}
+
 } // namespace
