@@ -40,11 +40,10 @@ TEST_F(GameBinary, ShowsTheWindowTogglesFullScreenRefusesASecondInstanceAndClose
     ASSERT_TRUE(game.Start());
     // The splash is up for at least its fade in and out, a quarter of a second.
     WindowInfo splash;
-    EXPECT_TRUE(WaitForWindow("Quarrowind - Tessaport - Splash", "GameSplash", 0, 0, 30.0, splash, game.Pid()))
+    EXPECT_TRUE(game.WaitForWindow("Quarrowind - Tessaport - Splash", "GameSplash", 0, 0, splash))
         << ReadFile(game.OutputPath);
     WindowInfo window;
-    ASSERT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 30.0, window, game.Pid()))
-        << ReadFile(game.OutputPath);
+    ASSERT_TRUE(game.WaitForWindow(kCaption, "GameWindow", 1280, 720, window)) << ReadFile(game.OutputPath);
     EXPECT_EQ(window.X, 0);
     EXPECT_EQ(window.Y, 0);
 
@@ -53,9 +52,9 @@ TEST_F(GameBinary, ShowsTheWindowTogglesFullScreenRefusesASecondInstanceAndClose
     WindowInfo full;
     int screenWidth = 0, screenHeight = 0;
     ScreenSize(screenWidth, screenHeight);
-    EXPECT_TRUE(WaitForWindow(kCaption, "GameWindow", screenWidth, screenHeight, 30.0, full, game.Pid()));
+    EXPECT_TRUE(game.WaitForWindow(kCaption, "GameWindow", screenWidth, screenHeight, full));
     SendKey("F2");
-    EXPECT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 30.0, window, game.Pid()));
+    EXPECT_TRUE(game.WaitForWindow(kCaption, "GameWindow", 1280, 720, window));
 
     GameProcess second(runtime.string());
     ASSERT_TRUE(second.Start());
@@ -86,8 +85,7 @@ TEST_F(GameBinary, StartsWithEveryShaderProgramCompiled)
     GameProcess game(runtime.string());
     ASSERT_TRUE(game.Start());
     WindowInfo window;
-    ASSERT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 30.0, window, game.Pid()))
-        << ReadFile(game.OutputPath);
+    ASSERT_TRUE(game.WaitForWindow(kCaption, "GameWindow", 1280, 720, window)) << ReadFile(game.OutputPath);
     RequestClose(window.Id);
     ASSERT_TRUE(game.Wait(30.0)) << ReadFile(game.OutputPath);
     EXPECT_EQ(game.ExitCode, 0);

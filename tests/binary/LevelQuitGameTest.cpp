@@ -94,8 +94,7 @@ TEST_F(LevelQuitGame, TheConfirmedQuitOfThePausePageEndsTheGameWithExitCodeZero)
     game.WorkingDir = run.string();
     ASSERT_TRUE(game.Start());
     WindowInfo window;
-    ASSERT_TRUE(WaitForWindow(kCaption, "GameWindow", 1280, 720, 30.0, window, game.Pid()))
-        << ReadFile(game.OutputPath);
+    ASSERT_TRUE(game.WaitForWindow(kCaption, "GameWindow", 1280, 720, window)) << ReadFile(game.OutputPath);
     // The first scene load starts with the primitives; a slow (sanitised) build takes its time.
     for (int i = 0; i < 300 && ReadFile(game.OutputPath).find("Loaded Primitives.obj") == std::string::npos; ++i)
         Pause(0.1);

@@ -115,6 +115,50 @@ void GameProcess::Kill()
     }
 }
 
+long long GameProcess::Progress() const
+{
+    long long progress = 0;
+    std::ifstream stat("/proc/" + std::to_string(ProcessId) + "/stat");
+    std::string line;
+    if (std::getline(stat, line))
+    {
+        // After the name in parentheses: the state, then utime and stime as the 12th and 13th.
+        const size_t close = line.rfind(')');
+        std::istringstream fields(close == std::string::npos ? std::string() : line.substr(close + 1));
+        std::string field;
+        for (int i = 0; i < 13 && fields >> field; ++i)
+            if (i >= 11)
+                progress += std::atoll(field.c_str());
+    }
+    std::ifstream output(OutputPath, std::ios::binary | std::ios::ate);
+    if (output)
+        progress += static_cast<long long>(output.tellg());
+    return progress;
+}
+
+bool GameProcess::WaitForWindow(const std::string& name, const std::string& windowClass, int width, int height,
+                                WindowInfo& found)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto start = Clock::now();
+    auto lastProgress = start;
+    long long progress = Progress();
+    for (;;)
+    {
+        if (qwtest::WaitForWindow(name, windowClass, width, height, 0.1, found, ProcessId))
+            return true;
+        if (std::chrono::duration<double>(Clock::now() - start).count() > CeilingSeconds || !Running())
+            return false;
+        if (const long long now = Progress(); now != progress)
+        {
+            progress = now;
+            lastProgress = Clock::now();
+        }
+        else if (std::chrono::duration<double>(Clock::now() - lastProgress).count() > StallSeconds)
+            return false;
+    }
+}
+
 namespace
 {
 

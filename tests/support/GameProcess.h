@@ -12,6 +12,8 @@ namespace qwtest
 
 bool HaveDisplay();
 
+struct WindowInfo;
+
 class GameProcess
 {
 public:
@@ -29,6 +31,15 @@ public:
     bool WaitClosingMessageBoxes(const std::string& caption, double seconds);
     bool Running();
     void Kill();
+    // Polls until a viewable window of this process with that name and class shows the given
+    // size (0: any), for as long as the game lives and works: false once it has ended, once it
+    // has neither used processor time nor written output for StallSeconds, or after
+    // CeilingSeconds. A loaded machine makes the game slow, not stopped, so no fixed budget;
+    // two waits at the ceiling still end within the test's time limit.
+    bool WaitForWindow(const std::string& name, const std::string& windowClass, int width, int height,
+                       WindowInfo& found);
+    double StallSeconds = 45.0;
+    double CeilingSeconds = 120.0;
     pid_t Pid() const { return ProcessId; }
     int ExitCode = -1;
     std::string OutputPath;  // standard output and error of the game
@@ -37,6 +48,9 @@ public:
     std::string WorkingDir = QW_RUN_DIR;
 
 private:
+    // Processor time used so far plus bytes of output written: it grows while the game works.
+    long long Progress() const;
+
     std::string RuntimeDir;
     pid_t ProcessId = -1;
 };

@@ -149,7 +149,10 @@ DdsError ReadPixelFormat(const uint8_t* pf, Description& d, bool& dx10)
         d.Source.BytesPerPixel = int(bits / 8);
         if (flags & PixelLuminance)
         {
-            d.Source.Masks[0] = ReadU32(pf + 16);
+            // One byte of luminance alone is L8 whatever its mask says: some writers leave the
+            // mask of a wider format there (0xFF000000), which no 8-bit pixel could hold.
+            const bool l8 = bits == 8 && !(flags & (PixelAlpha | PixelAlphaOnly));
+            d.Source.Masks[0] = l8 ? 0xFFu : ReadU32(pf + 16);
             d.Source.Luminance = true;
         }
         d.Source.Masks[3] = (flags & (PixelAlpha | PixelAlphaOnly)) ? ReadU32(pf + 28) : 0;

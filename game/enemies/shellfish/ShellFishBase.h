@@ -76,6 +76,9 @@ public:
     // (player - own) squared in 3-D, the world matrices rebuilt first when refresh is set;
     // false while either is missing.
     bool DistanceSquared(bool refresh, float& out) const;
+    // The push-out from a solid contact, from the world matrices rebuilt first when refresh is
+    // set, so that a second contact in one frame pushes on from where the first left it.
+    void PushOut(const Collision3D* other, bool refresh, float& velocity) const;
     // Turns the claws by degrees about their own x axis.
     void TurnClaws(float degrees) const;
     // The death: explosions at the own world position, the drop rule when rollDrop, Destroyed

@@ -1,6 +1,5 @@
 // The template half of ShellFishBase (included by its header).
 
-#include "game/enemies/EnemyPushOut.h"
 #include "game/enemies/GenericHealth.h"
 #include "game/enemies/GenericStatsChange.h"
 #include "game/levels/LevelGameData.h"
@@ -166,12 +165,6 @@ void ShellFishBase<T, Name, Cue, Weapon>::OnCollisionEnter(Collision3D* other)
 template <typename T, const char* Name, typename Cue, typename Weapon>
 void ShellFishBase<T, Name, Cue, Weapon>::OnCollisionStay(Collision3D* other)
 {
-    Transform* own = Parts.Own();
-    if (!Ready || !other || !own)
-        return;
-    const GenericStatsChange* stats = Parts.Stats();
-    Vec3 desired = stats ? stats->StoredVelocity : Vec3();
-    desired.z = Velocity;
-    EnemyPushOut(*own, other, ShellFishCore::WallSlowdown, desired, Parts.Stats());
-    Velocity = desired.z;
+    if (Ready && other)
+        Parts.PushOut(other, T::RefreshesWorld, Velocity);
 }

@@ -1,5 +1,6 @@
 #include "game/enemies/shellfish/ShellFishBase.h"
 
+#include "engine/core/collision/Collision3D.h"
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/core/objects/TransformSystem.h"
 #include "engine/graphics/render/Renderer.h"
@@ -7,6 +8,7 @@
 #include "game/enemies/EnemyDeath.h"
 #include "game/enemies/EnemyDropRule.h"
 #include "game/enemies/EnemyEvents.h"
+#include "game/enemies/EnemyPushOut.h"
 #include "game/enemies/GenericEffectStatus.h"
 #include "game/enemies/GenericHealth.h"
 #include "game/enemies/GenericStatsChange.h"
@@ -129,6 +131,24 @@ bool ShellFishCore::DistanceSquared(bool refresh, float& out) const
     const Vec3 d = player->GetWorldPosition() - own->GetWorldPosition();
     out = d.x * d.x + d.y * d.y + d.z * d.z;
     return true;
+}
+
+void ShellFishCore::PushOut(const Collision3D* other, bool refresh, float& velocity) const
+{
+    Transform* own = Own();
+    if (!own || !other)
+        return;
+    if (TransformSystem* transforms = refresh ? TransformSystem::Instance() : nullptr)
+    {
+        transforms->UpdateWorldMatrixNow(own);
+        if (const GameObject* object = other->GetOwner())
+            transforms->UpdateWorldMatrixNow(object->GetTransform());
+    }
+    GenericStatsChange* stats = Stats();
+    Vec3 desired = stats ? stats->StoredVelocity : Vec3();
+    desired.z = velocity;
+    EnemyPushOut(*own, other, WallSlowdown, desired, stats);
+    velocity = desired.z;
 }
 
 void ShellFishCore::TurnClaws(float degrees) const

@@ -78,13 +78,8 @@ void Collapsible::Update(float dt)
     }
     if (Sunk < DescendLimit)
         return;
-    // The pivot goes too, taking the prop below it; left behind it would pile up in the scene.
-    Transform* pivot = Pivot.Get();
-    GameObject* owner = GetOwner();
-    if (pivot && owner && owner->GetTransform() && owner->GetTransform()->GetParent() == pivot)
-        DestroyOnce(pivot->GetOwner());
-    else
-        DestroyOnce(owner);
+    // The prop goes; its empty pivot stays where it sank.
+    DestroyOnce(GetOwner());
     Collapsing = false;
 }
 

@@ -3,7 +3,7 @@
 // object (the prefab "EmptyObj") standing where it stood; a hit by a collider of layer 1 to 4
 // (except the player's defence shield, "Shield") switches its collider off, plays
 // "trees_fall.ogg" and makes the pivot sink at DescendSpd and lean away from the hitter, faster
-// the farther off-centre the hit. At DescendLimit depth the prop and its pivot go.
+// the farther off-centre the hit. At DescendLimit depth the prop goes; the pivot stays.
 
 #include "engine/core/components/CompHandle.h"
 #include "engine/core/components/ComponentNames.h"

@@ -3,6 +3,7 @@
 #include "engine/core/components/Registration.h"
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/core/objects/TransformSystem.h"
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/scene/PrefabCache.h"
 #include "game/enemies/GenericHealth.h"
@@ -22,7 +23,10 @@ void Destructible::Update(float)
     GameObject* owner = GetOwner();
     if (!health || health->Health != 0.0f || !owner || owner->DestroyPending)
         return;
-    const Transform* own = owner->GetTransform();
+    // Rebuilt first: an object broken in its first frame has no world matrix from a pass yet.
+    Transform* own = owner->GetTransform();
+    if (TransformSystem* transforms = own ? TransformSystem::Instance() : nullptr)
+        transforms->UpdateWorldMatrixNow(own);
     if (GameObject* debris = PrefabCache::InstantiateByHash(Debris))
         if (Transform* placed = debris->GetTransform(); placed && own)
             placed->SetWorldPosition(own->GetWorldPosition());

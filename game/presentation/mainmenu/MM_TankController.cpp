@@ -60,7 +60,8 @@ void MM_TankController::FindTarget()
     for (const int32_t index : collisions->GetLayerList(kEnemyLayer))
     {
         const Collision3D* candidate = index >= 0 ? collisions->GetAt(index) : nullptr;
-        if (!candidate || !candidate->IsAliveAndActive())
+        // Only free entries are passed over: a switched-off collider still stands for its object.
+        if (!candidate || !candidate->Alive)
             continue;
         GameObject* target = candidate->GetOwner();
         if (!target || !target->Alive || target->DestroyPending)

@@ -68,6 +68,9 @@ void TelePlayerOutScenario::OnTriggered()
         cameraTransform->SetWorldPosition(WorldPositionNow(playerCamera));
         if (player)
             cameraTransform->LookAt(WorldPositionNow(player->GetTransform()), Up);
+        // The glide reads the camera's world matrix; left as it was, the first step would start
+        // from the camera's own place and the jump would be lost.
+        WorldPositionNow(cameraTransform);
     }
     MakeActiveCamera(camera);
     CurrentTransitTimer = 0.0f;

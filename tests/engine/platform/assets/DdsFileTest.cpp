@@ -201,6 +201,10 @@ TEST(DdsFile, BadFilesAreRefusedWithTheirReason)
     s = {}, s.Caps2 = kCaps2Cube | 0x0C00, add("partial cube", s, std::vector<uint8_t>(128), DdsError::Unsupported);
     s = {}, s.Bits = 32, s.PixelFlags = kPfLuminance, add("32-bit luminance", s, std::vector<uint8_t>(64), DdsError::Unsupported);
     s = {}, s.Bits = 12, add("12-bit pixels", s, pixels4x4, DdsError::Unsupported);
+    s = {}, s.Bits = 16, s.PixelFlags = kPfLuminance | kPfAlpha, s.Masks[0] = 0xFF000000, s.Masks[3] = 0xFF00,
+    add("luminance mask beyond a 16-bit pixel", s, std::vector<uint8_t>(32), DdsError::Unsupported);
+    s = {}, s.Bits = 8, s.PixelFlags = kPfLuminance | kPfAlpha, s.Masks[0] = 0x0F, s.Masks[3] = 0xFF00,
+    add("alpha mask beyond an 8-bit pixel", s, std::vector<uint8_t>(16), DdsError::Unsupported);
     s = {}, s.Masks[0] = s.Masks[1] = s.Masks[2] = 0, s.PixelFlags = kPfRgb,
     add("no colour masks", s, pixels4x4, DdsError::Unsupported);
     s = {}, s.Masks[1] = 0x00FFFF00, add("overlapping masks", s, pixels4x4, DdsError::Unsupported);
@@ -317,6 +321,9 @@ TEST(DdsFile, LuminanceAndAlphaPixelsComeOutAsGreyAndAlpha)
     a8l8.Bits = 16, a8l8.PixelFlags = kPfLuminance | kPfAlpha, a8l8.Masks[3] = 0xFF00;
     DdsSpec a8 = l8;
     a8.PixelFlags = 0x2, a8.Masks[0] = 0, a8.Masks[3] = 0xFF;
+    // As another tool writes L8: the luminance mask of a wider format, beyond the one byte.
+    DdsSpec l8WideMask = l8;
+    l8WideMask.Masks[0] = 0xFF000000;
     const struct
     {
         const char* Name;
@@ -324,6 +331,7 @@ TEST(DdsFile, LuminanceAndAlphaPixelsComeOutAsGreyAndAlpha)
         Texel First, Second;
     } cases[] = {
         {"L8", DdsBytes(l8, {0x40, 0xC0}), {0x40, 0x40, 0x40, 255}, {0xC0, 0xC0, 0xC0, 255}},
+        {"L8 with a wide mask", DdsBytes(l8WideMask, {0x40, 0xC0}), {0x40, 0x40, 0x40, 255}, {0xC0, 0xC0, 0xC0, 255}},
         {"A8L8", DdsBytes(a8l8, {0x40, 0x80, 0xFF, 0x00}), {0x40, 0x40, 0x40, 0x80}, {255, 255, 255, 0}},
         {"A8", DdsBytes(a8, {0x80, 0x10}), {0, 0, 0, 0x80}, {0, 0, 0, 0x10}},
         {"A8_UNORM", DdsBytes(DdsSpec::Dxgi(65, 2, 1), {0x80, 0x10}), {0, 0, 0, 0x80}, {0, 0, 0, 0x10}},

@@ -142,6 +142,34 @@ TEST_F(ShellFishTest, StunEndGivesTheTargetBackAndWallsSlowIt)
     EXPECT_EQ(seen, (std::vector<float>{2.5f, 1.5f, 0.5f, 0.0f}));
 }
 
+// Two walls touched in one frame push the shell-fish twice: the second push starts where the
+// first left it, 0.01 away from each wall's origin in turn.
+TEST_F(ShellFishTest, TwoWallsInOneFramePushOnFromEachOther)
+{
+    LoadTankStandIn("0 0 90");
+    LoadReadable(CrabSource("  component ShellFishMain\n", "Enemy_AtkCue", "ShellFishWeap"));
+    LoadReadable("object WallEast\n  position 5 0 0\n  component Collision3D\n    MaskLayer = 1\n"
+                 "object WallNorth\n  position 0 0 5\n  component Collision3D\n    MaskLayer = 1\n");
+    Step();
+    ShellFishMain* crab = Find<ShellFishMain>("Crab");
+    ASSERT_TRUE(crab->Ready);
+    Transform* own = TransformOf("Crab");
+    const Vec3 start = own->GetWorldPosition();
+    crab->OnCollisionStay(FindGameObject("WallEast")->GetCollision3D());
+    crab->OnCollisionStay(FindGameObject("WallNorth")->GetCollision3D());
+
+    Vec3 expected = start;
+    for (const Vec3 wall : {Vec3(5, 0, 0), Vec3(0, 0, 5)})
+    {
+        Vec3 away = expected - wall;
+        away.y = 0.0f;
+        expected = expected + away * (0.01f / Vec3Length(away));
+    }
+    const Vec3 moved = own->Position; // a root: its local position is its world position
+    EXPECT_NEAR(moved.x, expected.x, 1e-5f) << "the push away from the east wall is kept";
+    EXPECT_NEAR(moved.z, expected.z, 1e-5f);
+}
+
 // The ground waves: step k lands k x "DistanceGW" beyond "InitialOffSet" ahead on y = 0, one
 // every "IntervalGW"; the red weapon fans three rows at -15, 0 and +15 degrees; a count of 1
 // fires one step and a count of 0 none.

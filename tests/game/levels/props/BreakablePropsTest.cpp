@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -63,14 +64,14 @@ TEST_F(BreakablePropsTest, OnlyLayersOneToFourAndNotTheShieldKnockATreeOver)
     EXPECT_FALSE(ColliderOf("Tree")->IsActive());
     EXPECT_FLOAT_EQ(tree->TiltDirection.x, 1.0f);
     EXPECT_FLOAT_EQ(tree->TiltDirection.z, 0.0f);
-    // Sinks and leans away (about -z for a hit from -x), then goes with its pivot.
+    // Sinks and leans away (about -z for a hit from -x), then goes; its pivot stays.
     StepSecondsOf(0.2f);
     Transform* pivot = TransformOf("Tree")->GetParent();
     EXPECT_NEAR(pivot->Position.y, -0.4f, 1e-3f);
     EXPECT_LT(pivot->GetEulerDegrees().z, 0.0f);
     StepSecondsOf(0.4f);
     EXPECT_EQ(CountLive("Tree"), 0);
-    EXPECT_EQ(CountLive("PivotEmpty"), 0);
+    EXPECT_EQ(CountLive("PivotEmpty"), 1);
 }
 
 TEST_F(BreakablePropsTest, HitAtTheCentreSinksStraightDown)
@@ -103,6 +104,31 @@ TEST_F(BreakablePropsTest, CrateBreaksIntoDebrisOnceItsHealthIsGone)
     for (GameObject* debris : Named("CrateDebris"))
         atCrate += std::fabs(debris->GetTransform()->GetWorldPosition().x - 4.0f) < 1e-4f;
     EXPECT_EQ(atCrate, 1);
+}
+
+// A crate broken in its very first frame leaves its debris where it stood, also when it stands
+// below a parent.
+TEST_F(BreakablePropsTest, CrateBrokenInItsFirstFrameLeavesDebrisWhereItStood)
+{
+    LoadReadable("object Loose\n  position 4 0 -2\n  component GenericHealth\n"
+                 "  component Destructible\n    Debris = CrateDebris\n"
+                 "object Stack\n  position 1 1 1\n  object Held\n    position 2 0 4\n"
+                 "    component GenericHealth\n    component Destructible\n      Debris = CrateDebris\n");
+    Step();
+    Step();
+    EXPECT_EQ(CountLive("Loose"), 0);
+    EXPECT_EQ(CountLive("Held"), 0);
+    std::vector<Vec3> left;
+    for (GameObject* debris : Named("CrateDebris"))
+        left.push_back(debris->GetTransform()->GetWorldPosition());
+    ASSERT_GE(left.size(), 2u);
+    for (const Vec3 expected : {Vec3(4, 0, -2), Vec3(3, 1, 5)})
+    {
+        bool found = false;
+        for (const Vec3& p : left)
+            found = found || Vec3Length(p - expected) < 1e-4f;
+        EXPECT_TRUE(found) << "no debris at " << expected.x << ", " << expected.y << ", " << expected.z;
+    }
 }
 
 TEST_F(BreakablePropsTest, ShieldFlickerFlaresAndFadesBack)

@@ -24,10 +24,15 @@ namespace
 class GlPresentationScenes : public testing::Test
 {
 protected:
-    void Start(const char* scene)
+    // The window is opened here, not in Start: a skip inside a helper would return from the
+    // helper only, and the test would go on without an engine.
+    void SetUp() override
     {
         if (!Window.Open("Presentation test"))
             GTEST_SKIP() << "no display";
+    }
+    void Start(const char* scene)
+    {
         ASSERT_TRUE(Window.StartEngine()) << Window.StartOutput;
         platform::SetGameRandSource(nullptr);
         Window.engine->Objects.ScenePath = scene;
@@ -61,7 +66,7 @@ protected:
 
 TEST_F(GlPresentationScenes, FlameAndExplosionMidWay)
 {
-    Start("Assets\\Scenes\\fx_demo.scn");
+    ASSERT_NO_FATAL_FAILURE(Start("Assets\\Scenes\\fx_demo.scn"));
     Run(0.9); // rings lit and rising, the explosions at their fullest
     const platform::Image frame = qwtest::ReadBackAndSave("fx_demo_midway");
     ASSERT_FALSE(frame.Rgba.empty());
@@ -74,7 +79,7 @@ TEST_F(GlPresentationScenes, FlameAndExplosionMidWay)
 
 TEST_F(GlPresentationScenes, CreditOnScreenWithALyricLine)
 {
-    Start("Assets\\Scenes\\ending.scn");
+    ASSERT_NO_FATAL_FAILURE(Start("Assets\\Scenes\\ending.scn"));
     Run(9.0);
     GameObject* camera = FindGameObject("EndingCamera");
     ASSERT_NE(camera, nullptr);

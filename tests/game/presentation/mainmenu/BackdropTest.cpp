@@ -219,6 +219,16 @@ TEST_F(MenuActors, TheTankTakesTheFirstEnemyInRangeAndKeepsIt)
     }
 }
 
+// A switched-off collider is still a target: the search passes over free entries only.
+TEST_F(MenuActors, TheTankTakesASwitchedOffColliderToo)
+{
+    LoadTank({0, 0, 50}, {0, 0, 5});
+    FindGameObject("First")->GetCollision3D()->SetActive(false);
+    Step(2);
+    ASSERT_NE(LockTarget(), nullptr);
+    EXPECT_EQ(LockTarget()->GetName(), "First");
+}
+
 // Locked on, a shell leaves "ProjPt" every AtkInterval (the timer starting again from 0), both
 // flashes show from the shot for FlashDuration.
 TEST_F(MenuActors, LockedOnTheTankFiresOnItsBeatWithBothFlashes)

@@ -189,8 +189,13 @@ TEST_F(TeleporterTest, DepartureEasesBackThenErasesOnItsFrameAndEndsWhenTheAnima
     EXPECT_FALSE(On(player));
     EXPECT_EQ(ActiveCamera(), CameraOf("TeleCam"));
     EXPECT_EQ(CineMgr::Instance().State, CineMgrState::Entering);
-    // The trigger's frame already ran the first step; undo it to measure each step.
+    // The camera jumped to the player camera and the trigger's frame ran the first step from
+    // there: a quarter of the way back.
     Transform* camera = TransformOf("TeleCam");
+    const Vec3 jump = TransformOf("PlayerTankCam")->GetWorldPosition();
+    ASSERT_GT(Vec3Length(home - jump), 1.0f);
+    EXPECT_NEAR(Vec3Length(camera->GetWorldPosition() - (jump + (home - jump) * 0.25f)), 0.0f, 1e-3f)
+        << "the glide starts at the player camera";
     const float fractions[] = {0.5f, 0.75f};
     for (float f : fractions)
     {
