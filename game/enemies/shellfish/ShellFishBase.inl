@@ -165,6 +165,8 @@ void ShellFishBase<T, Name, Cue, Weapon>::OnCollisionEnter(Collision3D* other)
 template <typename T, const char* Name, typename Cue, typename Weapon>
 void ShellFishBase<T, Name, Cue, Weapon>::OnCollisionStay(Collision3D* other)
 {
+    // Both kinds rebuild the matrices here, whatever they do elsewhere: a second wall met in the
+    // same frame must push on from where the first one left the shell-fish, not overwrite it.
     if (Ready && other)
-        Parts.PushOut(other, T::RefreshesWorld, Velocity);
+        Parts.PushOut(other, true, Velocity);
 }

@@ -146,28 +146,45 @@ TEST_F(ShellFishTest, StunEndGivesTheTargetBackAndWallsSlowIt)
 // first left it, 0.01 away from each wall's origin in turn.
 TEST_F(ShellFishTest, TwoWallsInOneFramePushOnFromEachOther)
 {
-    LoadTankStandIn("0 0 90");
-    LoadReadable(CrabSource("  component ShellFishMain\n", "Enemy_AtkCue", "ShellFishWeap"));
-    LoadReadable("object WallEast\n  position 5 0 0\n  component Collision3D\n    MaskLayer = 1\n"
-                 "object WallNorth\n  position 0 0 5\n  component Collision3D\n    MaskLayer = 1\n");
-    Step();
-    ShellFishMain* crab = Find<ShellFishMain>("Crab");
-    ASSERT_TRUE(crab->Ready);
-    Transform* own = TransformOf("Crab");
-    const Vec3 start = own->GetWorldPosition();
-    crab->OnCollisionStay(FindGameObject("WallEast")->GetCollision3D());
-    crab->OnCollisionStay(FindGameObject("WallNorth")->GetCollision3D());
-
-    Vec3 expected = start;
-    for (const Vec3 wall : {Vec3(5, 0, 0), Vec3(0, 0, 5)})
+    const struct
     {
-        Vec3 away = expected - wall;
-        away.y = 0.0f;
-        expected = expected + away * (0.01f / Vec3Length(away));
+        const char* Behaviour;
+        const char* Cue;
+        const char* Weapon;
+    } kinds[] = {{"ShellFishMain", "Enemy_AtkCue", "ShellFishWeap"},
+                 {"ShellFishRedMain", "Enemy_SFRed_AtkCue", "ShellFishRedWeap"}};
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE(kind.Behaviour);
+        LoadTankStandIn("0 0 90");
+        LoadReadable(CrabSource(std::string("  component ") + kind.Behaviour + "\n", kind.Cue, kind.Weapon));
+        LoadReadable("object WallEast\n  position 5 0 0\n  component Collision3D\n    MaskLayer = 1\n"
+                     "object WallNorth\n  position 0 0 5\n  component Collision3D\n    MaskLayer = 1\n");
+        Step();
+        GameObject* object = FindGameObject("Crab");
+        ASSERT_NE(object->GetComponent(HashName(kind.Behaviour)), nullptr);
+        const auto stay = [object](Collision3D* wall) {
+            if (ShellFishMain* plain = object->Get<ShellFishMain>())
+                plain->OnCollisionStay(wall);
+            else
+                object->Get<ShellFishRedMain>()->OnCollisionStay(wall);
+        };
+        Transform* own = TransformOf("Crab");
+        const Vec3 start = own->GetWorldPosition();
+        stay(FindGameObject("WallEast")->GetCollision3D());
+        stay(FindGameObject("WallNorth")->GetCollision3D());
+
+        Vec3 expected = start;
+        for (const Vec3 wall : {Vec3(5, 0, 0), Vec3(0, 0, 5)})
+        {
+            Vec3 away = expected - wall;
+            away.y = 0.0f;
+            expected = expected + away * (0.01f / Vec3Length(away));
+        }
+        const Vec3 moved = own->Position; // a root: its local position is its world position
+        EXPECT_NEAR(moved.x, expected.x, 1e-5f) << "the push away from the east wall is kept";
+        EXPECT_NEAR(moved.z, expected.z, 1e-5f);
     }
-    const Vec3 moved = own->Position; // a root: its local position is its world position
-    EXPECT_NEAR(moved.x, expected.x, 1e-5f) << "the push away from the east wall is kept";
-    EXPECT_NEAR(moved.z, expected.z, 1e-5f);
 }
 
 // The ground waves: step k lands k x "DistanceGW" beyond "InitialOffSet" ahead on y = 0, one
