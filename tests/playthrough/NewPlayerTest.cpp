@@ -39,7 +39,8 @@ constexpr int kGoal = 4;
 struct NewPlayerLevel
 {
     const char* Scene;
-    // The level is won in kGoal of the seeds every time: the test holds it to that.
+    // The level is won in kGoal of the seeds with a seed to spare: the test holds it to that.
+    // Level 2 has lost one seed of five while the bot was tuned, so it is only reported.
     bool HoldsTheGoal;
 };
 
@@ -91,6 +92,10 @@ protected:
 
 TEST_P(NewPlayer, WinsTheLevelFromItsStartInMostSeeds)
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Thirty levels' play tell nothing more under the sanitizers than the playthroughs do.
+    GTEST_SKIP() << "the plain run counts the wins";
+#endif
     int wins = 0;
     for (size_t i = 0; i < std::size(kSeeds); ++i)
     {
@@ -119,9 +124,9 @@ TEST_P(NewPlayer, WinsTheLevelFromItsStartInMostSeeds)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, NewPlayer,
-                         testing::Values(NewPlayerLevel{"level1.scn", false}, NewPlayerLevel{"level2.scn", false},
-                                         NewPlayerLevel{"arena.scn", false}, NewPlayerLevel{"laserlevel.scn", false},
-                                         NewPlayerLevel{"level3.scn", false}, NewPlayerLevel{"bosslevel.scn", false}),
+                         testing::Values(NewPlayerLevel{"level1.scn", true}, NewPlayerLevel{"level2.scn", false},
+                                         NewPlayerLevel{"arena.scn", true}, NewPlayerLevel{"laserlevel.scn", true},
+                                         NewPlayerLevel{"level3.scn", true}, NewPlayerLevel{"bosslevel.scn", true}),
                          [](const testing::TestParamInfo<NewPlayerLevel>& info)
                          {
                              std::string name = info.param.Scene;

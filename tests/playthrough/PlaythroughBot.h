@@ -392,7 +392,7 @@ protected:
             if (const Transform* tank = Tank())
             {
                 const Vec3 at = tank->GetWorldPosition();
-                std::string enemy = "none near";
+                std::string enemy = "no enemy body left";
                 float nearest = 1e30f;
                 for (GameObject& object : engine->Objects.Objects)
                 {
@@ -412,7 +412,7 @@ protected:
                 char text[200];
                 std::snprintf(text, sizeof text, "[%.1fs at (%.0f, %.0f) %d->%d, %s %.0f off]",
                               (Frame - PlayStartFrame) * StepSeconds, at.x, at.z, LastHealth, health, enemy.c_str(),
-                              nearest);
+                              nearest < 1e29f ? nearest : 0.0f);
                 Hits.push_back(text);
                 LastHitFrame = Frame;
                 if (Hits.size() > 4)
