@@ -7,7 +7,8 @@
 // The routes follow what the screen tells where the level tells it:
 //   level1: the briefing names the plate by the gate and its target and sends the tank north
 //           along the sand path to the lit arch past the laser fence; the quest log says to go
-//           to the gate. The detour round the checkpoint's posts at (8, 52) is the bot's own.
+//           to the gate. The swing towards the checkpoint at (8, 52) is the route's own, and the
+//           bot drives through the laser fence without watching its lamp, as the radio asks.
 //   level2: the briefing and the radio tell the plate and target of each door; the rooms lie
 //           one behind the other and the quest log says to go on to the next door each time.
 //   arena:  the briefing tells the stand half way and the red arch; the bot reads the whole map
