@@ -7,9 +7,9 @@
 // the tank down at that point, counts it and says so (the goal is never).
 //
 // With handicaps it plays as a new player does: it notices an enemy only some time after the
-// enemy comes on screen within its range (or into range just after a hit), its aim is off by a few degrees (a seeded draw, renewed every half
-// second), and where it cannot get past a point in time it is stuck: the level is lost, as it
-// is when the tank is destroyed.
+// enemy comes on screen within its range (or into range just after a hit), its aim is off by a
+// few degrees (a seeded draw, renewed every half second), and where it cannot get past a point
+// in time it is stuck: the level is lost, as it is when the tank is destroyed.
 
 #include "engine/app/Engine.h"
 #include "engine/base/math/Matrix4.h"
@@ -406,7 +406,8 @@ protected:
                         nearest = distance;
                         const Transform* t = object.GetTransform();
                         const Transform* parent = t ? t->GetParent() : nullptr;
-                        enemy = (parent && parent->GetOwner() ? parent->GetOwner()->Name + "/" : std::string()) + object.Name;
+                        enemy = (parent && parent->GetOwner() ? parent->GetOwner()->Name + "/" : std::string()) +
+                                object.Name;
                     }
                 }
                 char text[200];
@@ -737,8 +738,9 @@ protected:
         SetButton(0, false);
         PlayingScene.clear();
         if (!won)
-            return {false, Failure.empty() ? "the exit of " + std::string(route.Scene) + " leads nowhere; now in " + GetSceneName()
-                                           : Failure};
+            return {false, Failure.empty()
+                               ? "the exit of " + std::string(route.Scene) + " leads nowhere; now in " + GetSceneName()
+                               : Failure};
         std::printf("playthrough: %s won in %d frames, %d of them firing at enemies; the tank put down %d time(s)\n",
                     route.Scene, Frame - firstFrame, FiringFrames - firing, Placed - before);
         return {true, ""};
