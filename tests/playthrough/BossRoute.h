@@ -3,7 +3,8 @@
 // the shore won into the boss level, the drive through the arena's entrance and its shots, the
 // fight with the free-aim tank and the ending. The free-aim tank turns its turret after its
 // camera, so the bot aims by moving the mouse until the camera looks at the boss, and drives
-// with the same camera-relative keys as in the other levels.
+// with the same camera-relative keys as in the other levels. It is the factory's bot, so one
+// bot plays every level.
 
 #include "engine/graphics/camera/CameraSystem.h"
 #include "game/enemies/GenericHealth.h"
@@ -13,7 +14,7 @@
 #include "game/player/economy/CoinInterface.h"
 #include "game/player/tank/TankCamera.h"
 #include "game/player/tank/TankController.h"
-#include "tests/playthrough/PlaythroughBot.h"
+#include "tests/playthrough/Level3Route.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,12 +47,12 @@ inline constexpr float kNearBoss = 26.0f;
 inline constexpr float kFarBoss = 42.0f;
 inline constexpr float kArenaHalf = 44.0f;
 
-class BossRunBot : public PlaythroughBot
+class BossRunBot : public Level3Bot
 {
 protected:
     void TearDown() override
     {
-        PlaythroughBot::TearDown();
+        Level3Bot::TearDown();
         // The purchase leaves the shore's name for the boss level's retry.
         testing::internal::CaptureStdout();
         if (ValueStore::Instance().Contains("LastSceneName"))
@@ -139,16 +140,21 @@ protected:
 
     // From the boss level's first frame to the fight: the drive through the entrance, then the
     // shots until the tank and its camera are back.
-    void EnterTheArena()
+    void EnterTheArena() { ASSERT_TRUE(TryEnteringTheArena()) << Failure; }
+
+    // As EnterTheArena; false, Failure saying why, where the fight never comes.
+    bool TryEnteringTheArena()
     {
-        ASSERT_TRUE(StepUntilScene("bosslevel.scn", 900)) << GetSceneName();
+        if (!StepUntilScene("bosslevel.scn", 900))
+            return Fail("never in bosslevel.scn; now in " + GetSceneName());
         for (int i = 0; i < 300 && !Tank(); ++i)
             Step();
-        ASSERT_NE(Tank(), nullptr);
-        ASSERT_NE(Boss(), nullptr);
+        if (!Tank() || !Boss())
+            return Fail("no tank or no boss");
         Step(25);
         const auto* gate = Find<BossGate>("BossGateEntrance");
-        ASSERT_NE(gate, nullptr);
+        if (!gate)
+            return Fail("no entrance");
         const int start = Frame;
         // Straight on until the entrance takes the tank over.
         for (int i = 0; i < int(12.0f / StepSeconds) && gate->State == BossGateState::Waiting && gate->IsActive(); ++i)
@@ -158,7 +164,8 @@ protected:
             Step();
         }
         Release();
-        ASSERT_NE(gate->State, BossGateState::Waiting) << "the tank never reached the entrance";
+        if (gate->State == BossGateState::Waiting)
+            return Fail("the tank never reached the entrance");
         bool fight = false;
         for (int i = 0; i < int(30.0f / StepSeconds) && !fight; ++i)
         {
@@ -166,14 +173,19 @@ protected:
             fight = !gate->IsActive() && CameraIsThePlayers() && Boss()->State != BossState::Intro &&
                     Boss()->State != BossState::IntroDone;
         }
-        ASSERT_TRUE(fight) << "the entrance never handed the fight back (gate state " << int(gate->State)
-                           << ", boss state " << int(Boss()->State) << ")";
+        if (!fight)
+            return Fail("the entrance never handed the fight back (gate state " + std::to_string(int(gate->State)) +
+                        ", boss state " + std::to_string(int(Boss()->State)) + ")");
         std::printf("playthrough: bosslevel.scn: the entrance and its shots took %d frames\n", Frame - start);
+        return true;
     }
 
     // Aims at the boss and fires while it lives, keeping between kNearBoss and kFarBoss from it
     // and circling it, inside the arena. The boss's health is only read.
-    void FightTheBoss()
+    void FightTheBoss() { ASSERT_TRUE(TryFightingTheBoss()) << Failure; }
+
+    // As FightTheBoss; false, Failure saying why, where the boss still stands.
+    bool TryFightingTheBoss()
     {
         const int start = Frame;
         const int tankAtStart = TankHealth();
@@ -187,15 +199,17 @@ protected:
             if (!boss || boss->State == BossState::Dead || !InScene("bosslevel.scn"))
                 break;
             Transform* tank = Tank();
-            ASSERT_NE(tank, nullptr) << "the tank is gone";
-            ASSERT_GT(TankHealth(), 0) << "the boss destroyed the tank";
+            if (!tank)
+                return Fail("the tank is gone");
+            if (Destroyed())
+                return Fail("the boss destroyed the tank");
             const Vec3 at = tank->GetWorldPosition();
             const Vec3 centre = BossCentre();
             const Vec3 toBoss = Flat(centre - at);
             const float dx = centre.x - at.x;
             const float dz = centre.z - at.z;
             const float distance = std::sqrt(dx * dx + dz * dz);
-            const bool aimed = LookAt(centre);
+            const bool aimed = LookAt(Misaimed(centre, at));
             aimedFrames += aimed;
             FiringFrames += aimed;
             SetButton(0, aimed);
@@ -220,12 +234,15 @@ protected:
             }
         }
         Release();
-        ASSERT_NE(Boss(), nullptr);
-        ASSERT_EQ(Boss()->State, BossState::Dead) << "the boss still stands with " << BossHealth() << " health after "
-                                                   << (Frame - start) << " frames";
+        if (Destroyed())
+            return false;
+        if (!Boss() || Boss()->State != BossState::Dead)
+            return Fail("the boss still stands with " + std::to_string(BossHealth()) + " health after " +
+                        std::to_string(Frame - start) + " frames");
         std::printf("playthrough: bosslevel.scn: the boss fell after %d frames (%d of them aimed); the tank lost %d "
                     "health\n",
                     Frame - start, aimedFrames, tankAtStart - TankHealth());
+        return true;
     }
 
     // The boss's death wins into the ending, whose credits return to the main menu.

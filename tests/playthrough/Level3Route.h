@@ -75,7 +75,8 @@ protected:
         AimedAt = seen;
         const Vec3 from = turret->GetWorldPosition();
         const float flight = std::sqrt(Vec3LengthSquared(seen - from)) / kShellSpeed;
-        const Vec3 to = seen + velocity * flight - from;
+        // A new player's aim is off by its error, the lead and all.
+        const Vec3 to = Misaimed(seen + velocity * flight, from) - from;
         TurnViewTowards(to);
         // The gun points along the turret's -z.
         const Vec3 gun = turret->GetWorldForward() * -1.0f;

@@ -5,6 +5,11 @@
 // the nearest enemy and fires; at a plate it stops and shoots the target the plate raises until
 // the gate opens. It never moves the tank itself; where it cannot get past a point in time it puts
 // the tank down at that point, counts it and says so (the goal is never).
+//
+// With handicaps it plays as a new player does: it notices an enemy only some time after the
+// enemy comes on screen within its range (or into range just after a hit), its aim is off by a
+// few degrees (a seeded draw, renewed every half second), and where it cannot get past a point
+// in time it is stuck: the level is lost, as it is when the tank is destroyed.
 
 #include "engine/app/Engine.h"
 #include "engine/base/math/Matrix4.h"
@@ -24,6 +29,8 @@
 #include "game/levels/gates/StandardGate.h"
 #include "game/levels/lifts/StandardElevator.h"
 #include "game/player/tank/TankCommon.h"
+#include "game/player/tank/TankController.h"
+#include "game/player/tank/TankControllerIso.h"
 #include "game/presentation/mainmenu/MainMenuMgr.h"
 #include "tests/support/ScenarioHarness.h"
 
@@ -33,7 +40,9 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <random>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace playthrough
@@ -141,12 +150,37 @@ inline Vec3 Flat(Vec3 v)
 // The levels in the order a run from the start wins them.
 inline const char* const kLevelOrder[] = {"level1.scn", "level2.scn", "arena.scn", "laserlevel.scn", "level3.scn"};
 
-// How many levels a run from the start wins before it reaches the scene (0 for any other scene).
+// How many levels a run from the start wins before it reaches the scene (0 for any other scene);
+// the boss level comes after the shore, whose road leads there.
 inline int LevelsBefore(const std::string& scene)
 {
+    if (scene == "bosslevel.scn")
+        return 1;
     const auto* found = std::find(std::begin(kLevelOrder), std::end(kLevelOrder), scene);
     return found == std::end(kLevelOrder) ? 0 : int(found - std::begin(kLevelOrder));
 }
+
+// How the bot falls short of a perfect player; the defaults are none.
+struct Handicaps
+{
+    float ReactionSeconds = 0.0f; // from an enemy coming on screen to the bot answering it
+    float AimErrorDegrees = 0.0f; // the largest error of the aim, either way
+    bool PutDowns = true;         // a tank that cannot get on is put down at its next point
+    unsigned Seed = 0;            // the aim's draws and the game's random source (0: the bot's fixed start)
+};
+
+// A new player: late by 0.4 s, a few degrees off, and never helped on.
+inline Handicaps NewPlayerHandicaps(unsigned seed)
+{
+    return {0.4f, 4.0f, false, seed};
+}
+
+// A level played out: won, or how it was lost.
+struct LevelOutcome
+{
+    bool Won = false;
+    std::string Why;
+};
 
 class PlaythroughBot : public qwtest::ScenarioHarness
 {
@@ -159,7 +193,15 @@ protected:
         ScenarioHarness::SetUp();
         // Menus, spawners and enemies draw freely, from a fixed start.
         platform::SetGameRandSource(nullptr);
-        platform::GameSRand(45u);
+        platform::GameSRand(Player.Seed ? Player.Seed : 45u);
+        AimDraws.seed(Player.Seed);
+        AimError = 0.0f;
+        NextAimDraw = 0;
+        Sightings.clear();
+        Hits.clear();
+        LastHealth = -1;
+        LastHitFrame = -1000000;
+        Failure.clear();
         // The difficulty outlives the engine; a run that starts in a level meets it as a run from
         // the start would, raised once for each level won before.
         LevelGameData* difficulty = LevelGameData::Instance();
@@ -243,9 +285,10 @@ protected:
     }
 
     // The nearest live enemy body within range across the ground and within maxRise above or
-    // below, or null.
+    // below, or null. A late bot sees only the enemies it has seen for its reaction time.
     const Collision3D* NearestEnemy(const Vec3& from, float range = kEngageRange, float maxRise = 1e30f) const
     {
+        const int late = int(std::lround(Player.ReactionSeconds / StepSeconds));
         const Collision3D* best = nullptr;
         float bestDistance = range;
         for (GameObject& object : engine->Objects.Objects)
@@ -257,6 +300,27 @@ protected:
                 continue;
             const Vec3 d = Matrix4GetTranslation(c->GetWorldMatrix()) - from;
             const float distance = std::sqrt(d.x * d.x + d.z * d.z);
+            if (std::fabs(d.y) < maxRise && distance < range && late > 0)
+            {
+                // It is seen once it is on the screen, or anywhere in range just after a hit (the
+                // player looks round for the shooter); out of range for a frame, it is a new
+                // sighting when it comes back.
+                Sighting& seen = Sightings[c];
+                if (seen.Last < Frame - 1)
+                {
+                    const Vec3 p = Matrix4GetTranslation(c->GetWorldMatrix());
+                    int px = -1;
+                    int py = -1;
+                    const bool onScreen = PixelOf(p.x, p.y, p.z, px, py) && px >= 0 && py >= 0 &&
+                                          px < DisplaySettings::Width && py < DisplaySettings::Height;
+                    if (!onScreen && Frame - LastHitFrame > int(1.5 / StepSeconds))
+                        continue;
+                    seen.First = Frame;
+                }
+                seen.Last = Frame;
+                if (Frame - seen.First < late)
+                    continue;
+            }
             if (std::fabs(d.y) < maxRise && distance < bestDistance)
             {
                 bestDistance = distance;
@@ -264,6 +328,98 @@ protected:
             }
         }
         return best;
+    }
+
+    // The point turned about the one aimed from by the aim's present error.
+    Vec3 Misaimed(const Vec3& point, const Vec3& from)
+    {
+        if (Player.AimErrorDegrees <= 0.0f)
+            return point;
+        if (Frame >= NextAimDraw)
+        {
+            std::uniform_real_distribution<float> error(-Player.AimErrorDegrees, Player.AimErrorDegrees);
+            AimError = error(AimDraws) * kPi / 180.0f;
+            NextAimDraw = Frame + int(0.5 / StepSeconds);
+        }
+        const float c = std::cos(AimError);
+        const float s = std::sin(AimError);
+        const Vec3 d = point - from;
+        return from + Vec3{d.x * c + d.z * s, d.y, -d.x * s + d.z * c};
+    }
+
+    // The tank's health, from whichever controller it has; -1 without one that has started.
+    int PlayerHealth() const
+    {
+        if (const auto* iso = Find<TankControllerIso>("TankPlayer"))
+            return iso->Started ? std::max(0, int(iso->GetTankHealth())) : -1;
+        if (const auto* free = Find<TankController>("TankPlayer"))
+            return free->Started ? std::max(0, int(free->GetTankHealth())) : -1;
+        return -1;
+    }
+
+    // The tank's health is gone; Failure says where and what last hit it.
+    bool Destroyed()
+    {
+        if (PlayerHealth() != 0)
+            return false;
+        if (Failure.empty())
+        {
+            const Transform* tank = Tank();
+            const Vec3 at = tank ? tank->GetWorldPosition() : Vec3{};
+            char text[160];
+            std::snprintf(text, sizeof text, "destroyed at (%.0f, %.0f); ", at.x, at.z);
+            Failure = text + HitsText();
+        }
+        return true;
+    }
+
+    // The last hits on the tank, each with the enemy nearest to it then.
+    std::string HitsText() const
+    {
+        std::string text = "hits:";
+        for (const std::string& hit : Hits)
+            text += " " + hit;
+        return text;
+    }
+
+    // Every frame: a drop of the tank's health is written down with the nearest enemy.
+    void AfterFrame() override
+    {
+        if (!engine || PlayingScene.empty())
+            return;
+        const int health = PlayerHealth();
+        if (health >= 0 && LastHealth > health)
+            if (const Transform* tank = Tank())
+            {
+                const Vec3 at = tank->GetWorldPosition();
+                std::string enemy = "no enemy body left";
+                float nearest = 1e30f;
+                for (GameObject& object : engine->Objects.Objects)
+                {
+                    const Collision3D* c = object.Alive && !object.DestroyPending ? object.GetCollision3D() : nullptr;
+                    if (!c || !c->IsActive() || c->GetMaskLayer() != kBodyLayer)
+                        continue;
+                    const Vec3 d = Matrix4GetTranslation(c->GetWorldMatrix()) - at;
+                    const float distance = std::sqrt(d.x * d.x + d.z * d.z);
+                    if (distance < nearest)
+                    {
+                        nearest = distance;
+                        const Transform* t = object.GetTransform();
+                        const Transform* parent = t ? t->GetParent() : nullptr;
+                        enemy = (parent && parent->GetOwner() ? parent->GetOwner()->Name + "/" : std::string()) +
+                                object.Name;
+                    }
+                }
+                char text[200];
+                std::snprintf(text, sizeof text, "[%.1fs at (%.0f, %.0f) %d->%d, %s %.0f off]",
+                              (Frame - PlayStartFrame) * StepSeconds, at.x, at.z, LastHealth, health, enemy.c_str(),
+                              nearest < 1e29f ? nearest : 0.0f);
+                Hits.push_back(text);
+                LastHitFrame = Frame;
+                if (Hits.size() > 4)
+                    Hits.erase(Hits.begin());
+            }
+        LastHealth = health;
     }
 
     // The nearest object of the name, or null.
@@ -293,9 +449,10 @@ protected:
     {
         const Transform* turret = TransformOf("PlayerTankTurret");
         const float y = turret ? turret->GetWorldPosition().y : point.y;
+        const Vec3 aimed = turret ? Misaimed(point, turret->GetWorldPosition()) : point;
         int px = 0;
         int py = 0;
-        if (PixelOf(point.x, y, point.z, px, py))
+        if (PixelOf(aimed.x, y, aimed.z, px, py))
             SetMouse(px, py);
         SetButton(0, fire);
     }
@@ -365,14 +522,15 @@ protected:
         return g && (g->GetGateState() == "OPENING" || g->GetGateState() == "OPENED");
     }
 
-    // Drives to the point, engaging on the way; false when the tank is gone. Past the time the
-    // drive should take, the tank is put down at the point and Placed counts it.
+    // Drives to the point, engaging on the way; false when the tank is gone or destroyed. Past
+    // the time the drive should take, the tank is put down at the point and Placed counts it; a
+    // bot without put-downs is stuck there (false).
     bool DriveTo(const Waypoint& point)
     {
         const Vec3 goal{point.X, 0.0f, point.Z};
         const Transform* start = Tank();
         if (!start)
-            return false;
+            return Fail("the tank is gone");
         const Vec3 from = start->GetWorldPosition();
         const float length = std::sqrt((goal.x - from.x) * (goal.x - from.x) + (goal.z - from.z) * (goal.z - from.z));
         // Three times the drive at top speed, and time for a fight on the way.
@@ -381,9 +539,11 @@ protected:
         {
             if (LevelLeft())
                 return true;
+            if (Destroyed())
+                return false;
             Transform* tank = Tank();
             if (!tank)
-                return false;
+                return Fail("the tank is gone");
             const Vec3 at = tank->GetWorldPosition();
             const Vec3 to = Flat(goal - at);
             const float dx = goal.x - at.x;
@@ -396,13 +556,29 @@ protected:
         }
         Transform* tank = Tank();
         if (!tank)
-            return false;
+            return Fail("the tank is gone");
+        if (!Player.PutDowns)
+        {
+            const Vec3 at = tank->GetWorldPosition();
+            char text[160];
+            std::snprintf(text, sizeof text, "stuck at (%.0f, %.0f) on the way to (%g, %g); ", at.x, at.z, point.X,
+                          point.Z);
+            return Fail(text + HitsText());
+        }
         ++Placed;
         std::printf("playthrough: %s: the tank could not get to (%g, %g) in time; put down there\n",
                     GetSceneName().c_str(), point.X, point.Z);
         tank->SetWorldPosition({point.X, tank->GetWorldPosition().y, point.Z});
         tank->Dirty = 1;
         return true;
+    }
+
+    // Notes why the level is lost (the first reason holds); false.
+    bool Fail(const std::string& why)
+    {
+        if (Failure.empty())
+            Failure = why;
+        return false;
     }
 
     // On the plate: the tank stops and shoots the nearest target until the gate opens.
@@ -417,9 +593,11 @@ protected:
                 SetButton(0, false);
                 return true;
             }
+            if (Destroyed())
+                return false;
             const Transform* tank = Tank();
             if (!tank)
-                return false;
+                return Fail("the tank is gone");
             const Vec3 at = tank->GetWorldPosition();
             const Collision3D* enemy = NearestEnemy(at);
             if (const Transform* target = Nearest("SwitchOpener", at); target && !enemy)
@@ -430,7 +608,7 @@ protected:
                 Engage(at, {0.0f, 0.0f, 1.0f});
             Step();
         }
-        return GateOpen(point.Gate);
+        return GateOpen(point.Gate) || Fail(std::string(point.Gate) + " stays shut");
     }
 
     // On the lift: the tank kept near its middle and engaging until the lift stops at the height.
@@ -443,15 +621,17 @@ protected:
             const auto* lift = Find<StandardElevator>(point.Lift);
             const Transform* deck = TransformOf(point.Lift);
             if (!lift || !deck)
-                return false;
+                return Fail(std::string("no lift ") + point.Lift);
             if (lift->State == LiftState::STOPPED && std::fabs(deck->Position.y - point.Height) < 1e-3f)
             {
                 Release();
                 return true;
             }
+            if (Destroyed())
+                return false;
             const Transform* tank = Tank();
             if (!tank)
-                return false;
+                return Fail("the tank is gone");
             const Vec3 at = tank->GetWorldPosition();
             const Vec3 middle = deck->GetWorldPosition();
             const float dx = middle.x - at.x;
@@ -464,7 +644,7 @@ protected:
             Engage(at, {0.0f, 0.0f, 1.0f});
             Step();
         }
-        return false;
+        return Fail(std::string(point.Lift) + " never stops at its height");
     }
 
     // The level being played has asked for its next scene (or is gone): no more driving there.
@@ -480,48 +660,63 @@ protected:
         {
             if ((point.Until && point.Until()) || LevelLeft())
                 break;
+            if (Destroyed())
+                return false;
             const Transform* tank = Tank();
             if (!tank)
-                return false;
+                return Fail("the tank is gone");
             Engage(tank->GetWorldPosition(), {0.0f, 0.0f, 1.0f});
             Step();
         }
         SetButton(0, false);
-        return LevelLeft() || !point.Until || point.Until();
+        char text[96];
+        std::snprintf(text, sizeof text, "waited in vain at (%g, %g)", point.X, point.Z);
+        return LevelLeft() || !point.Until || point.Until() || Fail(text);
     }
 
     // The level from its first frame to the next scene: every point of its route in turn.
     void Play(const LevelRoute& route)
     {
         SCOPED_TRACE(route.Scene);
-        ASSERT_TRUE(StepUntilScene(route.Scene, 900)) << GetSceneName();
+        const LevelOutcome outcome = TryLevel(route);
+        ASSERT_TRUE(outcome.Won) << outcome.Why;
+    }
+
+    // The level played from its first frame: won once it leads to its next scene; otherwise the
+    // outcome says how it was lost.
+    LevelOutcome TryLevel(const LevelRoute& route)
+    {
+        Failure.clear();
+        Hits.clear();
+        LastHealth = -1;
+        if (!StepUntilScene(route.Scene, 900))
+            return {false, "never in " + std::string(route.Scene) + "; now in " + GetSceneName()};
         PlayingScene = route.Scene;
+        PlayStartFrame = Frame;
         for (int i = 0; i < 300 && !Tank(); ++i)
             Step();
-        ASSERT_NE(Tank(), nullptr);
+        if (!Tank())
+            return {false, "no tank"};
         const int before = Placed;
         const int firstFrame = Frame;
         const int firing = FiringFrames;
         // The fade-in and the first lines of the briefing.
         Step(25);
         const std::vector<Waypoint> path = route.Plan ? route.Plan() : route.Path;
-        ASSERT_FALSE(path.empty()) << "no route through " << route.Scene;
+        if (path.empty())
+            return {false, "no route through " + std::string(route.Scene)};
         for (const Waypoint& point : path)
         {
             if (LevelLeft())
                 break;
-            ASSERT_TRUE(DriveTo(point)) << "the tank is gone on the way to (" << point.X << ", " << point.Z << ")";
-            if (point.Kind == Action::OpenGate)
+            const bool on = DriveTo(point) && (point.Kind != Action::OpenGate || OpenGate(point)) &&
+                            (point.Kind != Action::RideLift || RideLift(point)) &&
+                            (point.Kind != Action::Wait || WaitAt(point));
+            if (!on)
             {
-                ASSERT_TRUE(OpenGate(point)) << point.Gate << " stays shut";
-            }
-            if (point.Kind == Action::RideLift)
-            {
-                ASSERT_TRUE(RideLift(point)) << point.Lift << " never stops at " << point.Height;
-            }
-            if (point.Kind == Action::Wait)
-            {
-                ASSERT_TRUE(WaitAt(point)) << "waited in vain at (" << point.X << ", " << point.Z << ")";
+                Release();
+                PlayingScene.clear();
+                return {false, Failure};
             }
         }
         Release();
@@ -530,7 +725,11 @@ protected:
         for (int i = 0; i < 1200 && !won; ++i)
         {
             if (const Transform* tank = Tank(); tank && InScene(route.Scene))
+            {
+                if (Destroyed())
+                    break;
                 Engage(tank->GetWorldPosition(), {0.0f, 0.0f, 1.0f});
+            }
             else
                 SetButton(0, false);
             Step();
@@ -538,9 +737,13 @@ protected:
         }
         SetButton(0, false);
         PlayingScene.clear();
-        ASSERT_TRUE(won) << "the exit of " << route.Scene << " leads nowhere; now in " << GetSceneName();
+        if (!won)
+            return {false, Failure.empty()
+                               ? "the exit of " + std::string(route.Scene) + " leads nowhere; now in " + GetSceneName()
+                               : Failure};
         std::printf("playthrough: %s won in %d frames, %d of them firing at enemies; the tank put down %d time(s)\n",
                     route.Scene, Frame - firstFrame, FiringFrames - firing, Placed - before);
+        return {true, ""};
     }
 
     // The scene the run starts in, a file of the scenes folder; empty: the one "Init.stn" names.
@@ -549,6 +752,25 @@ protected:
     std::string PlayingScene;
     int Placed = 0;
     int FiringFrames = 0;
+    Handicaps Player;
+    // Why the level being played is lost; empty while it is not.
+    std::string Failure;
+    // The frame the level being played started in.
+    int PlayStartFrame = 0;
+
+    // When each enemy body in range was first and last seen, for a late bot.
+    struct Sighting
+    {
+        int First = 0;
+        int Last = -2;
+    };
+    mutable std::unordered_map<const Collision3D*, Sighting> Sightings;
+    std::mt19937 AimDraws;
+    float AimError = 0.0f;
+    int NextAimDraw = 0;
+    std::vector<std::string> Hits;
+    int LastHealth = -1;
+    int LastHitFrame = -1000000;
     // The key pair SteerTowards holds.
     int HeldW = 0;
     int HeldD = 0;

@@ -9,6 +9,7 @@
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/graphics/gui/GUIImage.h"
+#include "game/presentation/narrative/UI_Questlog.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/RealWindowEngine.h"
 
@@ -142,6 +143,42 @@ TEST_P(FreeAimHudGl, TheCoinCounterTheHealthBarAndTheReticleAreDrawn)
     }
     EXPECT_GT(ring, 200);
 }
+
+// The quest log at the start of the levels that script one: three seconds in, its first task
+// ("Go to the next gate") is on show at full strength, its white text drawn over the panel at
+// the top right. The read-backs go to TestOutput/<level>_questlog.png.
+class QuestLogAtStartGl : public LevelStartGl
+{
+};
+
+TEST_P(QuestLogAtStartGl, TheFirstTaskIsOnShowAndReadable)
+{
+    GameObject* hud = FindGameObject("HUD");
+    ASSERT_NE(hud, nullptr);
+    const UI_Questlog* quest = hud->Get<UI_Questlog>();
+    ASSERT_NE(quest, nullptr);
+    EXPECT_EQ(quest->MessageIndex, 7) << "the first task is to go to the gate";
+    ASSERT_NE(quest->MessageImage, nullptr);
+    EXPECT_TRUE(quest->MessageImage->Active);
+    EXPECT_GE(quest->MessageImage->Colour.a, 0.99f) << "the message has not faded in";
+    const platform::Image frame = qwtest::ReadBackAndSave(std::string(GetParam().Level) + "_questlog");
+    ASSERT_EQ(frame.Width, 1280);
+    ASSERT_EQ(frame.Height, 720);
+    // The message's 216 x 57 box, centred 9.5 right of and below the panel's centre (1094, 71):
+    // its letters are near white on the dark panel.
+    int white = 0;
+    for (int y = 52; y < 109; ++y)
+        for (int x = 996; x < 1211; ++x)
+        {
+            const uint8_t* px = &frame.Rgba[size_t(y * frame.Width + x) * 4];
+            white += std::min({px[0], px[1], px[2]}) > 200;
+        }
+    EXPECT_GT(white, 300) << "the task's text is faint or missing";
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, QuestLogAtStartGl,
+                         testing::Values(LevelStart{"level1", "Gate_A"}, LevelStart{"level2", "Gate_R1"}),
+                         [](const testing::TestParamInfo<LevelStart>& info) { return std::string(info.param.Level); });
 
 INSTANTIATE_TEST_SUITE_P(Levels, FreeAimHudGl,
                          testing::Values(LevelStart{"laserlevel", "gate1"}, LevelStart{"level3", "NoEntryGate"},
