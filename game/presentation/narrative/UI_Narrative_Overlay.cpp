@@ -1,11 +1,27 @@
 #include "game/presentation/narrative/UI_Narrative_Overlay.h"
 
 #include "engine/app/Engine.h"
+#include "engine/core/settings/DisplaySettings.h"
 #include "engine/core/components/Registration.h"
 #include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/gui/GUIText.h"
 #include "game/presentation/narrative/UI_Narrative.h"
+#include "game/scenarios/story/NarrativeScenario.h"
 
 REGISTER_COMPONENT(UI_Narrative_Overlay);
+
+namespace
+{
+constexpr float kEdgeMargin = 12.0f;
+// The warning notice's centre and half height as fractions and pixels of the game resolution.
+constexpr float kWarningCentre = 0.3f, kWarningHalfHeight = 64.0f;
+} // namespace
+
+Vec2 UI_Narrative_Overlay::PanelOrigin()
+{
+    const float height = float(uint32_t(GameResolution::Height()));
+    return Vec2(kEdgeMargin, kWarningCentre * height + kWarningHalfHeight + kEdgeMargin);
+}
 
 void UI_Narrative_Overlay::Init()
 {
@@ -14,15 +30,17 @@ void UI_Narrative_Overlay::Init()
     engine.GUI.Add(CommImage);
     CommImage->SetSize(Vec2(86.0f, 86.0f));
     CommImage->SetTexture("UI_Narrative_Comm2.png");
-    CommTarget = Vec2(CommImage->Size.x / 2.0f, CommImage->Size.y / 2.0f);
-    CommImage->SetPosition(Vec2(CommTarget.x - CommImage->Size.x, CommTarget.y));
+    const Vec2 origin = PanelOrigin();
+    CommTarget = Vec2(origin.x + CommImage->Size.x / 2.0f, origin.y + CommImage->Size.y / 2.0f);
+    // Hidden just outside the left edge.
+    CommImage->SetPosition(Vec2(-CommImage->Size.x / 2.0f, CommTarget.y));
 
     TextPanel = new GUIImage();
     engine.GUI.Add(TextPanel);
     TextPanel->SetSize(Vec2(329.0f, 58.0f));
     TextPanel->SetTexture("UI_Narrative_Text2.png");
     TextPanel->Colour.a = 0.0f;
-    TextPanel->SetPosition(Vec2(2.0f * CommTarget.x + 164.5f, 29.0f));
+    TextPanel->SetPosition(Vec2(origin.x + CommImage->Size.x + 164.5f, origin.y + 29.0f));
 
     State = OverlayIdle;
     GameObject* owner = GetOwner();
@@ -38,6 +56,19 @@ void UI_Narrative_Overlay::OnCollisionEnter(Collision3D*)
 void UI_Narrative_Overlay::Update(float dt)
 {
     if (!CommImage || !TextPanel)
+        return;
+    UI_Narrative* narrative = Narrative.Get();
+    Held = NarrativeScenario::AnyPanelShowing();
+    CommImage->Visible = !Held;
+    TextPanel->Visible = !Held;
+    if (narrative)
+    {
+        narrative->Held = Held;
+        for (GUIText* text : narrative->Texts)
+            if (text)
+                text->Visible = !Held;
+    }
+    if (Held)
         return;
     switch (State)
     {
@@ -55,7 +86,7 @@ void UI_Narrative_Overlay::Update(float dt)
     case OverlayPanelIn:
         if (TextPanel->Colour.a >= 1.0f)
         {
-            if (UI_Narrative* narrative = Narrative.Get())
+            if (narrative)
                 narrative->State = TypingTyping;
             TextPanel->Colour.a = 1.0f;
             State = OverlayPlaying;
@@ -66,17 +97,14 @@ void UI_Narrative_Overlay::Update(float dt)
         }
         break;
     case OverlayPlaying:
-    {
-        UI_Narrative* narrative = Narrative.Get();
         if (!narrative || narrative->State == TypingIdle)
             State = OverlayPanelOut;
         break;
-    }
     case OverlayPanelOut:
         if (TextPanel->Colour.a <= 0.0f)
         {
             TextPanel->Colour.a = 0.0f;
-            CommTarget.x -= CommImage->Size.x;
+            CommTarget.x = -CommImage->Size.x / 2.0f;
             State = OverlayCommOut;
         }
         else
