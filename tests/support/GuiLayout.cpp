@@ -101,16 +101,21 @@ std::vector<std::string> LayoutFaults(const std::vector<GuiRect>& rects, float w
 {
     std::vector<std::string> faults;
     std::vector<const GuiRect*> checked;
-    for (const GuiRect& r : rects)
+    const float viewArea = width * height;
+    auto backdrop = [&](const GuiRect& r) { return r.Width() * r.Height() >= 0.6f * viewArea; };
+    for (size_t i = 0; i < rects.size(); ++i)
     {
-        // Wholly outside the view nothing is seen (a portrait waiting beyond the edge).
-        const bool unseen = r.Right <= 0.0f || r.Left >= width || r.Bottom <= 0.0f || r.Top >= height ||
-                            r.Width() <= 0.0f || r.Height() <= 0.0f;
+        const GuiRect& r = rects[i];
+        // Wholly outside the view nothing is seen (a portrait waiting beyond the edge), nor under
+        // a page or screen drawn over it.
+        bool unseen = r.Right <= 0.0f || r.Left >= width || r.Bottom <= 0.0f || r.Top >= height || r.Width() <= 0.0f ||
+                      r.Height() <= 0.0f;
+        for (size_t j = i + 1; j < rects.size() && !unseen; ++j)
+            unseen = backdrop(rects[j]) && rects[j].Element->Colour.a >= 0.8f &&
+                     rects[j].Element->ZOrder > r.Element->ZOrder && Holds(rects[j], r);
         if (!unseen && (!skip || !skip(r)))
             checked.push_back(&r);
     }
-    const float viewArea = width * height;
-    auto backdrop = [&](const GuiRect& r) { return r.Width() * r.Height() >= 0.6f * viewArea; };
     for (const GuiRect* r : checked)
         if (r->Left < -kSlack || r->Top < -kSlack || r->Right > width + kSlack || r->Bottom > height + kSlack)
         {

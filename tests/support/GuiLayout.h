@@ -33,7 +33,8 @@ using GuiRectFilter = std::function<bool(const GuiRect&)>;
 
 // One line per fault: an element reaching more than a pixel outside the view of width x height,
 // or two elements overlapping by more than a pixel each way where neither holds the other.
-// Elements wholly outside the view or of no size are not seen and not checked.
+// Elements wholly outside the view, of no size, or under a backdrop of a higher z-order that
+// holds them are not seen and not checked.
 // Elements covering most of the view (backdrops, fades, borders) hold everything and are
 // checked for the view only. Elements the filter accepts are left out of both checks.
 std::vector<std::string> LayoutFaults(const std::vector<GuiRect>& rects, float width, float height,

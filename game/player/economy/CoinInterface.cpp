@@ -34,7 +34,8 @@ void CoinInterface::Init()
     CounterImage = gui.CreateImage();
     CounterImage->SetTexture("UI_Coin_Interface.png");
     CounterImage->SetSize({239.0f, 67.0f});
-    CounterImage->SetPosition({210.0f, 105.5f});
+    // Under the isometric tank's health frame (which reaches y 95.5), not over it.
+    CounterImage->SetPosition({210.0f, 131.0f});
     const int32_t font = Engine::Instance()->Fonts.LoadFont("Assets\\Fonts\\TER_____.ttf");
     CounterText = gui.CreateText(font);
     CounterText->SetPosition({2.0f * CounterImage->Position.x + 1.0f, 2.0f * CounterImage->Position.y + 30.0f});

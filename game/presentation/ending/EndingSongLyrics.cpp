@@ -6,6 +6,7 @@
 #include "engine/core/settings/DisplaySettings.h"
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/gui/GUIText.h"
+#include "game/scenarios/story/NarrativeText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,6 +15,8 @@
 namespace
 {
 constexpr float kBandAlpha = 0.65f, kBandMargin = 10.0f;
+// The credits scroll over the right half; a line goes on further rows before it reaches them.
+constexpr float kMiddleGap = 16.0f;
 } // namespace
 
 REGISTER_COMPONENT(EndingSongLyrics);
@@ -94,7 +97,23 @@ bool EndingSongLyrics::ReadLine()
     const ending::LyricLine& line = Lyrics[NextLine++];
     HoldTime = line.HoldSeconds;
     if (GUIText* text = Text())
-        text->SetText(line.Text);
+    {
+        const FontLibrary& fonts = Engine::Instance()->Fonts;
+        // Text coordinates are half pixels.
+        const float room = 2.0f * (0.5f * static_cast<float>(GameResolution::Width()) - kMiddleGap) - text->Position.x;
+        std::string rest = line.Text, shown;
+        while (!rest.empty())
+        {
+            const size_t fit = FittingLength(fonts, text->FontId, rest, room, rest.size());
+            const size_t cut = fit >= rest.size() ? rest.size() : BreakAt(rest, fit);
+            shown += (shown.empty() ? "" : "\n") + rest.substr(0, cut);
+            size_t next = cut;
+            while (next < rest.size() && rest[next] == ' ')
+                ++next;
+            rest.erase(0, next);
+        }
+        text->SetText(shown);
+    }
     FitBand();
     return true;
 }

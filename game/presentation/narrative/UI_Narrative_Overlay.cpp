@@ -17,6 +17,18 @@ constexpr float kEdgeMargin = 12.0f;
 constexpr float kWarningCentre = 0.3f, kWarningHalfHeight = 64.0f;
 } // namespace
 
+namespace
+{
+// The message on screen (from its slide in to the end of its slide out); the others wait.
+const UI_Narrative_Overlay* gOnAir = nullptr;
+} // namespace
+
+UI_Narrative_Overlay::~UI_Narrative_Overlay()
+{
+    if (gOnAir == this)
+        gOnAir = nullptr;
+}
+
 Vec2 UI_Narrative_Overlay::PanelOrigin()
 {
     const float height = float(uint32_t(GameResolution::Height()));
@@ -58,7 +70,10 @@ void UI_Narrative_Overlay::Update(float dt)
     if (!CommImage || !TextPanel)
         return;
     UI_Narrative* narrative = Narrative.Get();
-    Held = NarrativeScenario::AnyPanelShowing();
+    const bool running = State >= OverlayCommIn && State <= OverlayCommOut;
+    if (running && !gOnAir && !NarrativeScenario::AnyPanelShowing())
+        gOnAir = this;
+    Held = running && (gOnAir != this || NarrativeScenario::AnyPanelShowing());
     CommImage->Visible = !Held;
     TextPanel->Visible = !Held;
     if (narrative)
@@ -117,6 +132,8 @@ void UI_Narrative_Overlay::Update(float dt)
         {
             CommImage->SetPosition(CommTarget);
             State = OverlayDone;
+            if (gOnAir == this)
+                gOnAir = nullptr;
         }
         else
         {

@@ -2,7 +2,8 @@
 // The frame of a radio message on a trigger object: when anything first touches the trigger, a
 // portrait slides in at the left, the text panel fades in beside it, the UI_Narrative on the
 // same object types its lines, and then the panel fades and the portrait slides away. Once a
-// scene. While a scripted dialogue panel shows, the message holds, hidden, and goes on after it.
+// scene. While a scripted dialogue panel or another radio message shows, the message holds,
+// hidden, and goes on after it, so one radio panel shows at a time.
 
 #include "engine/base/math/Vec2.h"
 #include "engine/core/components/CompHandle.h"
@@ -35,6 +36,7 @@ public:
     // below the tank's health and coin panels and the warning notice, above the dialogue panel.
     static Vec2 PanelOrigin();
 
+    ~UI_Narrative_Overlay() override;
     void Init() override;
     void Update(float dt) override;
     // Starts the message from Idle; any other state ignores the contact.
@@ -45,7 +47,7 @@ public:
     GUIImage* CommImage = nullptr;
     GUIImage* TextPanel = nullptr;
     int32_t State = OverlayIdle;
-    bool Held = false; // hidden while a scripted dialogue panel shows
+    bool Held = false; // hidden while a scripted dialogue panel or another message shows
     float SlideSpeed = 100.0f;
     float FadeSpeed = 5.0f;
 };

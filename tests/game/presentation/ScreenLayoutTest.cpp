@@ -20,6 +20,7 @@
 #include "game/player/PlayerEvents.h"
 #include "game/player/economy/CoinInterface.h"
 #include "game/presentation/GameMenus.h"
+#include "game/presentation/UI_CursorExtendedUI.h"
 #include "game/presentation/UI_InteractionNotification.h"
 #include "game/presentation/UI_Warning_Notification.h"
 #include "game/presentation/mainmenu/MainMenuMgr.h"
@@ -30,6 +31,7 @@
 #include "tests/support/GuiLayout.h"
 #include "tests/support/ScenarioHarness.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -50,11 +52,6 @@ std::string ShapeName(const testing::TestParamInfo<Shape>& info)
     return std::to_string(info.param.Width) + "x" + std::to_string(info.param.Height) + (info.param.Real ? "_window" : "");
 }
 
-bool FollowsThePointer(const qwtest::GuiRect& r)
-{
-    return r.What.find("UI_cursorEUI_Overlay.png") != std::string::npos ||
-           r.What.find("UI_cursorEUI_healthBlip.png") != std::string::npos;
-}
 
 class ScreenLayout : public qwtest::ScenarioHarness, public testing::WithParamInterface<Shape>
 {
@@ -92,8 +89,11 @@ protected:
         engine->Objects.ScenePath = "Assets\\Scenes\\" + file;
         engine->Objects.LoadRequest = true;
         testing::internal::CaptureStdout();
+        for (int i = 0; i < 10 && engine->Objects.LoadRequest; ++i)
+            Step();
         Step(2);
         testing::internal::GetCapturedStdout();
+        ASSERT_FALSE(engine->Objects.LoadRequest);
         ASSERT_EQ(GetSceneName(), "Assets\\Scenes\\" + file);
     }
 
@@ -105,25 +105,58 @@ protected:
         Step();
     }
 
-    void ClickOn(const GUIBase* element)
+    // What moves and is left out: the cursor ring and its blips round the pointer, a radio
+    // portrait sliding in from or out past the left edge, a text line fading as it scrolls away.
+    bool InMotion(const qwtest::GuiRect& r) const
     {
-        ASSERT_NE(element, nullptr);
-        SetMouse(int(element->Position.x), int(element->Position.y));
-        Step(3);
-        SetButton(0, true);
-        Step();
-        SetButton(0, false);
-        Step(3);
+        if (const auto* ring = Find<UI_CursorExtendedUI>("GunEmplacSys"))
+        {
+            if (r.Element == ring->Overlay)
+                return true;
+            for (const GUIImage* blip : ring->Blips)
+                if (r.Element == blip)
+                    return true;
+        }
+        for (const char* name : {"Radio_Plate", "Radio_Laser", "Radio_BossRoad"})
+            if (const auto* overlay = Find<UI_Narrative_Overlay>(name))
+                if (r.Element == overlay->CommImage &&
+                    (overlay->State == OverlayCommIn || overlay->State == OverlayCommOut))
+                    return true;
+        return r.Element->Kind == GUIKind::Text && r.Element->Colour.a < 0.5f;
+    }
+
+    // Only the open page's own elements and what is drawn above it: the screen under a page is
+    // behind it.
+    qwtest::GuiRectFilter PageOnly(GameMenu page) const
+    {
+        const int32_t open = Page(page);
+        return [this, open](const qwtest::GuiRect& r)
+        {
+            int32_t lowest = 1 << 30;
+            for (const MenuItem& item : engine->Menus.Menus()[size_t(open)].Items)
+            {
+                if (item.Element == r.Element)
+                    return false;
+                lowest = std::min(lowest, item.Element->ZOrder);
+            }
+            return r.Element->ZOrder <= lowest || InMotion(r);
+        };
     }
 
     // The screen as drawn now: in the view, nothing over anything else, at most one radio panel;
     // saved for a person to look at on the real window.
-    void Check(const std::string& screen, const qwtest::GuiRectFilter& skip = FollowsThePointer)
+    void Check(const std::string& screen, qwtest::GuiRectFilter skip = {})
     {
+        if (!skip)
+            skip = [this](const qwtest::GuiRect& r) { return InMotion(r); };
         SCOPED_TRACE(screen);
         const float w = float(DisplaySettings::Width), h = float(DisplaySettings::Height);
         const std::vector<qwtest::GuiRect> rects = qwtest::DrawnGuiRects(*engine);
         const std::vector<std::string> faults = qwtest::LayoutFaults(rects, w, h, skip);
+        size_t kept = 0;
+        for (const qwtest::GuiRect& r : rects)
+            kept += !skip(r);
+        EXPECT_GT(kept, 0u) << screen << ": nothing to check";
         std::string text;
         for (const std::string& f : faults)
             text += "  " + f + "\n";
@@ -208,27 +241,30 @@ TEST_P(ScreenLayout, PausePagesAndTheDefeatScreen)
     Step(5);
     ASSERT_FALSE(engine->Menus.OpenMenus().empty());
     ASSERT_EQ(engine->Menus.OpenMenus().back(), Page(PauseMenu));
-    Check("pause");
+    Step(60);
+    Check("pause", PageOnly(PauseMenu));
     const struct
     {
         const char* Button;
         GameMenu Opens;
-        const char* Back; // the element that closes it
-    } pages[] = {{"Option", OptionMenu, "Back"},        {"HowToPlay", HowToPlayMenu, nullptr},
-                 {"Restart", ConfirmRestart, "No"},     {"Return", ConfirmReturn, "No"},
-                 {"Quit", ConfirmQuit, "No"}};
+    } pages[] = {{"Option", OptionMenu},
+                 {"HowToPlay", HowToPlayMenu},
+                 {"Restart", ConfirmRestart},
+                 {"Return", ConfirmReturn},
+                 {"Quit", ConfirmQuit}};
+    // The pages opened as their buttons do (the clicks themselves are the menu tests').
     for (const auto& p : pages)
     {
-        ClickOn(Item(PauseMenu, p.Button));
+        ASSERT_NE(Item(PauseMenu, p.Button), nullptr) << p.Button;
+        engine->Menus.PushMenu(Page(p.Opens));
         ASSERT_EQ(engine->Menus.OpenMenus().back(), Page(p.Opens)) << p.Button;
-        Check(std::string("pause_") + p.Button);
-        if (p.Back)
-            ClickOn(Item(p.Opens, p.Back));
-        else
-            Press(kEscapeKey);
-        ASSERT_EQ(engine->Menus.OpenMenus().back(), Page(PauseMenu)) << p.Button;
+        Step(30);
+        Check(std::string("pause_") + p.Button, PageOnly(p.Opens));
+        engine->Menus.PopMenu();
+        Step(30);
     }
-    ClickOn(Item(PauseMenu, "Resume"));
+    Press(kEscapeKey);
+    Step(30);
     ASSERT_TRUE(engine->Menus.OpenMenus().empty());
 
     QueuePlayerEvent(PLAYER_DEAD);
@@ -241,6 +277,7 @@ TEST_P(ScreenLayout, PausePagesAndTheDefeatScreen)
 TEST_P(ScreenLayout, AShopStandTellsItsPriceAndTheCoinsTooFew)
 {
     Load("level1.scn");
+    SetMouse(DisplaySettings::Width / 2, DisplaySettings::Height / 2);
     Step(5);
     for (int i = 0; i < 1500 && NarrativeScenario::AnyPanelShowing(); ++i)
         Step();
@@ -316,23 +353,13 @@ TEST_P(ScreenLayout, TheMainMenuAndItsPages)
                  {menu->QuitButton, ConfirmQuitMain, "quit"}};
     for (const auto& p : pages)
     {
-        ClickOn(p.Button);
+        ASSERT_NE(p.Button, nullptr) << p.Name;
+        engine->Menus.PushMenu(Page(p.Opens));
         ASSERT_EQ(engine->Menus.OpenMenus().back(), Page(p.Opens)) << p.Name;
-        // The main menu's buttons stay drawn under a page; only the page's own are checked.
-        const int32_t open = Page(p.Opens);
-        Check(std::string("menu_") + p.Name,
-              [this, open](const qwtest::GuiRect& r)
-              {
-                  if (FollowsThePointer(r))
-                      return true;
-                  for (const MenuItem& item : engine->Menus.Menus()[size_t(open)].Items)
-                      if (item.Element == r.Element)
-                          return false;
-                  return r.Element->ZOrder < 55;
-              });
-        Press(kEscapeKey);
-        if (engine->Menus.OpenMenus().back() != Page(MainMenu))
-            ClickOn(Item(p.Opens, "No"));
+        Step(30);
+        Check(std::string("menu_") + p.Name, PageOnly(p.Opens));
+        engine->Menus.PopMenu();
+        Step(10);
         ASSERT_EQ(engine->Menus.OpenMenus().back(), Page(MainMenu)) << p.Name;
     }
 }
@@ -364,8 +391,8 @@ TEST_P(ScreenLayout, TheEndingsCreditsAndSongLine)
         Check("ending_" + std::to_string(frame + 1),
               [&](const qwtest::GuiRect& r)
               {
-                  return r.What.find("Credit_") != std::string::npos &&
-                         (r.Top < 0.0f || r.Bottom > float(DisplaySettings::Height));
+                  return InMotion(r) || (r.What.find("Credit_") != std::string::npos &&
+                                         (r.Top < 0.0f || r.Bottom > float(DisplaySettings::Height)));
               });
         for (const qwtest::GuiRect& r : rects)
         {
