@@ -153,11 +153,13 @@ Canvas WeaponBar(bool end)
     return c;
 }
 
-Canvas Notice(int width, int height, const std::string& text, Rgba fill)
+// A notice: its words in the middle, or at textY of its height (the prompt leaves room below
+// them for a stand's price).
+Canvas Notice(int width, int height, const std::string& text, Rgba fill, float textY = 0.5f)
 {
     Canvas c(width, height);
     c.Box(0, 0, width, height, fill, kWhite, 4);
-    Text(c, text, width * 0.5f, height * 0.5f, height / 4, kWhite, width - 24.0f);
+    Text(c, text, width * 0.5f, height * textY, height / 4, kWhite, width - 24.0f);
     return c;
 }
 
@@ -232,7 +234,7 @@ int main(int argc, char** argv)
     write("UI_HealthBar_WeapMid.png", WeaponBar(false));
     write("UI_warning_coins.png", Notice(512, 128, "NOT ENOUGH COINS", Rgba{170, 40, 30, 230}));
     write("UI_warning_weap.png", Notice(512, 128, "NO FREE WEAPON SLOT", Rgba{170, 90, 20, 230}));
-    write("UI_Interact.png", Notice(382, 133, "SPACE  INTERACT", Rgba{30, 90, 60, 220}));
+    write("UI_Interact.png", Notice(382, 133, "SPACE  INTERACT", Rgba{30, 90, 60, 220}, 0.38f));
 
     gFace.reset();
     gRasterizer.reset();

@@ -17,7 +17,7 @@ REGISTER_COMPONENT(UI_InteractionNotification);
 namespace
 {
 // The prompt's words sit in its upper part; the line goes below them.
-constexpr float kDetailDrop = 0.27f;
+constexpr float kDetailDrop = 0.22f;
 } // namespace
 
 void UI_InteractionNotification::Init()

@@ -3,8 +3,8 @@
 // screen, a shop stand, the main menu's pages and the ending. The drawn interface elements'
 // rectangles must stay in the view and no two panels may lie over each other; one radio panel
 // shows at a time; the ending's song line reads against what is behind it. On the null devices;
-// the same walk on a real window (skipped without a display) saves a read-back of every screen
-// under TestOutput/. A window resized by the player shows the game resolution's frame scaled, so
+// the same walk on a real window (skipped without a display; at 1280 x 720 only unless
+// QW_ALL_SCREEN_READBACKS is set) saves a read-back of every screen under TestOutput/. A window resized by the player shows the game resolution's frame scaled, so
 // its layout is the one checked here.
 
 #include "engine/app/Engine.h"
@@ -32,6 +32,7 @@
 #include "tests/support/ScenarioHarness.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -58,6 +59,13 @@ class ScreenLayout : public qwtest::ScenarioHarness, public testing::WithParamIn
 protected:
     void SetUp() override
     {
+        // The window runs take minutes each; the other shapes' read-backs are made on request.
+        if (GetParam().Real && (GetParam().Width != 1280 || GetParam().Height != 720) &&
+            !std::getenv("QW_ALL_SCREEN_READBACKS"))
+        {
+            Unused = true;
+            GTEST_SKIP() << "set QW_ALL_SCREEN_READBACKS for this shape's read-backs";
+        }
         SavedWidth = DisplaySettings::Width;
         SavedHeight = DisplaySettings::Height;
         DisplaySettings::Width = GetParam().Width;
@@ -74,6 +82,8 @@ protected:
 
     void TearDown() override
     {
+        if (Unused)
+            return;
         ScenarioHarness::TearDown();
         testing::internal::CaptureStdout();
         for (const char* key : {"P_Coins", "LastSceneName"})
@@ -201,6 +211,7 @@ protected:
     int Checked = 0;
 
 private:
+    bool Unused = false;
     int32_t SavedWidth = 1280, SavedHeight = 720;
 };
 
@@ -287,6 +298,7 @@ TEST_P(ScreenLayout, AShopStandTellsItsPriceAndTheCoinsTooFew)
     ASSERT_NE(notice, nullptr);
     ASSERT_NE(notice->Detail, nullptr);
     wallet->Coins = 3;
+    wallet->RefreshText();
     Transform* tank = TransformOf("TankPlayer");
     ASSERT_NE(tank, nullptr);
     const struct
@@ -319,6 +331,7 @@ TEST_P(ScreenLayout, AShopStandTellsItsPriceAndTheCoinsTooFew)
     }
     // Enough coins at the boss road's stand: the price in white, the purchase told on the radio.
     wallet->Coins = 9;
+    wallet->RefreshText();
     Step(5);
     EXPECT_EQ(notice->Detail->Text, "BUY FOR 8 COINS");
     SetKey(kSpaceKey, true);
