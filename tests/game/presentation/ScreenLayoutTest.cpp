@@ -15,6 +15,7 @@
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/gui/GUIText.h"
 #include "engine/graphics/gui/MenuManager.h"
+#include "engine/platform/assets/ImageFile.h"
 #include "engine/platform/system/Random.h"
 #include "game/levels/CheckPointSystem.h"
 #include "game/player/PlayerEvents.h"
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -427,6 +429,23 @@ TEST_P(ScreenLayout, TheEndingsCreditsAndSongLine)
         }
     }
     EXPECT_TRUE(sung) << "no song line was shown";
+    // No credit line is cut at its picture's sides: the outer columns are clear.
+    int pictures = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("Assets/Textures"))
+    {
+        const std::string file = entry.path().filename().string();
+        if (file.rfind("Credit_", 0) != 0)
+            continue;
+        ++pictures;
+        platform::Image image;
+        ASSERT_TRUE(platform::LoadImageFile(entry.path().string(), image)) << file;
+        int inkAtSides = 0;
+        for (int y = 0; y < image.Height; ++y)
+            for (int x : {0, 1, 2, 3, image.Width - 4, image.Width - 3, image.Width - 2, image.Width - 1})
+                inkAtSides += image.Rgba[(size_t(y) * size_t(image.Width) + size_t(x)) * 4 + 3] > 0;
+        EXPECT_EQ(inkAtSides, 0) << file;
+    }
+    EXPECT_GT(pictures, 5);
     EXPECT_GT(Checked, 5);
 }
 
