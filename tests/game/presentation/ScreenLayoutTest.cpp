@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,11 @@ struct Shape
     int Width, Height;
     bool Real; // on a real window, with read-backs
 };
+
+void PrintTo(const Shape& shape, std::ostream* out)
+{
+    *out << shape.Width << " x " << shape.Height << (shape.Real ? " on a window" : "");
+}
 
 std::string ShapeName(const testing::TestParamInfo<Shape>& info)
 {
