@@ -129,22 +129,33 @@ Mesh Puff()
     });
 }
 
-// One credit line: the text centred in white (a soft dark edge so it reads over any ground).
+// One credit line: the text centred in white with a soft dark edge so it reads over any ground,
+// made smaller when it would not fit the picture with a margin on each side.
 platform::Image CreditLine(platform::FontFace* face, const std::string& text, int pointSize)
 {
-    platform::Image image = MakeImage(512, 64, [](float, float, uint8_t* p) { p[0] = p[1] = p[2] = p[3] = 0; });
-    if (!face || !face->SetCharSize(0, long(pointSize) * 64, 72, 72))
-        return image;
+    constexpr int W = 512, H = 64, Margin = 16, Edge = 2;
+    platform::Image image = MakeImage(W, H, [](float, float, uint8_t* p) { p[0] = p[1] = p[2] = p[3] = 0; });
     std::vector<platform::GlyphBitmap> glyphs;
     long width = 0;
-    for (char c : text)
+    for (int size = pointSize; size >= 8; --size)
     {
-        platform::GlyphBitmap g;
-        face->RenderChar(uint8_t(c), g);
-        width += g.AdvanceX >> 6;
-        glyphs.push_back(std::move(g));
+        if (!face || !face->SetCharSize(0, long(size) * 64, 72, 72))
+            return image;
+        glyphs.clear();
+        width = 0;
+        for (char c : text)
+        {
+            platform::GlyphBitmap g;
+            face->RenderChar(uint8_t(c), g);
+            width += g.AdvanceX >> 6;
+            glyphs.push_back(std::move(g));
+        }
+        pointSize = size;
+        if (width <= W - 2 * Margin)
+            break;
     }
-    long pen = (512 - width) / 2;
+    std::vector<uint8_t> mask(size_t(W) * H, 0);
+    long pen = (W - width) / 2;
     const int baseline = 32 + pointSize * 7 / 20;
     for (const platform::GlyphBitmap& g : glyphs)
     {
@@ -152,15 +163,29 @@ platform::Image CreditLine(platform::FontFace* face, const std::string& text, in
             for (int x = 0; x < g.Width; ++x)
             {
                 const int px = int(pen) + g.Left + x, py = baseline - g.Top + y;
-                if (px < 0 || px >= 512 || py < 0 || py >= 64)
+                if (px < 0 || px >= W || py < 0 || py >= H)
                     continue;
-                uint8_t* p = &image.Rgba[(size_t(py) * 512 + px) * 4];
-                const uint8_t a = g.Pixels[size_t(y) * g.Width + x];
-                p[0] = p[1] = p[2] = 255;
-                p[3] = std::max(p[3], a);
+                uint8_t& m = mask[size_t(py) * W + px];
+                m = std::max(m, g.Pixels[size_t(y) * g.Width + x]);
             }
         pen += g.AdvanceX >> 6;
     }
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x)
+        {
+            int edge = 0;
+            for (int dy = -Edge; dy <= Edge; ++dy)
+                for (int dx = -Edge; dx <= Edge; ++dx)
+                {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx >= 0 && sx < W && sy >= 0 && sy < H)
+                        edge = std::max(edge, int(mask[size_t(sy) * W + sx]));
+                }
+            const int a = mask[size_t(y) * W + x];
+            uint8_t* p = &image.Rgba[(size_t(y) * W + x) * 4];
+            p[0] = p[1] = p[2] = uint8_t(a);
+            p[3] = uint8_t(std::max(a, edge * 3 / 4));
+        }
     return image;
 }
 

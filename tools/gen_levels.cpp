@@ -1,5 +1,5 @@
-// Writes the levels' own pictures to <run folder>/Assets/Textures: the defeat screen drawn under
-// the level manager's "Yes" and "No" buttons, the picture that ends level 3 and the sign of the
+// Writes the levels' own pictures to <run folder>/Assets/Textures: the defeat screen with its
+// question, drawn under the level manager's "Yes" and "No" buttons, the picture that ends level 3 and the sign of the
 // shore's stand that sells the road to the boss. The loading icon
 // and the black of the fades are the scene changes' (gen_levelflow).
 
@@ -33,8 +33,8 @@ platform::Image Blank(int width, int height)
     return image;
 }
 
-// A dark red screen, darker towards the edges, with a broken ring in the middle above the place
-// of the buttons.
+// A dark red screen, darker towards the edges, with a broken ring in the middle and the question
+// above the place of the buttons.
 platform::Image DefeatScreen()
 {
     const int w = 640, h = 360;
@@ -56,6 +56,22 @@ platform::Image DefeatScreen()
             g += (210.0f - g) * mark;
             b += (200.0f - b) * mark;
             Put(image, x, y, r, g, b, 225);
+        }
+    // What the buttons below answer: the level again, or (No) the main menu.
+    gen::Canvas words(w, h);
+    const gen::Rgba light{240, 228, 220, 255}, pale{220, 190, 180, 255};
+    gen::Text(words, "YOUR TANK IS DESTROYED", w * 0.5f, 212.0f, 13, pale, w * 0.9f);
+    gen::Text(words, "TRY THIS LEVEL AGAIN?", w * 0.5f, 240.0f, 20, light, w * 0.9f);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+        {
+            const gen::Rgba& t = words.Pixels[size_t(y) * size_t(w) + size_t(x)];
+            const float a = t.a / 255.0f;
+            if (a <= 0.0f)
+                continue;
+            uint8_t* p = &image.Rgba[(size_t(y) * size_t(w) + size_t(x)) * 4];
+            Put(image, x, y, p[0] + (t.r - p[0]) * a, p[1] + (t.g - p[1]) * a, p[2] + (t.b - p[2]) * a,
+                std::max(float(p[3]), t.a));
         }
     return image;
 }
@@ -132,14 +148,14 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot write %s%s\n", folder.c_str(), name);
         ok = ok && written;
     };
-    write("defeatscrn.png", DefeatScreen());
-    write("UI_TBC.png", ToBeContinued());
     gen::gRasterizer = platform::CreateFontRasterizer();
     platform::FontOpenResult opened = platform::FontOpenResult::Failed;
     if (gen::gRasterizer)
         gen::gFace = gen::gRasterizer->OpenFace(std::string(argv[1]) + "/Assets/Fonts/TER_____.ttf", opened);
     if (!gen::gFace)
-        std::fprintf(stderr, "gen_levels: no font; the boss-road sign carries no words\n");
+        std::fprintf(stderr, "gen_levels: no font; the defeat question and the boss-road sign carry no words\n");
+    write("defeatscrn.png", DefeatScreen());
+    write("UI_TBC.png", ToBeContinued());
     write("Sign_BossRoad.png", BossRoadSign());
     return ok ? 0 : 1;
 }

@@ -58,10 +58,25 @@ Canvas ButtonSheet(const std::string& label)
 }
 
 // A label or question: text on a clear background, drawn at twice its shown size.
+int LabelHeight(int width, int height, const std::string& text)
+{
+    return gen::FittedHeight(text, int(height * 2 * 0.55f), width * 2 * 0.96f);
+}
+
 Canvas Label(int width, int height, const std::string& text, Rgba colour = kWhite)
 {
     Canvas c(width * 2, height * 2);
-    Text(c, text, float(width), float(height), int(height * 2 * 0.55f), colour, width * 2 * 0.96f);
+    Text(c, text, float(width), float(height), LabelHeight(width, height, text), colour, width * 2 * 0.96f);
+    return c;
+}
+
+// A row label in a given letter size, starting at the picture's left edge, so labels of one
+// column line up whatever their lengths.
+Canvas RowLabel(int width, int height, const std::string& text, int textHeight)
+{
+    Canvas c(width * 2, height * 2);
+    const float margin = 4.0f;
+    Text(c, text, margin + 0.5f * gen::TextWidth(text, textHeight), float(height), textHeight, kWhite, width * 2 * 0.96f);
     return c;
 }
 
@@ -138,11 +153,13 @@ Canvas WeaponBar(bool end)
     return c;
 }
 
-Canvas Notice(int width, int height, const std::string& text, Rgba fill)
+// A notice: its words in the middle, or at textY of its height (the prompt leaves room below
+// them for a stand's price).
+Canvas Notice(int width, int height, const std::string& text, Rgba fill, float textY = 0.5f)
 {
     Canvas c(width, height);
     c.Box(0, 0, width, height, fill, kWhite, 4);
-    Text(c, text, width * 0.5f, height * 0.5f, height / 4, kWhite, width - 24.0f);
+    Text(c, text, width * 0.5f, height * textY, height / 4, kWhite, width - 24.0f);
     return c;
 }
 
@@ -192,13 +209,15 @@ int main(int argc, char** argv)
     write("UI_Credits.png", Panel(1024, 720, "CREDITS", {"QUARROWIND - TESSAPORT", "MADE WITH ITS OWN ENGINE"}));
     write("UI_OptionsOverlay.png", Panel(460, 595, "OPTIONS"));
     write("UI_Pause_BG.png", Panel(876, 674, "", {}, Rgba{10, 16, 30, 200}));
-    write("UI_Pause_Overlay.png", Panel(492, 498, "PAUSED", {}, Rgba{28, 44, 76, 240}));
+    write("UI_Pause_Overlay.png", Panel(620, 450, "PAUSED", {}, Rgba{28, 44, 76, 240}));
     write("UI_confirmationbox.png", Panel(460, 466, "", {}, kPanel));
 
-    // Option rows.
-    write("UI_Options_Music.png", Label(56, 30, "MUSIC"));
-    write("UI_Options_SoundEffects.png", Label(132, 30, "SOUND FX"));
-    write("UI_options_fullscreen.png", Label(101, 30, "FULLSCREEN"));
+    // Option rows: the three labels in one letter size, the one that fits the narrowest.
+    const int optionHeight = std::min({LabelHeight(56, 30, "MUSIC"), LabelHeight(132, 30, "SOUND FX"),
+                                       LabelHeight(101, 30, "FULLSCREEN")});
+    write("UI_Options_Music.png", RowLabel(56, 30, "MUSIC", optionHeight));
+    write("UI_Options_SoundEffects.png", RowLabel(132, 30, "SOUND FX", optionHeight));
+    write("UI_options_fullscreen.png", RowLabel(101, 30, "FULLSCREEN", optionHeight));
     write("UI_TickBox.png", TickBox());
     write("UI_Tick.png", Tick());
 
@@ -215,7 +234,7 @@ int main(int argc, char** argv)
     write("UI_HealthBar_WeapMid.png", WeaponBar(false));
     write("UI_warning_coins.png", Notice(512, 128, "NOT ENOUGH COINS", Rgba{170, 40, 30, 230}));
     write("UI_warning_weap.png", Notice(512, 128, "NO FREE WEAPON SLOT", Rgba{170, 90, 20, 230}));
-    write("UI_Interact.png", Notice(382, 133, "SPACE  INTERACT", Rgba{30, 90, 60, 220}));
+    write("UI_Interact.png", Notice(382, 133, "SPACE  INTERACT", Rgba{30, 90, 60, 220}, 0.38f));
 
     gFace.reset();
     gRasterizer.reset();

@@ -1,6 +1,7 @@
 #include "game/levels/BlackScreen.h"
 
 #include "engine/app/Engine.h"
+#include "engine/core/settings/DisplaySettings.h"
 #include "engine/graphics/gui/GUIImage.h"
 
 #include <algorithm>
@@ -9,8 +10,10 @@ void BlackScreen::Create(float alpha)
 {
     Picture = Engine::Instance()->GUI.CreateImage();
     Picture->SetTexture("blackpixel.png");
-    Picture->SetPosition({640.0f, 360.0f});
-    Picture->SetSize({1280.0f, 720.0f});
+    // The whole view, whatever the game resolution's shape.
+    const float w = float(GameResolution::Width()), h = float(GameResolution::Height());
+    Picture->SetPosition({0.5f * w, 0.5f * h});
+    Picture->SetSize({w, h});
     Picture->ZOrder = 0;
     Index = Picture->Index;
     SetAlpha(alpha);

@@ -30,8 +30,10 @@ namespace
 
 constexpr int32_t kIconZOrder = 101;
 constexpr int32_t kFadeZOrder = 6;
-constexpr int32_t kDefeatZOrder = 7;
-constexpr int32_t kButtonZOrder = 10;
+// The defeat screen and its buttons cover the HUD and the dialogue and radio panels (z-order 9
+// and below); the fade to black after a choice covers them in turn.
+constexpr int32_t kDefeatZOrder = 11;
+constexpr int32_t kButtonZOrder = 12;
 constexpr int32_t kTransitZOrder = 100;
 
 float ScreenWidth()

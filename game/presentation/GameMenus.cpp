@@ -120,13 +120,15 @@ int32_t CreatePauseMenu()
 {
     return BuildScreen("PauseMenu", {
                                         {"Background", Kind::Image, "UI_Pause_BG.png", 876, 674, 0, 0, 50},
-                                        {"BackOverlay", Kind::Image, "UI_Pause_Overlay.png", 492, 498, 38, 19, 51},
-                                        {"Resume", Kind::Button, "UI_pause_resume.png", 278, 85, -419, -7.5f, 52},
-                                        {"Restart", Kind::Button, "UI_pause_restart.png", 278, 85, -399, 97.5f, 52},
-                                        {"Option", Kind::Button, "UI_pause_options.png", 278, 85, -339, 202.5f, 52},
-                                        {"HowToPlay", Kind::Button, "UI_pause_howtoplay.png", 278, 85, 419, -7.5f, 52},
-                                        {"Return", Kind::Button, "UI_pause_mainmenu.png", 278, 85, 399, 97.5f, 52},
-                                        {"Quit", Kind::Button, "UI_pause_quit.png", 278, 85, 339, 202.5f, 52},
+                                        // The buttons in two columns of three on the titled panel,
+                                        // all within the backdrop on a 1024-wide screen too.
+                                        {"BackOverlay", Kind::Image, "UI_Pause_Overlay.png", 620, 450, 0, 0, 51},
+                                        {"Resume", Kind::Button, "UI_pause_resume.png", 278, 85, -150, -80, 52},
+                                        {"Restart", Kind::Button, "UI_pause_restart.png", 278, 85, -150, 25, 52},
+                                        {"Option", Kind::Button, "UI_pause_options.png", 278, 85, -150, 130, 52},
+                                        {"HowToPlay", Kind::Button, "UI_pause_howtoplay.png", 278, 85, 150, -80, 52},
+                                        {"Return", Kind::Button, "UI_pause_mainmenu.png", 278, 85, 150, 25, 52},
+                                        {"Quit", Kind::Button, "UI_pause_quit.png", 278, 85, 150, 130, 52},
                                     });
 }
 

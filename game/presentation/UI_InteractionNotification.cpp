@@ -4,10 +4,21 @@
 #include "engine/core/settings/DisplaySettings.h"
 #include "engine/app/Engine.h"
 #include "engine/core/components/Registration.h"
+#include "engine/graphics/gui/FontLibrary.h"
 #include "engine/graphics/gui/GUIImage.h"
+#include "engine/graphics/gui/GUIText.h"
 #include "game/scenarios/CineMgr.h"
 
+#include <algorithm>
+#include <vector>
+
 REGISTER_COMPONENT(UI_InteractionNotification);
+
+namespace
+{
+// The prompt's words sit in its upper part; the line goes below them.
+constexpr float kDetailDrop = 0.22f;
+} // namespace
 
 void UI_InteractionNotification::Init()
 {
@@ -21,6 +32,44 @@ void UI_InteractionNotification::Init()
     State = InteractionNoticeState::Hidden;
     SlideOffset = -0.5f * Image->Size.y;
     RestPosition = Image->Position;
+    Engine& engine = *Engine::Instance();
+    Detail = engine.GUI.CreateText(engine.Fonts.LoadFont("Assets\\Fonts\\TER_____.ttf"));
+    Detail->ZOrder = Image->ZOrder + 1;
+    Detail->Colour.a = 0.0f;
+    DetailFrames = 0;
+}
+
+void UI_InteractionNotification::ShowDetail(const std::string& text, const Color& colour)
+{
+    if (!Detail)
+        return;
+    Detail->SetText(text);
+    Detail->Colour = Color{colour.r, colour.g, colour.b, Detail->Colour.a};
+    DetailFrames = 2;
+}
+
+void UI_InteractionNotification::PlaceDetail()
+{
+    if (!Detail || !Image)
+        return;
+    if (DetailFrames > 0)
+        --DetailFrames;
+    else
+        Detail->Text.clear();
+    Detail->Colour.a = Image->Colour.a;
+    std::vector<GlyphQuad> quads;
+    Detail->SetPosition(Vec2(0.0f, 0.0f));
+    Detail->Layout(Engine::Instance()->Fonts, quads);
+    float left = 0.0f, right = 0.0f;
+    for (size_t i = 0; i < quads.size(); ++i)
+    {
+        const float cx = quads[i].Matrix.At(0, 3), hw = quads[i].Matrix.At(0, 0);
+        left = i == 0 ? cx - hw : std::min(left, cx - hw);
+        right = i == 0 ? cx + hw : std::max(right, cx + hw);
+    }
+    // Text positions are in half pixels, their baseline at the position.
+    const Vec2 at = Image->Position + Vec2(0.0f, kDetailDrop * Image->Size.y);
+    Detail->SetPosition(Vec2(2.0f * at.x - 0.5f * (left + right), 2.0f * at.y + 12.0f));
 }
 
 void UI_InteractionNotification::Update(float dt)
@@ -52,6 +101,7 @@ void UI_InteractionNotification::Update(float dt)
         }
     }
     ContactCount = 0;
+    PlaceDetail();
 }
 
 void UI_InteractionNotification::OnCollisionEnter(Collision3D* other)

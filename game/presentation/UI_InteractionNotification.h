@@ -3,15 +3,19 @@
 // touches a pick-up drop (layer 8) or a shop stand (layer 13) it slides up by half its height
 // and fades in over 1 / FadeSpeed seconds; once no such contact is reported it slides back down
 // and fades out. Contacts count only while the cinematic manager is Idle, so a cinematic sends
-// the prompt away although the contact goes on.
+// the prompt away although the contact goes on. A stand's wallet adds a line under the prompt
+// (the price, and that the coins are too few) for as long as it keeps telling it.
 
 #include "engine/core/components/ComponentNames.h"
 #include "engine/core/components/GameComponent.h"
+#include "engine/base/math/Color.h"
 #include "engine/base/math/Vec2.h"
 
 #include <cstdint>
+#include <string>
 
 class GUIImage;
+class GUIText;
 
 namespace ComponentNames
 {
@@ -39,6 +43,8 @@ public:
     void OnCollisionEnter(Collision3D* other) override;
     // A qualifying contact keeps the prompt; from Hidden it starts the fade-in.
     void OnCollisionStay(Collision3D* other) override;
+    // The line under the prompt until the next update but one; told again every frame it stays.
+    void ShowDetail(const std::string& text, const Color& colour);
 
     int32_t ContactCount = 0;
     GUIImage* Image = nullptr;
@@ -46,9 +52,13 @@ public:
     Vec2 RestPosition;
     float SlideOffset = 0.0f; // negative: up
     InteractionNoticeState State = InteractionNoticeState::Hidden;
+    GUIText* Detail = nullptr;
+    int32_t DetailFrames = 0; // updates the line still shows without being told again
 
 private:
     // Layer 8 or 13, while no cinematic is under way or the borders are missing.
     bool Qualifies(const Collision3D* other) const;
     void Restart();
+    // The line centred on the prompt's lower part, at the prompt's alpha.
+    void PlaceDetail();
 };

@@ -77,23 +77,42 @@ public:
 inline std::unique_ptr<platform::FontRasterizer> gRasterizer;
 inline std::unique_ptr<platform::FontFace> gFace;
 
-// Text centred on (cx, cy), its capitals about `height` pixels tall, made smaller when it would
-// be wider than maxWidth; nothing without a font.
-inline void Text(Canvas& canvas, const std::string& text, float cx, float cy, int height, Rgba colour, float maxWidth = 1e9f)
+// The height Text draws at: `height`, or less when the text would be wider than maxWidth; the
+// height itself without a font.
+inline int FittedHeight(const std::string& text, int height, float maxWidth)
 {
     if (!gFace || !gFace->SetCharSize(0, long(height) * 64 * 4 / 3, 72, 72))
-        return;
+        return height;
     long width = 0;
     platform::GlyphBitmap probe;
     for (char ch : text)
         if (gFace->RenderChar(uint8_t(ch), probe))
             width += probe.AdvanceX;
     if (float(width) / 64.0f > maxWidth)
-    {
         height = std::max(4, int(float(height) * maxWidth * 64.0f / float(width)));
-        if (!gFace->SetCharSize(0, long(height) * 64 * 4 / 3, 72, 72))
-            return;
-    }
+    return height;
+}
+
+// How wide Text draws the text at that height (no shrinking); 0 without a font.
+inline float TextWidth(const std::string& text, int height)
+{
+    if (!gFace || !gFace->SetCharSize(0, long(height) * 64 * 4 / 3, 72, 72))
+        return 0.0f;
+    long width = 0;
+    platform::GlyphBitmap probe;
+    for (char ch : text)
+        if (gFace->RenderChar(uint8_t(ch), probe))
+            width += probe.AdvanceX;
+    return float(width) / 64.0f;
+}
+
+// Text centred on (cx, cy), its capitals about `height` pixels tall, made smaller when it would
+// be wider than maxWidth; nothing without a font.
+inline void Text(Canvas& canvas, const std::string& text, float cx, float cy, int height, Rgba colour, float maxWidth = 1e9f)
+{
+    height = FittedHeight(text, height, maxWidth);
+    if (!gFace || !gFace->SetCharSize(0, long(height) * 64 * 4 / 3, 72, 72))
+        return;
     std::vector<platform::GlyphBitmap> glyphs(text.size());
     long advance = 0;
     int top = 0;

@@ -13,6 +13,7 @@
 #include "game/player/economy/Buyable.h"
 #include "game/player/PlayerEvents.h"
 #include "game/player/weapons/TankWeapPickUp.h"
+#include "game/presentation/UI_InteractionNotification.h"
 #include "game/presentation/UI_Warning_Notification.h"
 
 #include <string>
@@ -33,7 +34,8 @@ void CoinInterface::Init()
     CounterImage = gui.CreateImage();
     CounterImage->SetTexture("UI_Coin_Interface.png");
     CounterImage->SetSize({239.0f, 67.0f});
-    CounterImage->SetPosition({210.0f, 105.5f});
+    // Under the isometric tank's health frame (which reaches y 95.5), not over it.
+    CounterImage->SetPosition({210.0f, 131.0f});
     const int32_t font = Engine::Instance()->Fonts.LoadFont("Assets\\Fonts\\TER_____.ttf");
     CounterText = gui.CreateText(font);
     CounterText->SetPosition({2.0f * CounterImage->Position.x + 1.0f, 2.0f * CounterImage->Position.y + 30.0f});
@@ -44,6 +46,10 @@ void CoinInterface::Init()
     WeaponMount = CompHandle<CustomComponent>(owner ? owner->Get<TankWeapPickUp>() : nullptr);
     Warning = CompHandle<CustomComponent>(owner ? owner->Get<UI_Warning_Notification>() : nullptr);
     const Transform* up = owner ? owner->GetTransform() : nullptr;
+    Notice = {};
+    for (const Transform* t = up; t && !Notice.Get(); t = t->GetParent())
+        if (const GameObject* o = t->GetOwner())
+            Notice = CompHandle<CustomComponent>(o->Get<UI_InteractionNotification>());
     for (int i = 0; i < AudioLevelsUp && up; ++i)
         up = up->GetParent();
     const GameObject* carrier = up ? up->GetOwner() : nullptr;
@@ -64,7 +70,30 @@ void CoinInterface::OnCollisionStay(Collision3D* other)
     if (other->MaskLayer == CoinLayer)
         TakeCoin(other);
     else if (other->MaskLayer == StandLayer)
+    {
+        TellPrice(other);
         Shop(other);
+    }
+}
+
+void CoinInterface::TellPrice(const Collision3D* stand) const
+{
+    auto* notice = static_cast<UI_InteractionNotification*>(Notice.Get());
+    const GameObject* object = stand->GetOwner();
+    if (!notice || !object)
+        return;
+    int32_t cost = -1;
+    if (const Buyable* weapon = object->Get<Buyable>())
+        cost = weapon->Cost;
+    else if (const ShopItem* item = object->Get<ShopItem>())
+        cost = item->Cost;
+    if (cost < 0)
+        return;
+    const std::string price = std::to_string(cost) + (cost == 1 ? " COIN" : " COINS");
+    if (Coins < cost)
+        notice->ShowDetail(price + " - YOU HAVE " + std::to_string(Coins), Color{1.0f, 0.45f, 0.35f, 1.0f});
+    else
+        notice->ShowDetail("BUY FOR " + price, Color{1.0f, 1.0f, 1.0f, 1.0f});
 }
 
 void CoinInterface::TakeCoin(Collision3D* coin)

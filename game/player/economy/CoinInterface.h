@@ -32,9 +32,12 @@ public:
     void Init() override;
     // A new frame allows a new purchase; Left Ctrl held with J newly pressed adds 100.
     void Update(float dt) override;
-    // Coins and stands, by the other collider's layer; null and other layers are ignored.
+    // Coins and stands, by the other collider's layer; null and other layers are ignored. At a
+    // stand the tank's prompt tells its price, and that the coins are too few.
     void OnCollisionStay(Collision3D* other) override;
 
+    // The stand's price on the tank's prompt.
+    void TellPrice(const Collision3D* stand) const;
     // Coins += amount (no lower bound), the counter redrawn, SndCoin played.
     void AddCoins(int32_t amount);
     // The counter text to the current count.
@@ -58,6 +61,7 @@ public:
     GUIText* CounterText = nullptr;
     int32_t Coins = 0;
     CompHandle<CustomComponent> WeaponMount; // TankWeapPickUp of the own object
+    CompHandle<CustomComponent> Notice;      // the tank's UI_InteractionNotification, on an object above
     CompHandle<Audio> Sound;                 // the tank's Audio, seven parents up
     CompHandle<CustomComponent> Warning;     // UI_Warning_Notification of the own object
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/audio/Audio.h"
 #include "engine/core/collision/Collision3D.h"
+#include "engine/core/settings/DisplaySettings.h"
 #include "engine/app/Engine.h"
 #include "engine/core/time/FrameTimer.h"
 #include "engine/core/objects/GameObject.h"
@@ -205,7 +206,8 @@ void SpawnDeathExplosion(const Transform* own)
 
 void DamageOverlay::Build()
 {
-    Image = NewImage("dmgFeedback.png", {1280.0f, 720.0f}, {640.0f, 360.0f}, 0);
+    const float w = float(GameResolution::Width()), h = float(GameResolution::Height());
+    Image = NewImage("dmgFeedback.png", {w, h}, {0.5f * w, 0.5f * h}, 0);
     Image->Colour.a = 0.0f;
 }
 

@@ -23,13 +23,18 @@ using namespace tank;
 
 constexpr int32_t StartingHealth = 999;
 constexpr float FillWidth = 167.0f, FillHeight = 24.0f;
+constexpr float FrameWidth = 233.0f, FrameHeight = 45.0f;
+// The frame stands off the screen's top right corner, so its rim shows on all four sides, and
+// the fill sits inside the rim, drawn over the frame's dark face.
+constexpr float EdgeMargin = 8.0f, RimMargin = 6.0f;
+constexpr int32_t FillZOrder = 2;
 constexpr uint32_t WeaponDropTypeId = HashName(std::string_view("Weap_Drop"));
 constexpr uint32_t ShieldDropTypeId = HashName(std::string_view("DefenseDrop"));
 const Color FullColour{0.0f, 1.0f, 0.0f, 1.0f};
 
 float FullFillCentreX()
 {
-    return static_cast<float>(DisplaySettings::Width) - FillWidth / 2.0f;
+    return static_cast<float>(DisplaySettings::Width) - EdgeMargin - RimMargin - FillWidth / 2.0f;
 }
 } // namespace
 
@@ -45,13 +50,16 @@ void TankController::BuildHud()
     const float w = static_cast<float>(DisplaySettings::Width);
     StartHealth = TankHealth;
     const float h0 = static_cast<float>(StartHealth);
-    HealthFill = NewImage("WhitePx.png", {FillWidth, FillHeight}, {FullFillCentreX(), 2.0f + FillHeight / 2.0f}, 0);
+    HealthFill = NewImage("WhitePx.png", {FillWidth, FillHeight}, {FullFillCentreX(), EdgeMargin + FrameHeight / 2.0f},
+                          FillZOrder);
     HealthFill->Colour = FullColour;
     ColourStep = Color{1.0f / h0, -1.0f / h0, 0.0f, 0.0f};
     WidthStep = FillWidth / h0;
     PositionStep = FillWidth / 2.0f / h0;
-    HealthFrame = NewImage("UI_HealthBar.png", {233.0f, 45.0f}, {w - 233.0f / 2.0f, 45.0f / 2.0f}, 1);
-    Reticle = NewImage("reticlePlaceholder.png", {64.0f, 64.0f}, {640.0f, 360.0f}, 0);
+    HealthFrame = NewImage("UI_HealthBar.png", {FrameWidth, FrameHeight},
+                           {w - EdgeMargin - FrameWidth / 2.0f, EdgeMargin + FrameHeight / 2.0f}, 1);
+    const float h = static_cast<float>(DisplaySettings::Height);
+    Reticle = NewImage("reticlePlaceholder.png", {64.0f, 64.0f}, {w / 2.0f, h / 2.0f}, 0);
     Overlay.Build();
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The words of the ending song, one line at a time in one place: each line of "FileName" fades
 // in over "FadeTime", holds for the seconds its entry gives and fades out, until the list ends.
-// The timing lives in the file alone.
+// The timing lives in the file alone. A dark band behind the line, fading with it, keeps it
+// readable over the bright evening scene.
 
 #include "engine/base/math/Vec2.h"
 #include "engine/core/components/ComponentNames.h"
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class GUIImage;
 class GUIText;
 
 namespace ComponentNames
@@ -67,7 +69,11 @@ public:
 
 private:
     void SetAlpha(float alpha);
+    // The band around the laid-out line, with a margin.
+    void FitBand();
 
     GUIText* TextElement = nullptr;
     int32_t TextIndex = -1;
+    GUIImage* Band = nullptr;
+    int32_t BandIndex = -1;
 };

@@ -93,8 +93,9 @@ void MainMenuMgr::Init()
     LoadIcon = NewImage("Icon_NowLoading.png", Vec2(LoadIconPosRatio.x * w, LoadIconPosRatio.y * h), LoadIconScale,
                         0.0f, 2);
     BlackFade = NewImage("blackpixel.png", Vec2(w * 0.5f, h * 0.5f), Vec2(w, h), 0.0f, 1);
-    TitleBanner = NewImage("banner_tessaport.png", Vec2(640.0f, 250.0f), Vec2(620.0f, 341.0f), 1.0f, 0);
-    PressStart = NewImage("banner_taptostart.png", Vec2(640.0f, 600.0f), Vec2(459.0f, 99.0f), 1.0f, 0);
+    // Centred across, whatever the game resolution's width.
+    TitleBanner = NewImage("banner_tessaport.png", Vec2(0.5f * w, 250.0f), Vec2(620.0f, 341.0f), 1.0f, 0);
+    PressStart = NewImage("banner_taptostart.png", Vec2(0.5f * w, 600.0f), Vec2(459.0f, 99.0f), 1.0f, 0);
 
     if (!(GetGuardFlags() & GuardFlags::ExitCallbacksRan))
         AddWindowActivationCallback(&MainMenuMgr::OnWindowActivation);

@@ -4,6 +4,7 @@
 #include "engine/core/components/Registration.h"
 #include "engine/core/scene/FieldText.h"
 #include "engine/graphics/gui/GUIText.h"
+#include "game/presentation/narrative/UI_Narrative_Overlay.h"
 #include "game/scenarios/story/NarrativeText.h"
 
 REGISTER_COMPONENT(UI_Narrative);
@@ -25,8 +26,11 @@ void UI_Narrative::Init()
     const float spacing = Line2Pos.y - Line1Pos.y;
     SnapRows = !(spacing > 0.0f) || !(NextLineSpeed > 0.0f);
     LineFadeRate = SnapRows ? kSnapFadeRate : 2.0f * NextLineSpeed / spacing;
-    Texts[0]->SetPosition(Line1Pos);
-    Texts[1]->SetPosition(Line2Pos);
+    const Vec2 origin = 2.0f * UI_Narrative_Overlay::PanelOrigin();
+    Row1Pos = Line1Pos + origin;
+    Row2Pos = Line2Pos + origin;
+    Texts[0]->SetPosition(Row1Pos);
+    Texts[1]->SetPosition(Row2Pos);
     for (GUIText* text : Texts)
     {
         text->ZOrder = 3;
@@ -59,7 +63,7 @@ void UI_Narrative::BuildTyped(int32_t fontId)
 
 void UI_Narrative::Update(float dt)
 {
-    if (!Texts[0] || !Texts[1])
+    if (!Texts[0] || !Texts[1] || Held)
         return;
     switch (State)
     {
@@ -81,17 +85,17 @@ void UI_Narrative::Update(float dt)
     {
         GUIText* current = Texts[size_t(CurrentText)];
         GUIText* other = Texts[size_t(1 - CurrentText)];
-        if (!SnapRows && CurrentLine >= 1 && current->Position.y >= Line1Pos.y)
+        if (!SnapRows && CurrentLine >= 1 && current->Position.y >= Row1Pos.y)
         {
             for (GUIText* text : Texts)
                 text->SetPosition(Vec2(text->Position.x, text->Position.y - NextLineSpeed * dt));
             other->Colour.a -= LineFadeRate * dt;
             break;
         }
-        current->SetPosition(Line1Pos);
+        current->SetPosition(Row1Pos);
         CurrentText = 1 - CurrentText;
         GUIText* next = Texts[size_t(CurrentText)];
-        next->SetPosition(Line2Pos);
+        next->SetPosition(Row2Pos);
         next->Text.clear();
         next->Colour.a = 1.0f;
         CurrentLine += 1;

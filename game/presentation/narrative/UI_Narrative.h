@@ -29,7 +29,8 @@ enum NarrativeTypingState : int32_t
 class UI_Narrative : public GameComponent<UI_Narrative, ComponentNames::UI_Narrative>
 {
 public:
-    // Right end of the text panel the overlay shows, in text coordinates (its pixel edge 415).
+    // Right end of the text panel the overlay shows, in text coordinates from the panel's origin
+    // (its pixel edge 415).
     static constexpr float RowEnd = 830.0f;
     static constexpr float RowMargin = 12.0f;
 
@@ -50,8 +51,13 @@ public:
     template <int I> const std::string& GetLine() const { return Lines[I]; }
     template <int I> void SetLine(const std::string& text) { Lines[I] = text; }
 
+    // Text coordinates from the overlay's panel origin (UI_Narrative_Overlay::PanelOrigin).
     Vec2 Line1Pos{200.0f, 35.0f};
     Vec2 Line2Pos{200.0f, 70.0f};
+    // Where the two rows are drawn: the line positions moved to the panel's place on screen.
+    Vec2 Row1Pos{200.0f, 35.0f};
+    Vec2 Row2Pos{200.0f, 70.0f};
+    bool Held = false; // set by the overlay while its message holds
     std::array<GUIText*, 2> Texts{};
     int32_t CurrentText = 0;
     int32_t CurrentLine = 0;

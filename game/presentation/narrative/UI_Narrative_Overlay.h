@@ -1,8 +1,9 @@
 #pragma once
 // The frame of a radio message on a trigger object: when anything first touches the trigger, a
-// portrait slides in at the top left, the text panel fades in beside it, the UI_Narrative on
-// the same object types its lines, and then the panel fades and the portrait slides away. Once
-// a scene.
+// portrait slides in at the left, the text panel fades in beside it, the UI_Narrative on the
+// same object types its lines, and then the panel fades and the portrait slides away. Once a
+// scene. While a scripted dialogue panel or another radio message shows, the message holds,
+// hidden, and goes on after it, so one radio panel shows at a time.
 
 #include "engine/base/math/Vec2.h"
 #include "engine/core/components/CompHandle.h"
@@ -31,6 +32,11 @@ enum NarrativeOverlayState : int32_t
 class UI_Narrative_Overlay : public GameComponent<UI_Narrative_Overlay, ComponentNames::UI_Narrative_Overlay>
 {
 public:
+    // The top left of the portrait's shown place, in game pixels: off the left edge by a margin,
+    // below the tank's health and coin panels and the warning notice, above the dialogue panel.
+    static Vec2 PanelOrigin();
+
+    ~UI_Narrative_Overlay() override;
     void Init() override;
     void Update(float dt) override;
     // Starts the message from Idle; any other state ignores the contact.
@@ -41,6 +47,7 @@ public:
     GUIImage* CommImage = nullptr;
     GUIImage* TextPanel = nullptr;
     int32_t State = OverlayIdle;
+    bool Held = false; // hidden while a scripted dialogue panel or another message shows
     float SlideSpeed = 100.0f;
     float FadeSpeed = 5.0f;
 };

@@ -3,6 +3,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/components/Registration.h"
 #include "engine/core/scene/FieldText.h"
+#include "engine/core/settings/DisplaySettings.h"
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/render/Graphics.h"
 
@@ -25,6 +26,18 @@ int32_t LoadOrDefault(const char* name)
     return slot;
 }
 
+// Scenes place the log on the 1280-wide screen; on a right half it keeps its distance from the
+// right edge on any other width, so it neither leaves a narrower screen nor drifts inward.
+constexpr float kAuthoredWidth = 1280.0f;
+
+Vec2 OnScreen(Vec2 position)
+{
+    const float width = float(uint32_t(GameResolution::Width()));
+    if (position.x > 0.5f * kAuthoredWidth)
+        position.x += width - kAuthoredWidth;
+    return position;
+}
+
 GUIImage* AddImage(Vec2 size, Vec2 position, int32_t zOrder)
 {
     auto* image = new GUIImage();
@@ -42,12 +55,13 @@ void UI_Questlog::Init()
     Timer = 0.0f;
     State = QuestPanelIdle;
     MessageIndex = NO_MESSAGE;
-    Overlay = AddImage(Vec2(270.0f, 110.0f), Position, 0);
+    const Vec2 at = OnScreen(Position);
+    Overlay = AddImage(Vec2(270.0f, 110.0f), at, 0);
     Overlay->SetTexture("UI_Questlog_Overlay.png");
-    VerdictImage = AddImage(Vec2(30.0f, 31.0f), Vec2(Position.x - 80.5f, Position.y + 5.0f), 2);
+    VerdictImage = AddImage(Vec2(30.0f, 31.0f), Vec2(at.x - 80.5f, at.y + 5.0f), 2);
     VerdictImage->Colour.a = 0.0f;
     VerdictImage->Active = false;
-    MessageImage = AddImage(Vec2(216.0f, 57.0f), Vec2(Position.x + 9.5f, Position.y + 9.5f), 1);
+    MessageImage = AddImage(Vec2(216.0f, 57.0f), Vec2(at.x + 9.5f, at.y + 9.5f), 1);
     MessageImage->Colour.a = 0.0f;
     MessageImage->Active = false;
     MessageTextures.clear();

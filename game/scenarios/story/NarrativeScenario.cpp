@@ -114,6 +114,31 @@ void NarrativeScenario::BuildPageLines(int32_t fontId)
         PageLines.emplace_back();
 }
 
+namespace
+{
+// The panels on screen now; a panel leaves the list when it is done or destroyed.
+std::vector<const NarrativeScenario*>& ShowingPanels()
+{
+    static std::vector<const NarrativeScenario*> panels;
+    return panels;
+}
+
+void StopShowing(const NarrativeScenario* panel)
+{
+    std::erase(ShowingPanels(), panel);
+}
+} // namespace
+
+NarrativeScenario::~NarrativeScenario()
+{
+    StopShowing(this);
+}
+
+bool NarrativeScenario::AnyPanelShowing()
+{
+    return !ShowingPanels().empty();
+}
+
 void NarrativeScenario::StartPanel()
 {
     if (!Portrait || TextboxState != TextboxHidden)
@@ -121,6 +146,8 @@ void NarrativeScenario::StartPanel()
     Portrait->Colour.a = 0.0f;
     TextboxState = TextboxSlideIn;
     VoiceDelay = PlayDialogDelay;
+    StopShowing(this);
+    ShowingPanels().push_back(this);
 }
 
 void NarrativeScenario::Update(float dt)
@@ -203,6 +230,7 @@ void NarrativeScenario::TextboxStep(float dt)
         {
             Portrait->SetPosition(CommPosition);
             TextboxState = TextboxDone;
+            StopShowing(this);
             Portrait->Colour.a = 0.0f;
             if (Audio* voice = Voice.Get())
                 voice->Stop();

@@ -51,7 +51,12 @@ public:
     static constexpr size_t MaxLineLength = 60;
     static constexpr int ScanSpace = 57;
 
+    ~NarrativeScenario() override;
     void Update(float dt) override;
+
+    // Whether a scripted panel is on screen (from its slide in to the end of its slide out). The
+    // trigger objects' radio messages hold back while one is, so one radio panel shows at a time.
+    static bool AnyPanelShowing();
 
     // "IsTriggered" ... "PlayDialogDelay" after "Active", 32 in all.
     static void BuildFields();

@@ -97,9 +97,10 @@ TEST_F(LevelManagerTest, StartBuildsTheIconTheBlackImageAndTheDefeatScreenOverTh
     const Case cases[] = {
         {Manager->LoadingIcon, "Icon_NowLoading.png", {1088, 612}, {256, 256}, 1, 101},
         {Manager->FadeImage, "blackpixel.png", {640, 360}, {1280, 720}, 1, 6},
-        {Manager->DefeatImage, "defeatscrn.png", {640, 360}, {1280, 720}, 0, 7},
-        {Manager->YesButton, "UI_notification_yes.png", {480, 580}, {278, 85}, 0, 10},
-        {Manager->NoButton, "UI_notification_no.png", {800, 580}, {278, 85}, 0, 10},
+        // Over the HUD and the dialogue and radio panels (z-order 9 and below).
+        {Manager->DefeatImage, "defeatscrn.png", {640, 360}, {1280, 720}, 0, 11},
+        {Manager->YesButton, "UI_notification_yes.png", {480, 580}, {278, 85}, 0, 12},
+        {Manager->NoButton, "UI_notification_no.png", {800, 580}, {278, 85}, 0, 12},
     };
     for (const Case& c : cases)
     {

@@ -103,8 +103,9 @@ TEST_F(LevelPauseGl, EscapeFadesThePausePageInOverTheLevel)
     {
         const char* What;
         int X, Y;
+        int Layers; // fading layers stacked there: with more than two the colour's path bends
     };
-    const Probe probes[] = {{"background", 340, 110}, {"overlay", 700, 300}, {"quit button", 870, 545}};
+    const Probe probes[] = {{"background", 260, 110, 1}, {"overlay", 400, 200, 2}, {"quit button", 700, 470, 3}};
     for (const Probe& p : probes)
     {
         const Pixel before = At(playing, p.X, p.Y);
@@ -113,8 +114,16 @@ TEST_F(LevelPauseGl, EscapeFadesThePausePageInOverTheLevel)
         EXPECT_GT(Distance(before, after), 40) << p.What << ": the page covers the level";
         EXPECT_GT(Distance(before, mid), 10) << p.What << ": half faded in";
         EXPECT_GT(Distance(mid, after), 10) << p.What << ": not yet fully";
-        EXPECT_LE(Distance(before, mid) + Distance(mid, after), Distance(before, after) + 20)
-            << p.What << ": between the two";
+        if (p.Layers <= 2)
+        {
+            EXPECT_LE(Distance(before, mid) + Distance(mid, after), Distance(before, after) + 20)
+                << p.What << ": between the two";
+        }
+        else
+        {
+            EXPECT_LT(Distance(before, mid), Distance(before, after)) << p.What << ": between the two";
+            EXPECT_LT(Distance(mid, after), Distance(before, after)) << p.What << ": between the two";
+        }
     }
     // Outside the page the level still shows, unchanged but for the tank's HUD, which hides.
     EXPECT_LT(Distance(At(playing, 40, 700), At(paused, 40, 700)), 12);

@@ -200,8 +200,8 @@ TEST_F(GlHud, ThePauseScreenShowsItsPanelsAndButtonsAtTheirPlaces)
         const char* Name;
         float X, Y;
     };
-    const Place buttons[] = {{"Resume", 221, 352.5f},     {"Restart", 241, 457.5f}, {"Option", 301, 562.5f},
-                             {"HowToPlay", 1059, 352.5f}, {"Return", 1039, 457.5f}, {"Quit", 979, 562.5f}};
+    const Place buttons[] = {{"Resume", 490, 280},    {"Restart", 490, 385}, {"Option", 490, 490},
+                             {"HowToPlay", 790, 280}, {"Return", 790, 385}, {"Quit", 790, 490}};
     for (const Place& b : buttons)
     {
         const int x = int(b.X - 139 + 10), y = int(b.Y - 42.5f + 12);
@@ -210,9 +210,10 @@ TEST_F(GlHud, ThePauseScreenShowsItsPanelsAndButtonsAtTheirPlaces)
         EXPECT_FALSE(Near(Pixel(int(b.X + 145), y), 30, 70, 130)) << b.Name;
     }
     // The panel behind: the big background from (202, 23) to (1078, 697), the overlay on it
-    // from (432, 130) to (924, 628); outside both, the scene's background colour.
+    // from (330, 135) to (950, 585) holding the buttons; outside both, the scene's background
+    // colour.
     const Rgb outside = Pixel(100, 10);
-    const Rgb background = Pixel(640, 60), overlay = Pixel(678, 400);
+    const Rgb background = Pixel(640, 60), overlay = Pixel(640, 560);
     EXPECT_TRUE(Near(outside, 26, 26, 51)) << outside;
     EXPECT_FALSE(Near(background, outside.r, outside.g, outside.b, 4)) << background;
     EXPECT_FALSE(Near(overlay, background.r, background.g, background.b, 4)) << overlay;
@@ -220,12 +221,12 @@ TEST_F(GlHud, ThePauseScreenShowsItsPanelsAndButtonsAtTheirPlaces)
     EXPECT_FALSE(Panel->Overlay->Active) << "the ring hides while paused";
 
     // The mouse over "Resume" lights it through the shared hover look.
-    MoveMouse(221, 352);
+    MoveMouse(490, 280);
     RunFrame();
     RunFrame();
     Save("HudPauseMenuResumeLit");
-    EXPECT_TRUE(Near(Pixel(221 - 129, 352 - 30), 250, 180, 40)) << Pixel(221 - 129, 352 - 30);
-    EXPECT_TRUE(Near(Pixel(241 - 129, 457 - 30), 30, 70, 130)) << "Restart stays normal";
+    EXPECT_TRUE(Near(Pixel(490 - 129, 280 - 30), 250, 180, 40)) << Pixel(490 - 129, 280 - 30);
+    EXPECT_TRUE(Near(Pixel(490 - 129, 385 - 30), 30, 70, 130)) << "Restart stays normal";
 }
 
 // The main menu's buttons in their row, then the option page over it: its two sound ticks shown,

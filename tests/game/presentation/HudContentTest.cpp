@@ -12,6 +12,7 @@
 #include "game/presentation/UI_Warning_Notification.h"
 #include "tests/support/ScenarioHarness.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <set>
@@ -62,6 +63,38 @@ TEST_F(HudContent, EveryPictureTheScreensAndPanelsNameExistsUnderItsExactName)
     platform::Image blip;
     ASSERT_TRUE(platform::LoadImageFile("Assets/Textures/UI_cursorEUI_healthBlip.png", blip));
     EXPECT_NEAR(double(blip.Width) / blip.Height, 13.0 / 128.0, 0.01);
+}
+
+// The option rows' labels: letters of one height, starting at one left edge (each picture is
+// placed so its left edge lines up with the others').
+TEST_F(HudContent, TheOptionLabelsShareOneLetterSizeAndLeftEdge)
+{
+    struct Ink
+    {
+        int Top = 1 << 20, Bottom = -1, Left = 1 << 20;
+    };
+    auto inkOf = [](const char* name)
+    {
+        platform::Image image;
+        EXPECT_TRUE(platform::LoadImageFile(std::string("Assets/Textures/") + name, image)) << name;
+        Ink ink;
+        for (int y = 0; y < image.Height; ++y)
+            for (int x = 0; x < image.Width; ++x)
+                if (image.Rgba[(size_t(y) * size_t(image.Width) + size_t(x)) * 4 + 3] > 128)
+                {
+                    ink.Top = std::min(ink.Top, y);
+                    ink.Bottom = std::max(ink.Bottom, y);
+                    ink.Left = std::min(ink.Left, x);
+                }
+        return ink;
+    };
+    const Ink music = inkOf("UI_Options_Music.png");
+    for (const char* name : {"UI_Options_SoundEffects.png", "UI_options_fullscreen.png"})
+    {
+        const Ink other = inkOf(name);
+        EXPECT_NEAR(other.Bottom - other.Top, music.Bottom - music.Top, 1) << name << ": the letters' height";
+        EXPECT_NEAR(other.Left, music.Left, 3) << name << ": the text's left edge";
+    }
 }
 
 TEST_F(HudContent, TheSceneCarriesTheHudOnTheTanksObjects)

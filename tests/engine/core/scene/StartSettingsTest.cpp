@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -114,6 +115,37 @@ TEST(StartResolution, TheGeneratedInitFileStartsWindowedOnTheLogos)
     EXPECT_EQ(settings.FirstScene, "Assets\\Scenes\\logo.scn");
     EXPECT_FALSE(StartWindowSize().Requested());
     StartWindowSize() = {};
+}
+
+// The start tool takes a scene with or without its extension; both start the same scene.
+TEST(StartResolution, TheStartToolTakesASceneNameWithOrWithoutItsExtension)
+{
+    const fs::path tool = fs::path("..") / "tools" / "gen_init_stn";
+    if (!fs::exists(tool))
+        GTEST_SKIP() << "tool not built: " << tool;
+    const fs::path folder = fs::path("scenetest_gen_init_stn");
+    fs::create_directories(folder);
+    const struct
+    {
+        const char* Argument;
+        const char* Scene;
+    } cases[] = {
+        {"level2", "Assets\\Scenes\\level2.scn"},
+        {"level2.scn", "Assets\\Scenes\\level2.scn"},
+        {"s6_screens", "Assets\\Scenes\\s6_screens.scn"},
+        {"ending.scn", "Assets\\Scenes\\ending.scn"},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string command = tool.string() + " " + folder.string() + " " + c.Argument;
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        StartSettings settings;
+        ASSERT_TRUE(ReadStartSettingsFile((folder / "Init.stn").string(), settings)) << c.Argument;
+        EXPECT_EQ(settings.FirstScene, c.Scene) << c.Argument;
+        StartWindowSize() = {};
+    }
+    std::error_code ec;
+    fs::remove_all(folder, ec);
 }
 
 }  // namespace

@@ -95,7 +95,8 @@ TEST_F(BossRoadGl, TheRedGateStandIsInViewBesideTheTank)
     const auto* overlay = radio->Get<UI_Narrative_Overlay>();
     ASSERT_NE(overlay, nullptr);
     bool typing = false;
-    for (int i = 0; i < 400 && !typing; ++i)
+    // The hint waits while the briefing and the purchase message show.
+    for (int i = 0; i < 1500 && !typing; ++i)
     {
         ASSERT_TRUE(Window.Frame(0.02));
         typing = overlay->State == OverlayPlaying;

@@ -119,18 +119,18 @@ TEST_P(FreeAimHudGl, TheCoinCounterTheHealthBarAndTheReticleAreDrawn)
     ASSERT_EQ(frame.Width, 1280);
     ASSERT_EQ(frame.Height, 720);
     // The gold coin at the left end of the counter, in the counter's 239 x 67 square round
-    // (210, 105.5): some gold pixels in the square's left end.
+    // (210, 131): some gold pixels in the square's left end.
     int gold = 0;
-    for (int y = 75; y <= 136; ++y)
+    for (int y = 101; y <= 162; ++y)
         for (int x = 95; x <= 140; ++x)
         {
             const uint8_t* px = &frame.Rgba[size_t(y * frame.Width + x) * 4];
             gold += px[0] > 180 && px[1] > 120 && px[2] < 100;
         }
     EXPECT_GT(gold, 100);
-    // The full health bar: green, 167 wide, ending at the right edge.
-    const float barR = MeanAround(frame, 1195, 14, 4, 0), barG = MeanAround(frame, 1195, 14, 4, 1),
-                barB = MeanAround(frame, 1195, 14, 4, 2);
+    // The full health bar: green, 167 wide, inside its frame near the top right corner.
+    const float barR = MeanAround(frame, 1195, 30, 4, 0), barG = MeanAround(frame, 1195, 30, 4, 1),
+                barB = MeanAround(frame, 1195, 30, 4, 2);
     EXPECT_GT(barG, barR + 20.0f);
     EXPECT_GT(barG, barB + 20.0f);
     // The reticle's white ring, 64 across, round the middle of the view: its whitest pixel

@@ -184,6 +184,7 @@ TEST_F(CoinInterfaceTest, AddCoinsAndTheDebugKey)
     EXPECT_EQ(Wallet->Sound.Get(), FindGameObject("TankPlayer")->GetAudio());
     EXPECT_EQ(Wallet->CounterText->Text, "0");
     EXPECT_EQ(Wallet->CounterImage->Size, (Vec2{239.0f, 67.0f}));
+    EXPECT_EQ(Wallet->CounterImage->Position, (Vec2{210.0f, 131.0f})) << "under the health frame";
     Wallet->Coins = 15;
     Wallet->AddCoins(-20);
     EXPECT_EQ(Wallet->CounterText->Text, "-5");

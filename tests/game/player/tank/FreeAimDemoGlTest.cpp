@@ -182,8 +182,9 @@ TEST_F(FreeAimDemoGl, DrivesInBothSchemesAimsWithTheViewAndTakesHits)
     // at the screen centre.
     const int w = hit.Width;
     auto pixel = [&](int x, int y) { return &hit.Rgba[(size_t(y) * size_t(w) + size_t(x)) * 4]; };
-    const uint8_t* left = pixel(w - 160, 14);
-    const uint8_t* right = pixel(w - 5, 14);
+    // The fill runs from w - 181 to w - 14 round y 30.5, inside the frame off the corner.
+    const uint8_t* left = pixel(w - 175, 30);
+    const uint8_t* right = pixel(w - 20, 30);
     EXPECT_GT(int(left[1]), int(right[1]) + 25);
     int bright = 0;
     for (int x = 600; x < 680; ++x)

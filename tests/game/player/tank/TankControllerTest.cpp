@@ -42,8 +42,9 @@ protected:
         const GUIImage* fill = Tank->HealthFill;
         const float w = static_cast<float>(DisplaySettings::Width);
         EXPECT_NEAR(fill->Size.x, 167.0f * (1.0f - lost / 999.0f), 1e-3f);
-        EXPECT_NEAR(fill->Position.x, w - 83.5f - lost * 83.5f / 999.0f, 1e-3f);
-        EXPECT_NEAR(fill->Position.x - fill->Size.x / 2.0f, w - 167.0f, 1e-3f) << "the left edge stays";
+        // The frame stands 8 pixels off the corner and the fill 6 more inside its rim.
+        EXPECT_NEAR(fill->Position.x, w - 14.0f - 83.5f - lost * 83.5f / 999.0f, 1e-3f);
+        EXPECT_NEAR(fill->Position.x - fill->Size.x / 2.0f, w - 14.0f - 167.0f, 1e-3f) << "the left edge stays";
         EXPECT_NEAR(fill->Colour.r, lost / 999.0f, 1e-5f);
         EXPECT_NEAR(fill->Colour.g, 1.0f - lost / 999.0f, 1e-5f);
         EXPECT_EQ(fill->Colour.b, 0.0f);
@@ -60,10 +61,10 @@ TEST_F(TankControllerTest, HealthBarFollowsTheHealthBetweenFullAndEmpty)
     LoadTank("    TankHealth = 5\n");
     EXPECT_EQ(Tank->TankHealth, 999);
     const float w = static_cast<float>(DisplaySettings::Width);
-    EXPECT_EQ(Tank->HealthFill->ZOrder, 0);
+    EXPECT_EQ(Tank->HealthFill->ZOrder, 2) << "over the frame's dark face";
     EXPECT_EQ(Tank->HealthFrame->ZOrder, 1);
-    EXPECT_EQ(Tank->HealthFrame->Position, (Vec2{w - 116.5f, 22.5f}));
-    EXPECT_EQ(Tank->HealthFill->Position.y, 14.0f);
+    EXPECT_EQ(Tank->HealthFrame->Position, (Vec2{w - 8.0f - 116.5f, 8.0f + 22.5f}));
+    EXPECT_EQ(Tank->HealthFill->Position.y, 8.0f + 22.5f);
     ExpectBar(0.0f);
     struct Step
     {

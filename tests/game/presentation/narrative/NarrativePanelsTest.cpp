@@ -2,6 +2,8 @@
 #include "game/presentation/narrative/UI_Narrative.h"
 #include "game/presentation/narrative/UI_Narrative_Overlay.h"
 #include "game/presentation/narrative/UI_Questlog.h"
+#include "game/scenarios/LevelEvent.h"
+#include "game/scenarios/story/NarrativeScenario.h"
 
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/gui/GUIText.h"
@@ -27,8 +29,12 @@ TEST_F(NarrativePanels, TypesScrollsAndFinishesThenTheOverlayLeaves)
     UI_Narrative* n = Find<UI_Narrative>("Radio");
     UI_Narrative_Overlay* o = Find<UI_Narrative_Overlay>("Radio");
     EXPECT_NEAR(n->LineFadeRate, 60.0f / 35.0f, 1e-5f);
-    EXPECT_EQ(o->CommImage->Position, Vec2(-43.0f, 43.0f));
-    EXPECT_EQ(o->TextPanel->Position, Vec2(250.5f, 29.0f));
+    // Below the health and coin panels and the warning notice, off the left edge by a margin.
+    const Vec2 origin = UI_Narrative_Overlay::PanelOrigin();
+    EXPECT_EQ(origin, Vec2(12.0f, 0.3f * 720.0f + 64.0f + 12.0f));
+    EXPECT_EQ(o->CommImage->Position, Vec2(-43.0f, origin.y + 43.0f));
+    EXPECT_EQ(o->TextPanel->Position, Vec2(origin.x + 86.0f + 164.5f, origin.y + 29.0f));
+    EXPECT_EQ(n->Texts[0]->Position, n->Line1Pos + 2.0f * origin) << "the rows move with the panel";
     o->OnCollisionEnter(nullptr);
     std::vector<std::string> seen;
     std::vector<int32_t> overlayStates;
@@ -48,7 +54,42 @@ TEST_F(NarrativePanels, TypesScrollsAndFinishesThenTheOverlayLeaves)
     EXPECT_EQ(n->State, TypingIdle);
     EXPECT_FLOAT_EQ(n->Texts[0]->Colour.a, 0.0f);
     EXPECT_FLOAT_EQ(n->Texts[1]->Colour.a, 0.0f);
-    EXPECT_EQ(o->CommImage->Position, Vec2(-43.0f, 43.0f));
+    EXPECT_EQ(o->CommImage->Position, Vec2(-43.0f, origin.y + 43.0f));
+}
+
+// A radio message met while a scripted dialogue panel shows waits, hidden, and then plays: one
+// radio panel on the screen at a time.
+TEST_F(NarrativePanels, ARadioMessageWaitsForTheDialoguePanel)
+{
+    LoadReadable("object Story\n  component NarrativeScenario\n    StringOne = Hello there.\n"
+                 "object Radio\n  component UI_Narrative\n    String1 = A\n  component UI_Narrative_Overlay\n");
+    Step();
+    UI_Narrative_Overlay* o = Find<UI_Narrative_Overlay>("Radio");
+    UI_Narrative* n = Find<UI_Narrative>("Radio");
+    ASSERT_NE(o, nullptr);
+    EXPECT_FALSE(NarrativeScenario::AnyPanelShowing());
+    Queue(LEVEL_BEGIN, "");
+    Step(3);
+    ASSERT_TRUE(NarrativeScenario::AnyPanelShowing());
+    o->OnCollisionEnter(nullptr);
+    Step(60);
+    EXPECT_EQ(o->State, OverlayCommIn) << "held";
+    EXPECT_FALSE(o->CommImage->Visible);
+    EXPECT_FALSE(o->TextPanel->Visible);
+    EXPECT_FALSE(n->Texts[0]->Visible);
+    int waited = 0;
+    while (NarrativeScenario::AnyPanelShowing() && waited < 1000)
+    {
+        Step();
+        ++waited;
+        ASSERT_NE(o->State, OverlayPlaying) << "the radio played under the dialogue panel";
+    }
+    ASSERT_FALSE(NarrativeScenario::AnyPanelShowing());
+    for (int i = 0; i < 200 && o->State != OverlayPlaying; ++i)
+        Step();
+    EXPECT_EQ(o->State, OverlayPlaying);
+    EXPECT_TRUE(o->CommImage->Visible);
+    EXPECT_TRUE(n->Texts[0]->Visible);
 }
 
 TEST_F(NarrativePanels, LongLinesBreakOntoRowsAndEqualRowsSnap)
@@ -78,7 +119,7 @@ TEST_F(NarrativePanels, QuestLogTicksFadesAndShowsTheNextMessage)
     Step();
     UI_Questlog* q = Find<UI_Questlog>("HUD");
     EXPECT_EQ(q->Overlay->Size, Vec2(270.0f, 110.0f));
-    EXPECT_EQ(q->VerdictImage->Position, Vec2(1013.5f, 76.0f));
+    EXPECT_EQ(q->VerdictImage->Position, Vec2(1013.5f, 76.0f)) << "at 1280 wide, where the scenes place it";
     EXPECT_EQ(q->MessageImage->Position, Vec2(1103.5f, 80.5f));
     ASSERT_EQ(q->MessageTextures.size(), 11u);
     q->ChangeMessage(TUT_TAB, false);
