@@ -30,6 +30,7 @@
 #include "tests/game/presentation/mainmenu/MenuDraws.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/GuiLayout.h"
+#include "tests/support/HeapInUse.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <algorithm>
@@ -73,6 +74,13 @@ protected:
         {
             Unused = true;
             GTEST_SKIP() << "set QW_ALL_SCREEN_READBACKS for this shape's read-backs";
+        }
+        // The same walk on the null devices runs under the sanitizers; the window's minutes there
+        // would add nothing but time.
+        if (GetParam().Real && qwtest::UnderAddressSanitizer())
+        {
+            Unused = true;
+            GTEST_SKIP() << "the plain run makes the read-backs";
         }
         SavedWidth = DisplaySettings::Width;
         SavedHeight = DisplaySettings::Height;
