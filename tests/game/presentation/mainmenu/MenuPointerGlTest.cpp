@@ -131,6 +131,9 @@ TEST_F(MenuPointerGl, AClickOpensThePageOfTheButtonUnderThePointer)
                     Arrive();
                     Run(1);
                     ASSERT_EQ(TopPage(), mainPage) << label;
+                    // The game's cursor is on the pointer in the frame after it moved.
+                    EXPECT_NEAR(Input::GameMouseX, button->Position.x, 1.0f) << label;
+                    EXPECT_NEAR(Input::GameMouseY, button->Position.y, 1.0f) << label;
                 }
                 Xdotool("click 1");
                 Arrive();
