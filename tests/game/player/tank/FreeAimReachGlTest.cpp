@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace
@@ -92,6 +93,8 @@ TEST_P(FreeAimReachGl, TheLoweredViewAimsAtTheGroundBesideTheTankAndTheShellLand
             break;
         last = shell->GetTransform()->GetWorldPosition();
     }
+    std::printf("%s: the lowered reticle meets the ground %.1f from the tank's middle, the shell lands %.1f from it\n",
+                GetParam(), reach, Flat(last, aimed));
     EXPECT_LT(Flat(last, aimed), 3.0f) << "the shell comes down at " << last.x << ", " << last.y << ", " << last.z
                                        << "; the reticle is on " << aimed.x << ", " << aimed.z << ", the tank at "
                                        << tank.x << ", " << tank.z;
