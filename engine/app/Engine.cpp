@@ -97,6 +97,7 @@ bool Engine::Frame()
         return false;
     Graphics::ApplyPendingResolution();
     FrameTimer::Tick();
+    Input::PointerWanted = Custom.Paused || !Menus.OpenMenus().empty();
     Input::Update();
     if (Input::WasKeyReleased(kKeyF2))
         ToggleFullScreen();
@@ -107,6 +108,8 @@ bool Engine::Frame()
 void Engine::PrepareLoad()
 {
     Graphics::LoadPrimitives();
+    // Each scene takes the mouse anew; a loading screen has no use for it.
+    Input::CursorLock = false;
     Input::Update();
     Input::ClearPrevious();
     FrameTimer::TimeScale = 1.0f;

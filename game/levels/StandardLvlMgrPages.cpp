@@ -233,8 +233,7 @@ bool StandardLvlMgr::Pressed(const GUIBase* element)
 {
     if (!element || element->Kind != GUIKind::Button)
         return false;
-    return static_cast<const GUIButton*>(element)->ButtonState == ButtonState::Inside &&
-           Input::WasButtonPressed(kLeftButton);
+    return Input::WasButtonPressed(kLeftButton) && static_cast<const GUIButton*>(element)->CursorOver();
 }
 
 bool StandardLvlMgr::PageFullyShown() const

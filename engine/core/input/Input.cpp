@@ -18,7 +18,9 @@ float Input::GameMouseX = 0.0f;
 float Input::GameMouseY = 0.0f;
 bool Input::CursorShown = true;
 bool Input::CursorLock = false;
+bool Input::PointerWanted = false;
 bool Input::CursorLockApplied = false;
+bool Input::MouseHoldApplied = false;
 std::unique_ptr<platform::InputDevices> Input::Devices;
 
 namespace
@@ -39,6 +41,7 @@ bool Input::Init(std::unique_ptr<platform::InputDevices> devices)
     std::memset(PreviousButtons, 0, sizeof PreviousButtons);
     ClearMouse();
     CursorLockApplied = false;
+    MouseHoldApplied = false;
     Devices = std::move(devices);
     if (!Devices || !Devices->Create())
     {
@@ -57,12 +60,15 @@ void Input::ReleaseDevices()
 {
     if (Devices)
     {
+        if (MouseHoldApplied)
+            Devices->HoldMouse(false);
         if (CursorLockApplied)
             Devices->ConfineCursor(false);
         Devices->Release();
     }
     Devices.reset();
     CursorLockApplied = false;
+    MouseHoldApplied = false;
 }
 
 void Input::Update()
@@ -76,7 +82,7 @@ void Input::Update()
         return;
     }
 
-    platform::DeviceRead keys = Devices->ReadKeyboard(CurrentKeys);
+    const platform::DeviceRead keys = Devices->ReadKeyboard(CurrentKeys);
     if (keys != platform::DeviceRead::Ok)
     {
         std::memset(CurrentKeys, 0, sizeof CurrentKeys);
@@ -118,10 +124,23 @@ void Input::Update()
         GameMouseY = MouseY * static_cast<float>(DisplaySettings::Height) / static_cast<float>(height);
     }
 
-    if (CursorLock != CursorLockApplied)
+    // Without the focus the pointer is the system's; a pause or a menu needs it to click.
+    const bool lock = CursorLock && !PointerWanted && keys == platform::DeviceRead::Ok;
+    const bool hold = lock && !CursorShown;
+    if (!hold && MouseHoldApplied)
     {
-        Devices->ConfineCursor(CursorLock);
-        CursorLockApplied = CursorLock;
+        Devices->HoldMouse(false);
+        MouseHoldApplied = false;
+    }
+    if (lock != CursorLockApplied)
+    {
+        Devices->ConfineCursor(lock);
+        CursorLockApplied = lock;
+    }
+    if (hold && !MouseHoldApplied)
+    {
+        Devices->HoldMouse(true);
+        MouseHoldApplied = true;
     }
 }
 

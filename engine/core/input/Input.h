@@ -55,10 +55,20 @@ public:
     static float GameMouseY;
     // Whether the system cursor is shown; code that shows or hides it keeps this flag.
     static bool CursorShown;
-    // While set, the cursor is kept inside the window (applied by the next Update).
+    // Set while the game plays on the mouse's own motion (the free-aim view). While it is set,
+    // the window has the focus and nothing needs the pointer, the cursor is kept inside the
+    // window, and with the system cursor hidden the mouse is held: its movement goes on at the
+    // window's and the screen's edges. Applied by the next Update; cleared at every scene load.
     static bool CursorLock;
+    // Set by the engine each frame while a pause or an open menu needs the pointer: the lock
+    // then gives it back.
+    static bool PointerWanted;
+    // Whether the lock and the hold are in force now.
+    static bool CursorLockInForce() { return CursorLockApplied; }
+    static bool MouseHeld() { return MouseHoldApplied; }
 
 private:
     static std::unique_ptr<platform::InputDevices> Devices;
     static bool CursorLockApplied;
+    static bool MouseHoldApplied;
 };

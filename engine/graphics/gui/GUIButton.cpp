@@ -20,11 +20,15 @@
     return ::ButtonState::Outside;
 }
 
+bool GUIButton::CursorOver() const
+{
+    return std::fabs(Input::GameMouseX - Position.x) <= 0.5f * ColliderSize.x &&
+           std::fabs(Input::GameMouseY - Position.y) <= 0.5f * ColliderSize.y;
+}
+
 void GUIButton::Update(float dt)
 {
-    const bool inside = std::fabs(Input::GameMouseX - Position.x) <= 0.5f * ColliderSize.x &&
-                        std::fabs(Input::GameMouseY - Position.y) <= 0.5f * ColliderSize.y;
-    ButtonState = NextState(ButtonState, inside);
+    ButtonState = NextState(ButtonState, CursorOver());
     GUIImage::Update(dt);
 }
 

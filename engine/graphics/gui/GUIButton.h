@@ -26,6 +26,9 @@ public:
 
     // The state after one more frame with the mouse inside or outside.
     static ::ButtonState NextState(::ButtonState state, bool inside);
+    // Whether the mouse is over the collider now. ButtonState lags: the GUI updates after the
+    // menus have run, so a click must test this instead to act on the button it lands on.
+    bool CursorOver() const;
 
     ::ButtonState ButtonState = ::ButtonState::Outside;
     Vec2 ColliderSize{100.0f, 100.0f};

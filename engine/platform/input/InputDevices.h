@@ -52,6 +52,9 @@ public:
     // Keeps the cursor inside the window while on.
     virtual void ConfineCursor(bool confine) = 0;
     virtual void ShowCursor(bool visible) = 0;
+    // While on, the mouse movement is the device's own, whatever the pointer's place: it goes on
+    // at the window's and the screen's edges, and the pointer stays hidden inside the window.
+    virtual void HoldMouse(bool hold) = 0;
 };
 
 // The devices of the SDL window host's window; the window host pumps the events they read.
@@ -74,6 +77,7 @@ public:
         CursorVisible = visible;
         ++ShowCursorCalls;
     }
+    void HoldMouse(bool hold) override { MouseHeld = hold; }
 
     bool FailCreate = false;
     uint8_t Keys[256] = {};
@@ -92,6 +96,7 @@ public:
     bool CursorConfined = false;
     bool CursorVisible = true;
     int ShowCursorCalls = 0;
+    bool MouseHeld = false;
 };
 
 // The SDL devices for a window of the SDL host, the null devices otherwise.

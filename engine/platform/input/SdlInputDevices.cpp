@@ -3,6 +3,11 @@
 // state, and remembers every key and button that went down since the last read. A tap that goes
 // down and up between two reads (a long frame, or a message pump that drains both events before
 // the frame) so still reads as down once, and is pressed and released like any other.
+//
+// The cursor is asked of the X server itself. SDL's global mouse state is refreshed only by the
+// device's raw motion, so a pointer placed at once (a warp, a tablet, a remote desktop) would
+// read where it was before; and in the frame of a press the cursor reads where the press landed,
+// so a click acts on what lay under the pointer then, not where it went on to in the same frame.
 
 #include <SDL.h>
 
@@ -11,6 +16,10 @@
 #include "engine/platform/input/InputDevices.h"
 #include "engine/platform/input/ScanCodes.h"
 #include "engine/platform/window/WindowHost.h"
+
+// Last: they bring Xlib, whose macros would otherwise rename words in the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace platform
 {
@@ -32,6 +41,13 @@ public:
         if (!watching_)
             SDL_AddEventWatch(&SdlInputDevices::Watch, this);
         watching_ = true;
+        SDL_SysWMinfo info;
+        SDL_VERSION(&info.version);
+        if (SDL_GetWindowWMInfo(window_, &info) && info.subsystem == SDL_SYSWM_X11)
+        {
+            display_ = info.info.x11.display;
+            xwindow_ = info.info.x11.window;
+        }
         SDL_GetRelativeMouseState(nullptr, nullptr);
         AcquireKeyboard();
         AcquireMouse();
@@ -47,7 +63,10 @@ public:
         if (watching_)
             SDL_DelEventWatch(&SdlInputDevices::Watch, this);
         watching_ = false;
+        HoldMouse(false);
         window_ = nullptr;
+        display_ = nullptr;
+        xwindow_ = 0;
     }
 
     DeviceRead ReadKeyboard(uint8_t keys[256]) override
@@ -102,7 +121,22 @@ public:
 
     void ReadCursor(int& x, int& y, int& clientWidth, int& clientHeight) override
     {
-        // The global position keeps counting outside the window, as the game's scaling expects.
+        host_.GetClientSize(clientWidth, clientHeight);
+        if (pressSeen_)
+        {
+            pressSeen_ = false;
+            x = pressX_;
+            y = pressY_;
+            return;
+        }
+        // The position keeps counting outside the window, as the game's scaling expects.
+        if (QueryPointer(x, y))
+            return;
+        if (window_ && SDL_GetMouseFocus() == window_)
+        {
+            SDL_GetMouseState(&x, &y);
+            return;
+        }
         int gx = 0;
         int gy = 0;
         SDL_GetGlobalMouseState(&gx, &gy);
@@ -112,11 +146,20 @@ public:
             SDL_GetWindowPosition(window_, &wx, &wy);
         x = gx - wx;
         y = gy - wy;
-        host_.GetClientSize(clientWidth, clientHeight);
     }
 
     void ConfineCursor(bool confine) override { host_.ConfineCursor(confine); }
     void ShowCursor(bool visible) override { host_.ShowCursor(visible); }
+
+    void HoldMouse(bool hold) override
+    {
+        if (hold == held_ || (hold && !window_))
+            return;
+        held_ = hold;
+        SDL_SetRelativeMouseMode(hold ? SDL_TRUE : SDL_FALSE);
+        // The motion made before the switch belongs to the other mode.
+        SDL_GetRelativeMouseState(nullptr, nullptr);
+    }
 
 private:
     static int Watch(void* self, SDL_Event* e)
@@ -136,6 +179,15 @@ private:
             break;
         case SDL_MOUSEBUTTONDOWN:
             devices->buttonsDownSinceRead_ |= SDL_BUTTON(e->button.button);
+            // While the mouse is held SDL counts its own position from the raw motion; the
+            // pointer's real place is asked of the server then.
+            if (!devices->pressSeen_ && !devices->held_ && devices->window_ &&
+                e->button.windowID == SDL_GetWindowID(devices->window_))
+            {
+                devices->pressSeen_ = true;
+                devices->pressX_ = e->button.x;
+                devices->pressY_ = e->button.y;
+            }
             break;
         default:
             break;
@@ -145,9 +197,29 @@ private:
 
     bool HasFocus() const { return window_ && SDL_GetKeyboardFocus() == window_; }
 
+    // The pointer relative to the window's client area, from the X server; false off X11 or
+    // while the pointer is on another screen.
+    bool QueryPointer(int& x, int& y) const
+    {
+        if (!display_ || !xwindow_)
+            return false;
+        ::Window root = 0;
+        ::Window child = 0;
+        int rootX = 0;
+        int rootY = 0;
+        unsigned int mask = 0;
+        return XQueryPointer(display_, xwindow_, &root, &child, &rootX, &rootY, &x, &y, &mask) == True;
+    }
+
     WindowHost& host_;
     SDL_Window* window_ = nullptr;
+    Display* display_ = nullptr;
+    ::Window xwindow_ = 0;
     bool watching_ = false;
+    bool held_ = false;
+    bool pressSeen_ = false;
+    int pressX_ = 0;
+    int pressY_ = 0;
     int32_t wheel_ = 0;
     uint8_t downSinceRead_[256] = {};
     Uint32 buttonsDownSinceRead_ = 0;

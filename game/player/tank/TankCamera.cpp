@@ -37,6 +37,8 @@ void TankCamera::Init()
 
 void TankCamera::Update(float dt)
 {
+    const TankController* driven = Tank.Get();
+    Input::CursorLock = driven && driven->IsActive() && driven->GetTankHealth() > 0;
     MouseLook(dt);
     Transform* own = TransformOf(OwnObject);
     if (const Transform* view = TransformOf(TurretView); own && view)
@@ -50,6 +52,11 @@ void TankCamera::Update(float dt)
         lens->FieldOfVision = std::clamp(fov * DegToRad, Camera::MinFieldOfView, Camera::MaxFieldOfView);
     }
     AvoidObstacles();
+}
+
+void TankCamera::OnDestroy()
+{
+    Input::CursorLock = false;
 }
 
 void TankCamera::MouseLook(float dt)

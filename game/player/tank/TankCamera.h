@@ -27,7 +27,10 @@ public:
     // behind the rig becomes the desired distance) and the TankController of "TankPlayer".
     // Whatever is missing leaves its handle empty, and the steps that need it do nothing.
     void Init() override;
+    // Holds the mouse (Input::CursorLock) while the tank lives: the view turns on the mouse's own
+    // motion, which goes on at the screen's edge; the defeat screen gets the pointer back.
     void Update(float dt) override;
+    void OnDestroy() override;
 
     // Yaw of the rig and pitch of "TankCamY" from this frame's mouse motion; a pitch that would
     // leave the limits is dropped whole.

@@ -51,12 +51,11 @@ GUIImage* NewImage(const char* texture, Vec2 centre, Vec2 size, float alpha, int
     return image;
 }
 
-// A button is clicked when the mouse is inside it and the left button goes down.
+// A button is clicked when the left button goes down with the mouse over it in this frame.
 bool Clicked(const GUIBase* element)
 {
-    return element && element->Kind == GUIKind::Button &&
-           static_cast<const GUIButton*>(element)->ButtonState == ButtonState::Inside &&
-           Input::WasButtonPressed(kLeftButton);
+    return element && element->Kind == GUIKind::Button && Input::WasButtonPressed(kLeftButton) &&
+           static_cast<const GUIButton*>(element)->CursorOver();
 }
 
 bool GroupMuted(const platform::ChannelGroup& group)

@@ -28,6 +28,7 @@ protected:
         ASSERT_TRUE(Input::Init(std::move(d)));
         Input::CursorShown = true;
         Input::CursorLock = false;
+        Input::PointerWanted = false;
     }
     void TearDown() override { Input::ReleaseDevices(); }
 
@@ -206,6 +207,44 @@ TEST_F(InputTest, CursorLockAndVisibilityReachTheSystemOnlyOnAChange)
     EXPECT_EQ(devices->ShowCursorCalls, 1);
     EXPECT_FALSE(devices->CursorVisible);
     EXPECT_FALSE(Input::CursorShown);
+}
+
+// The lock holds the mouse only while the system cursor is hidden, the window has the focus and
+// no pause or menu wants the pointer; each of those gives it back, and it comes back after.
+TEST_F(InputTest, TheLockHoldsTheMouseOnlyWhileNothingElseWantsThePointer)
+{
+    Input::SetCursorShown(false);
+    Input::CursorLock = true;
+    Input::Update();
+    EXPECT_TRUE(devices->MouseHeld);
+    EXPECT_TRUE(devices->CursorConfined);
+
+    struct Case
+    {
+        const char* what;
+        void (*apply)(platform::NullInputDevices&, bool);
+        bool confinedMeanwhile;
+    };
+    const Case cases[] = {
+        {"a pause or a menu", [](platform::NullInputDevices&, bool on) { Input::PointerWanted = on; }, false},
+        {"the focus lost", [](platform::NullInputDevices& d, bool on) { d.Focused = !on; }, false},
+        {"the system cursor shown", [](platform::NullInputDevices&, bool on) { Input::SetCursorShown(on); }, true},
+        {"the lock cleared", [](platform::NullInputDevices&, bool on) { Input::CursorLock = !on; }, false},
+    };
+    for (const Case& c : cases)
+    {
+        c.apply(*devices, true);
+        Input::Update();
+        EXPECT_FALSE(devices->MouseHeld) << c.what;
+        EXPECT_FALSE(Input::MouseHeld()) << c.what;
+        EXPECT_EQ(devices->CursorConfined, c.confinedMeanwhile) << c.what;
+        c.apply(*devices, false);
+        Input::Update();
+        EXPECT_TRUE(devices->MouseHeld) << "after " << c.what;
+        EXPECT_TRUE(devices->CursorConfined) << "after " << c.what;
+    }
+    Input::CursorLock = false;
+    Input::SetCursorShown(true);
 }
 
 TEST(InputInit, DevicesThatCannotBeCreatedFailAndReadNothing)

@@ -2,91 +2,27 @@
 // on an X server of this test's own, so that no other test's window takes the focus meanwhile.
 
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <thread>
 
 #include "engine/platform/input/InputDevices.h"
 #include "engine/platform/window/WindowHost.h"
+#include "tests/support/PrivateDisplay.h"
 
 namespace
 {
 
-bool HaveTools()
-{
-    return std::system("command -v xdotool >/dev/null 2>&1 && command -v Xvfb >/dev/null 2>&1") == 0;
-}
-
-// Xvfb on a free display number, for the whole test process (SDL stays connected to it to the end).
-class PrivateDisplay
-{
-public:
-    static bool Use()
-    {
-        static PrivateDisplay display;
-        return display.started_;
-    }
-
-    ~PrivateDisplay()
-    {
-        if (pid_ > 0)
-        {
-            ::kill(pid_, SIGTERM);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-
-private:
-    PrivateDisplay()
-    {
-        int fds[2];
-        if (::pipe(fds) != 0)
-            return;
-        pid_ = ::fork();
-        if (pid_ == 0)
-        {
-            ::close(fds[0]);
-            const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(fds[1]);
-        std::string number;
-        pollfd p{fds[0], POLLIN, 0};
-        char c = 0;
-        while (pid_ > 0 && ::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        ::close(fds[0]);
-        if (number.empty())
-            return;
-        ::setenv("DISPLAY", (":" + number).c_str(), 1);
-        started_ = true;
-    }
-
-    pid_t pid_ = -1;
-    bool started_ = false;
-};
-
-void Xdotool(const std::string& args)
-{
-    const std::string cmd = "xdotool " + args + " >/dev/null 2>&1";
-    (void)!std::system(cmd.c_str());
-}
+using qwtest::Xdotool;
 
 class SdlInputDevicesTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        if (!HaveTools() || !PrivateDisplay::Use())
+        if (!qwtest::PrivateDisplay::Use())
             GTEST_SKIP() << "needs Xvfb and xdotool";
         host = platform::CreateSdlWindowHost("GameWindow");
         ASSERT_TRUE(host);
@@ -216,6 +152,105 @@ TEST_F(SdlInputDevicesTest, MouseButtonsAndCursorPositionInClientPixels)
         wheel += m.DeltaWheel;
         return wheel == 120;
     }));
+}
+
+}  // namespace
+
+namespace
+{
+
+// Drains the window's messages for a while, as frames would, so every sent event has arrived.
+void Settle(platform::WindowHost& host, int ms)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do
+    {
+        platform::WindowMessage m;
+        while (host.PeekMessage(m))
+        {
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+// A pointer placed at once (an absolute device, a warp) reads where it is at the next read, as
+// one walked there does; in the read after a press the cursor is where the press landed, even
+// when the pointer went on before the read.
+TEST_F(SdlInputDevicesTest, CursorReadsWhereThePointerWasPlacedAndWhereThePressLanded)
+{
+    int wx = 0;
+    int wy = 0;
+    host->GetWindowPosition(wx, wy);
+    auto at = [&](int x, int y) { return std::to_string(wx + x) + " " + std::to_string(wy + y); };
+    auto cursor = [&]
+    {
+        int x = 0, y = 0, w = 0, h = 0;
+        devices->ReadCursor(x, y, w, h);
+        return std::pair(x, y);
+    };
+    Xdotool("mousemove " + at(60, 60));
+    Settle(*host, 100);
+    EXPECT_EQ(cursor(), std::pair(60, 60));
+    const std::pair<int, int> places[] = {{500, 400}, {20, 300}, {320, 10}};
+    for (const auto& [x, y] : places)
+    {
+        Xdotool("mousemove " + at(x, y));
+        Settle(*host, 100);
+        EXPECT_EQ(cursor(), std::pair(x, y)) << "after an absolute move";
+    }
+    Xdotool("mousemove_relative -- 30 20");
+    Settle(*host, 100);
+    EXPECT_EQ(cursor(), std::pair(350, 30)) << "after a relative move";
+
+    Xdotool("mousemove " + at(200, 150) + " click 1 mousemove " + at(400, 300));
+    Settle(*host, 150);
+    platform::MouseState mouse;
+    ASSERT_EQ(devices->ReadMouse(mouse), platform::DeviceRead::Ok);
+    EXPECT_EQ(mouse.Buttons[0], 0x80);
+    EXPECT_EQ(cursor(), std::pair(200, 150)) << "the read of the press";
+    ASSERT_EQ(devices->ReadMouse(mouse), platform::DeviceRead::Ok);
+    EXPECT_EQ(cursor(), std::pair(400, 300)) << "the read after it";
+}
+
+// While held, the mouse's own motion goes on past the window's and the screen's edges; let go,
+// the motion stops at the screen's edge again.
+TEST_F(SdlInputDevicesTest, HeldMouseKeepsMovingPastTheScreenEdge)
+{
+    int wx = 0;
+    int wy = 0;
+    host->GetWindowPosition(wx, wy);
+    Xdotool("mousemove " + std::to_string(wx + 320) + " " + std::to_string(wy + 240));
+    Settle(*host, 100);
+    platform::MouseState mouse;
+    devices->ReadMouse(mouse);
+
+    // Pushes right by 2 x 1280 pixels in steps, reading after each; the sum of the last half.
+    auto pushRight = [&]
+    {
+        int lastHalf = 0;
+        for (int step = 0; step < 16; ++step)
+        {
+            Xdotool("mousemove_relative -- 160 0");
+            Settle(*host, 30);
+            platform::MouseState m;
+            EXPECT_EQ(devices->ReadMouse(m), platform::DeviceRead::Ok);
+            if (step >= 8)
+                lastHalf += m.DeltaX;
+        }
+        return lastHalf;
+    };
+    devices->HoldMouse(true);
+    Settle(*host, 50);
+    devices->ReadMouse(mouse);
+    EXPECT_GT(pushRight(), 8 * 100) << "held: the motion goes on";
+    int x = 0, y = 0, w = 0, h = 0;
+    devices->ReadCursor(x, y, w, h);
+    EXPECT_TRUE(x >= 0 && x < w && y >= 0 && y < h) << "the pointer stays in the window: " << x << ", " << y;
+
+    devices->HoldMouse(false);
+    Settle(*host, 50);
+    devices->ReadMouse(mouse);
+    EXPECT_EQ(pushRight(), 0) << "let go: the pointer stands at the screen's edge";
 }
 
 }  // namespace
