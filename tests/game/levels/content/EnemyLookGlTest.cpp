@@ -16,11 +16,10 @@
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/RealWindowEngine.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -47,13 +46,17 @@ void PrintTo(const LookCase& look, std::ostream* out)
 
 const LookCase kLooks[] = {
     {"level1", "level1", nullptr, {"FishTank", "FishTankRed", "SpawnedFishTankMk2"}},
-    {"level2", "level2", nullptr,
+    {"level2",
+     "level2",
+     nullptr,
      {"FishTank", "FishTankRed", "ShellFish", "ShellFishRed", "SpawnedFishTankMk2", "HeliShark", "HeliSharkRed"}},
     {"arena_straight_x", "arena", "Tile_Str_X", {"SpawnedFishTankMk2", "ShellFish"}},
     {"arena_straight_y", "arena", "Tile_Str_Y", {"FishTank", "FishTankRed"}},
     {"arena_end", "arena", "Tile_End_", {"ShellFishRed", "HeliShark"}},
     {"level3", "level3", nullptr, {"FishTank", "ShellFish", "HeliShark"}},
-    {"bosslevel", "bosslevel", nullptr,
+    {"bosslevel",
+     "bosslevel",
+     nullptr,
      {"FishTank", "FishTankRed", "SpawnedFishTankMk2", "ShellFish", "ShellFishRed", "HeliShark", "HeliSharkRed",
       "HeliSharkMinion"}},
 };
@@ -74,7 +77,9 @@ Hsv ToHsv(float r, float g, float b)
     out.S = high > 0.0f ? (high - low) / high : 0.0f;
     if (high - low < 1e-3f)
         return out;
-    float h = high == r ? (g - b) / (high - low) : high == g ? 2.0f + (b - r) / (high - low) : 4.0f + (r - g) / (high - low);
+    float h = high == r   ? (g - b) / (high - low)
+              : high == g ? 2.0f + (b - r) / (high - low)
+                          : 4.0f + (r - g) / (high - low);
     h *= 60.0f;
     out.H = h < 0.0f ? h + 360.0f : h;
     return out;

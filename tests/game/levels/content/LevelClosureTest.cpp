@@ -29,8 +29,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -195,7 +195,8 @@ protected:
         }
         if (at.x < Low.x || at.x > High.x || at.z < Low.z || at.z > High.z)
         {
-            std::snprintf(text, sizeof text, "the tank left the level's bounds at (%.1f, %.1f, %.1f)", at.x, at.y, at.z);
+            std::snprintf(text, sizeof text, "the tank left the level's bounds at (%.1f, %.1f, %.1f)", at.x, at.y,
+                          at.z);
             return text;
         }
         return {};
@@ -307,6 +308,11 @@ TEST_P(LevelClosure, TheTankDrivenAlongTheWallsAndAtRandomStaysOnTheFloor)
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
     std::printf("closure: %s: %d frames in %.1f s\n", GetParam().Name.c_str(), frame, seconds);
     EXPECT_EQ(fault, "") << "at frame " << frame;
+    // The arena's map is new at every start: the one that failed, for the report.
+    if (!fault.empty() && GetParam().Level.ArenaPieces)
+        for (const ArenaPiece& piece : ArenaPieces())
+            std::printf("closure: the map had %s at %g %g size %g open %d%d%d%d\n", piece.Name.c_str(), piece.X,
+                        piece.Z, piece.Size, piece.Open[0], piece.Open[1], piece.Open[2], piece.Open[3]);
 }
 
 // The arena's map is drawn afresh at every start, so the runs above meet a different map each
@@ -374,8 +380,8 @@ TEST_F(ArenaMapClosure, EveryMapTheGeneratorCanLayIsClosed)
                     continue;
                 const auto next = cells.find({p.X + kArenaStepX[side], p.Y + kArenaStepZ[side]});
                 if (next == cells.end() || !(*next->second)[size_t(ArenaOpposite(side))])
-                    fault = "seed " + std::to_string(seed) + ": " + p.Tile->Name + " at (" + std::to_string(p.X) + ", " +
-                            std::to_string(p.Y) + ") is open towards " + kArenaWalls[side] + " onto " +
+                    fault = "seed " + std::to_string(seed) + ": " + p.Tile->Name + " at (" + std::to_string(p.X) +
+                            ", " + std::to_string(p.Y) + ") is open towards " + kArenaWalls[side] + " onto " +
                             (next == cells.end() ? "nothing" : "a wall");
             }
     }
