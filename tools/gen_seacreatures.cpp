@@ -4,8 +4,8 @@
 //                             shell dome on y = 0, one unit across), "Cone" (apex at +z, base
 //                             radius 0.5 at z = 0) and "Ring" (a thick torus of radius 0.5 in
 //                             the x-z plane)
-//   Textures/Shark_Skin.png, Shark_SkinRed.png    blue-grey or red back over a pale belly
-//   Textures/Shell_Plates.png, Shell_PlatesRed.png  ridged shell plates, orange or crimson
+//   Textures/Shark_Skin.png, Shark_SkinRed.png    steel-grey or red back over a pale belly
+//   Textures/Shell_Plates.png, Shell_PlatesRed.png  ridged shell plates, turquoise or crimson
 //   Textures/Seahorse_Scales.png                  banded green-gold scales
 //   Sounds/HeliShark_Launch.wav, HeliShark_Damage.wav, ShellFish_Slam.wav,
 //   ShellFish_Damage.wav, Seahorse_Laser.wav
@@ -220,8 +220,8 @@ int main(int argc, char** argv)
     report(platform::WriteFileAtomically(model, obj), model);
 
     const std::pair<const char*, std::function<void(float, float, float*)>> textures[] = {
-        {"Shark_Skin.png", Skin(0.35f, 0.45f, 0.6f)},     {"Shark_SkinRed.png", Skin(0.75f, 0.15f, 0.12f)},
-        {"Shell_Plates.png", Plates(0.95f, 0.55f, 0.2f)}, {"Shell_PlatesRed.png", Plates(0.8f, 0.1f, 0.15f)},
+        {"Shark_Skin.png", Skin(0.52f, 0.5f, 0.47f)},     {"Shark_SkinRed.png", Skin(0.75f, 0.15f, 0.12f)},
+        {"Shell_Plates.png", Plates(0.1f, 0.75f, 0.7f)}, {"Shell_PlatesRed.png", Plates(0.8f, 0.1f, 0.15f)},
         {"Seahorse_Scales.png", Scales}};
     for (const auto& [name, texel] : textures)
     {

@@ -1,6 +1,8 @@
 #include "game/player/tank/TankControllerIso.h"
 
 #include "engine/core/collision/Collision3D.h"
+#include "engine/core/collision/Collision3DSystem.h"
+#include "engine/core/collision/RayTests.h"
 #include "engine/app/Engine.h"
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/time/FrameTimer.h"
@@ -29,6 +31,10 @@ namespace
 {
 using namespace tank;
 constexpr float FlashTime = 0.1f;
+constexpr int32_t WallLayer = 0;
+// From the hull's middle, at its half height, to beyond its longest half side.
+constexpr float HullHeight = 0.9f;
+constexpr float HullReach = 2.6f;
 constexpr uint32_t WeaponMountTypeId = HashName(std::string_view("TankWeapPickUp"));
 
 void Missing(const char* what)
@@ -259,6 +265,17 @@ void TankControllerIso::PushAway(Collision3D* other)
     if (!HorizontalDirection(Matrix4TransformPoint(inverse, Matrix4GetTranslation(other->GetWorldMatrix())), n))
         return;
     const float step = 20.0f * FrameTimer::DeltaTime;
+    // An enemy pressing the tank against a wall would shove it through at this speed (the wall
+    // pushes back at one unit a second): no shove towards a wall within the hull's reach.
+    Vec3 away;
+    if (HorizontalDirection(Matrix4TransformPoint(own->World, Vec3(-n.x, 0.0f, -n.z)) - own->GetWorldPosition(), away))
+    {
+        float wall = HullReach + step;
+        if (Engine::Instance()->Collisions.Raycast(
+                WallLayer, Ray{own->GetWorldPosition() + Vec3(0.0f, HullHeight, 0.0f), away}, wall) &&
+            wall < HullReach + step)
+            return;
+    }
     own->TranslateLocal(-n.x * step, 0.0f, -n.z * step);
 }
 

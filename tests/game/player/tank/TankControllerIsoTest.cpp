@@ -385,6 +385,36 @@ TEST_F(TankControllerIsoTest, WallsStopTheTankAndBodiesPushItAway)
     EXPECT_NEAR(pushed.z, 0.0f, 1e-3f);
 }
 
+// A body pressing the tank against a wall does not shove it on into the wall: at 20 units a
+// second against the wall's one it would pass through in a few frames, out of the level.
+TEST_F(TankControllerIsoTest, ABodyNeverShovesTheTankIntoAWallBesideIt)
+{
+    PlentyOfDraws();
+    engine->Collisions.SetLayerPair(0, 3);
+    LoadTank(0.0f, "", "object Body\n  component Collision3D\n    MaskLayer = 1\n");
+    const Vec3 tankAt = TransformOf("TankPlayer")->GetWorldPosition();
+    Transform* body = TransformOf("Body");
+    body->Position = tankAt + Vec3{3, 0, 0};
+    body->Dirty = 1;
+    // The wall's face two units to the tank's other side, inside the hull's reach.
+    LoadReadable("object Wall\n  component Collision3D\n    Type = 2\n    Dimensions = 0.5 2 10\n    MaskLayer = 0\n");
+    Transform* wall = TransformOf("Wall");
+    wall->Position = tankAt + Vec3{-2.5f, 1.0f, 0.0f};
+    wall->Dirty = 1;
+    Step();
+    const Vec3 before = TransformOf("TankPlayer")->Position;
+    Tank->PushAway(FindGameObject("Body")->GetCollision3D());
+    EXPECT_NEAR(TransformOf("TankPlayer")->Position.x, before.x, 1e-4f) << "shoved towards the wall";
+
+    // With the wall out of reach the body pushes it away as before.
+    wall->Position = tankAt + Vec3{-8.0f, 1.0f, 0.0f};
+    wall->Dirty = 1;
+    Step();
+    const Vec3 again = TransformOf("TankPlayer")->Position;
+    Tank->PushAway(FindGameObject("Body")->GetCollision3D());
+    EXPECT_NEAR(TransformOf("TankPlayer")->Position.x - again.x, -20.0f * FrameTimer::DeltaTime, 1e-3f);
+}
+
 // A tank without camera, gun emplacement or turret prints one line for each and goes on: with no
 // camera to steer by it stands, the button fires nothing, and hits still cost health.
 TEST_F(TankControllerIsoTest, MissingPartsPrintALineAndTheRestGoesOn)
