@@ -119,7 +119,7 @@ TEST_F(LevelQuitGame, TheConfirmedQuitOfThePausePageEndsTheGameWithExitCodeZero)
     for (int i = 0; i < 3 && Difference(PixelOf(window.Id, 640, 360), before) < 30; ++i)
     {
         BringToFront(window.Id);
-        ClickAt(window.X + 979, window.Y + 562);
+        ClickAt(window.X + 790, window.Y + 490); // "Quit", right column, bottom row
         Pause(1.5);
     }
     ASSERT_GE(Difference(PixelOf(window.Id, 640, 360), before), 30) << "the confirmation is shown";
