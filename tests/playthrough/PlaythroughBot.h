@@ -243,8 +243,8 @@ protected:
     }
 
     // The nearest live enemy body within range across the ground and within maxRise above or
-    // below, or null.
-    const Collision3D* NearestEnemy(const Vec3& from, float range = kEngageRange, float maxRise = 1e30f) const
+    // below, or null. A bot that sees less gives its own.
+    virtual const Collision3D* NearestEnemy(const Vec3& from, float range = kEngageRange, float maxRise = 1e30f) const
     {
         const Collision3D* best = nullptr;
         float bestDistance = range;

@@ -1,0 +1,60 @@
+// Every level played from its own start by the route bot, which fires only at what the screen
+// shows, while the watch notes when each enemy first comes into the camera's view and when it
+// first hits the tank: no enemy may hit sooner than two seconds after it was first on screen, nor
+// before it was ever seen.
+
+#include "tests/playthrough/ArenaRoute.h"
+#include "tests/playthrough/BossRoute.h"
+#include "tests/playthrough/FairFightWatch.h"
+#include "tests/playthrough/LaserRoute.h"
+#include "tests/playthrough/Level3Route.h"
+
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace
+{
+
+using namespace playthrough;
+
+const LevelRoute* const kFairFightRoutes[] = {&kLevel1, &kLevel2, &kArena, &kLaserLevel, &kLevel3};
+
+class FairFights : public FairFightWatch<Level3Bot>, public testing::WithParamInterface<const LevelRoute*>
+{
+protected:
+    FairFights() { StartScene = GetParam()->Scene; }
+};
+
+TEST_P(FairFights, NoEnemyHitsTheTankWithinTwoSecondsOfComingOnScreen)
+{
+    const LevelRoute& route = *GetParam();
+    StartWatching();
+    // A run that ends early still tells of the fights it met.
+    Play(route);
+    EXPECT_EQ(UnfairFights(route.Scene), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, FairFights, testing::ValuesIn(kFairFightRoutes),
+                         [](const testing::TestParamInfo<const LevelRoute*>& info)
+                         {
+                             std::string name = info.param->Scene;
+                             return name.substr(0, name.find('.'));
+                         });
+
+class BossFairFight : public FairFightWatch<BossRunBot>
+{
+protected:
+    BossFairFight() { StartScene = "bosslevel.scn"; }
+};
+
+TEST_F(BossFairFight, NoHeliSharkHitsTheTankWithinTwoSecondsOfComingOnScreen)
+{
+    StartWatching();
+    EnterTheArena();
+    if (!HasFatalFailure())
+        FightTheBoss();
+    EXPECT_EQ(UnfairFights("bosslevel.scn"), "");
+}
+
+} // namespace
