@@ -34,6 +34,8 @@ inline constexpr float kShotSourceRadius = 6.0f;
 // A blast this near a laid shot (where the shot was a frame before) is the same enemy's.
 inline constexpr float kBlastSourceRadius = 4.0f;
 inline constexpr float kFairWarningSeconds = 2.0f;
+// Farther than any shot flies in a frame.
+inline constexpr float kShotJump = 8.0f;
 
 // Whether the world point lies inside the active camera's view volume.
 inline bool InCameraView(const Vec3& p)
@@ -73,7 +75,7 @@ protected:
 
     struct Shot
     {
-        Key Source{-1, -1}; // the enemy body it is laid to, or none
+        int Source = -1; // the enemy it is laid to, or none
         Vec3 Last;          // where it stood in the last frame
         int LastFrame = -1;
     };
@@ -87,17 +89,23 @@ protected:
         const int frame = this->Frame;
         OnScreen.clear();
         // The enemy bodies, and which of them the camera sees.
-        std::vector<std::pair<Key, Vec3>> bodies;
+        std::vector<std::pair<int, Vec3>> bodies;
+        std::map<Key, int> live;
         for (int32_t index : collisions.GetLayerList(kBodyLayer))
         {
             const Collision3D* c = index >= 0 ? collisions.GetAt(index) : nullptr;
             const GameObject* owner = c ? c->GetOwner() : nullptr;
             if (!c || !c->Alive || !c->IsActive() || !owner || !owner->Alive || owner->DestroyPending)
                 continue;
+            // A pool slot may pass to a new enemy with the same generation: a body is the same
+            // enemy only while it stays alive from frame to frame.
             const Key key{index, c->Generation};
+            const auto before = LiveBodies.find(key);
+            const int enemy = before != LiveBodies.end() ? before->second : int(Enemies.size());
+            live[key] = enemy;
             const Vec3 at = Matrix4GetTranslation(c->GetWorldMatrix());
-            bodies.emplace_back(key, at);
-            auto [entry, fresh] = Enemies.try_emplace(key);
+            bodies.emplace_back(enemy, at);
+            auto [entry, fresh] = Enemies.try_emplace(enemy);
             if (fresh)
             {
                 entry->second.Name = RootName(owner);
@@ -105,7 +113,7 @@ protected:
             }
             if (InCameraView(at))
             {
-                OnScreen.push_back(c);
+                OnScreen.emplace_back(c, enemy);
                 if (entry->second.Seen < 0)
                 {
                     entry->second.Seen = frame;
@@ -114,6 +122,7 @@ protected:
                 }
             }
         }
+        LiveBodies.swap(live);
         // Shots, attack volumes and blasts, each laid to an enemy when first seen.
         for (int32_t layer : {2, 5})
             for (int32_t index : collisions.GetLayerList(layer))
@@ -141,7 +150,7 @@ protected:
                         c && c->Alive && c->Generation == contact.OtherGeneration &&
                         (c->GetMaskLayer() == 2 || c->GetMaskLayer() == 5))
                         shot = LayShot(other, Matrix4GetTranslation(c->GetWorldMatrix()), bodies, frame);
-                if (shot == Shots.end() || shot->second.Source.first < 0)
+                if (shot == Shots.end() || shot->second.Source < 0)
                     continue;
                 Sighting& enemy = Enemies[shot->second.Source];
                 if (enemy.Hit < 0)
@@ -164,9 +173,9 @@ protected:
         const int warning = int(std::lround(kFairWarningSeconds / this->StepSeconds));
         const Collision3D* best = nullptr;
         float bestDistance = range;
-        for (const Collision3D* c : OnScreen)
+        for (const auto& [c, serial] : OnScreen)
         {
-            const auto enemy = Enemies.find({c->Index, c->Generation});
+            const auto enemy = Enemies.find(serial);
             if (enemy == Enemies.end() || this->Frame - enemy->second.Seen < warning)
                 continue;
             const Vec3 d = Matrix4GetTranslation(c->GetWorldMatrix()) - from;
@@ -186,6 +195,7 @@ protected:
         Enemies.clear();
         Shots.clear();
         OnScreen.clear();
+        LiveBodies.clear();
         LastHealth = -1;
         HealthLost = 0;
         Watching = true;
@@ -199,7 +209,7 @@ protected:
         std::ostringstream out;
         int seen = 0;
         int hitting = 0;
-        for (const auto& [key, enemy] : Enemies)
+        for (const auto& [serial, enemy] : Enemies)
         {
             seen += enemy.Seen >= 0;
             if (enemy.Hit < 0)
@@ -221,7 +231,7 @@ protected:
         return out.str();
     }
 
-    std::map<Key, Sighting> Enemies;
+    std::map<int, Sighting> Enemies;
     bool Watching = false;
 
 private:
@@ -237,9 +247,16 @@ private:
     // Lays a collider seen for the first time to the nearest enemy body, or to the shot it comes
     // out of; updates where a known one stands.
     typename std::map<Key, Shot>::iterator LayShot(const Key& key, const Vec3& at,
-                                                   const std::vector<std::pair<Key, Vec3>>& bodies, int frame)
+                                                   const std::vector<std::pair<int, Vec3>>& bodies, int frame)
     {
         auto [entry, fresh] = Shots.try_emplace(key);
+        // A slot gone for a frame, or jumping farther than any shot flies in one, holds a new shot.
+        if (!fresh && (entry->second.LastFrame < frame - 1 ||
+                       Vec3LengthSquared(entry->second.Last - at) > kShotJump * kShotJump))
+        {
+            entry->second = Shot{};
+            fresh = true;
+        }
         if (fresh)
         {
             float best = kShotSourceRadius;
@@ -250,7 +267,7 @@ private:
                     entry->second.Source = body;
                 }
             for (const auto& [other, shot] : Shots)
-                if (shot.Source.first >= 0 && shot.LastFrame >= frame - 1 && other != key)
+                if (shot.Source >= 0 && shot.LastFrame >= frame - 1 && other != key)
                     if (const float d = std::sqrt(Vec3LengthSquared(shot.Last - at)); d < std::fmin(best, kBlastSourceRadius))
                     {
                         best = d;
@@ -275,7 +292,8 @@ private:
     }
 
     std::map<Key, Shot> Shots;
-    std::vector<const Collision3D*> OnScreen;
+    std::vector<std::pair<const Collision3D*, int>> OnScreen;
+    std::map<Key, int> LiveBodies;
     int LastHealth = -1;
     int HealthLost = 0;
 };
