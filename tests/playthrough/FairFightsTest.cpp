@@ -19,8 +19,8 @@ namespace
 using namespace playthrough;
 
 const LevelRoute* const kFairFightRoutes[] = {&kLevel1, &kLevel2, &kArena, &kLaserLevel};
-// The factory's lift-room fish tanks still land their first shell about 1.6 s after they drop in
-// ahead of a tank driving on to the lift; run it with --gtest_also_run_disabled_tests.
+// The factory's yard and lift-room fish tanks still land their first shell 1.6 to 1.9 s after
+// they drop in ahead of a tank driving on at them; run it with --gtest_also_run_disabled_tests.
 const LevelRoute* const kUnfairFightRoutes[] = {&kLevel3};
 
 class FairFights : public FairFightWatch<Level3Bot>, public testing::WithParamInterface<const LevelRoute*>
