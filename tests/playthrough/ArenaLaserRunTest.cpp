@@ -16,28 +16,6 @@ namespace
 
 using namespace playthrough;
 
-// The generator seeds the game's random source from the clock; a run that must lay the same map
-// every time draws from this sequence instead (the platform generator's formula, with its own
-// state, which the clock's reseeding does not touch).
-unsigned& ArenaDrawState()
-{
-    static unsigned state = 1;
-    return state;
-}
-
-int ArenaDraw()
-{
-    unsigned& state = ArenaDrawState();
-    state = state * 214013u + 2531011u;
-    return int((state >> 16) & 0x7fffu);
-}
-
-void DrawArenaFrom(unsigned seed)
-{
-    ArenaDrawState() = seed;
-    platform::SetGameRandSource(&ArenaDraw);
-}
-
 std::string MapText(const std::vector<ArenaPiece>& pieces)
 {
     std::string text;

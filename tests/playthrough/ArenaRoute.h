@@ -11,6 +11,7 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/core/objects/Transform.h"
+#include "engine/platform/system/Random.h"
 #include "tests/playthrough/PlaythroughBot.h"
 
 #include <cmath>
@@ -196,6 +197,28 @@ inline std::vector<Waypoint> PlanArenaRoute()
         return {};
     const Vec3 at = t->GetWorldPosition();
     return ArenaPlan(ArenaPieces(), at.x, at.z);
+}
+
+// The generator seeds the game's random source from the clock; a run that must lay the same map
+// every time draws from this sequence instead (the platform generator's formula, with its own
+// state, which the clock's reseeding does not touch).
+inline unsigned& ArenaDrawState()
+{
+    static unsigned state = 1;
+    return state;
+}
+
+inline int ArenaDraw()
+{
+    unsigned& state = ArenaDrawState();
+    state = state * 214013u + 2531011u;
+    return int((state >> 16) & 0x7fffu);
+}
+
+inline void DrawArenaFrom(unsigned seed)
+{
+    ArenaDrawState() = seed;
+    platform::SetGameRandSource(&ArenaDraw);
 }
 
 // The proving ground: the generated chain of pieces, through the shop, out through the red arch.

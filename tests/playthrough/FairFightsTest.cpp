@@ -47,6 +47,28 @@ std::string LevelName(const testing::TestParamInfo<const LevelRoute*>& info)
 INSTANTIATE_TEST_SUITE_P(EveryLevel, FairFights, testing::ValuesIn(kFairFightRoutes), LevelName);
 INSTANTIATE_TEST_SUITE_P(DISABLED_Unfair, FairFights, testing::ValuesIn(kUnfairFightRoutes), LevelName);
 
+// The arena lays a new map at every start: its ambushes over the maps of several draws.
+class ArenaFairFights : public FairFightWatch<Level3Bot>, public testing::WithParamInterface<unsigned>
+{
+protected:
+    ArenaFairFights() { StartScene = kArena.Scene; }
+
+    void SetUp() override
+    {
+        FairFightWatch<Level3Bot>::SetUp();
+        DrawArenaFrom(GetParam());
+    }
+};
+
+TEST_P(ArenaFairFights, NoEnemyHitsTheTankWithinTwoSecondsOfComingOnScreen)
+{
+    StartWatching();
+    Play(kArena);
+    EXPECT_EQ(UnfairFights(kArena.Scene), "") << "seed " << GetParam();
+}
+
+INSTANTIATE_TEST_SUITE_P(Draws, ArenaFairFights, testing::Values(1u, 7u, 109u, 142u, 2026u));
+
 class BossFairFight : public FairFightWatch<BossRunBot>
 {
 protected:
