@@ -66,17 +66,17 @@ protected:
 
     struct Sighting
     {
-        std::string Name; // the body's root object
-        int Seen = -1;    // the frame it first stood in view
-        int Hit = -1;     // the frame of its first hit on the tank
-        Vec3 At;          // where it stood when it came into being
+        std::string Name;  // the body's root object
+        int Seen = -1;     // the frame it first stood in view
+        int Hit = -1;      // the frame of its first hit on the tank
+        Vec3 At;           // where it stood when it came into being
         float Away = 0.0f; // how far from the tank it stood when first seen
     };
 
     struct Shot
     {
         int Source = -1; // the enemy it is laid to, or none
-        Vec3 Last;          // where it stood in the last frame
+        Vec3 Last;       // where it stood in the last frame
         int LastFrame = -1;
     };
 
@@ -165,8 +165,7 @@ protected:
     // The isometric tank's bot answers only an enemy the screen has shown for the warning time
     // and still shows, as a player who reacts that late would: the enemy has that time to hit
     // first. The free-aim tank's bot turns its own view and keeps its own choice.
-    const Collision3D* NearestEnemy(const Vec3& from, float range = kEngageRange,
-                                    float maxRise = 1e30f) const override
+    const Collision3D* NearestEnemy(const Vec3& from, float range = kEngageRange, float maxRise = 1e30f) const override
     {
         if (!this->template Find<TankControllerIso>("TankPlayer"))
             return Bot::NearestEnemy(from, range, maxRise);
@@ -220,11 +219,11 @@ protected:
                         "%.1f away\n",
                         level, enemy.Name.c_str(), enemy.At.x, enemy.At.z, after, enemy.Away);
             if (enemy.Seen < 0)
-                out << enemy.Name << " from (" << enemy.At.x << ", " << enemy.At.z
-                    << ") hit the tank at frame " << enemy.Hit << " before it was ever on screen\n";
+                out << enemy.Name << " from (" << enemy.At.x << ", " << enemy.At.z << ") hit the tank at frame "
+                    << enemy.Hit << " before it was ever on screen\n";
             else if (enemy.Hit - enemy.Seen < warning)
-                out << enemy.Name << " from (" << enemy.At.x << ", " << enemy.At.z << ") hit the tank "
-                    << after << " s after it came on screen (frame " << enemy.Seen << ")\n";
+                out << enemy.Name << " from (" << enemy.At.x << ", " << enemy.At.z << ") hit the tank " << after
+                    << " s after it came on screen (frame " << enemy.Seen << ")\n";
         }
         std::printf("fair fights: %s: %zu enemies, %d of them seen, %d hitting; the tank lost health %d time(s)\n",
                     level, Enemies.size(), seen, hitting, HealthLost);
@@ -251,8 +250,8 @@ private:
     {
         auto [entry, fresh] = Shots.try_emplace(key);
         // A slot gone for a frame, or jumping farther than any shot flies in one, holds a new shot.
-        if (!fresh && (entry->second.LastFrame < frame - 1 ||
-                       Vec3LengthSquared(entry->second.Last - at) > kShotJump * kShotJump))
+        if (!fresh &&
+            (entry->second.LastFrame < frame - 1 || Vec3LengthSquared(entry->second.Last - at) > kShotJump * kShotJump))
         {
             entry->second = Shot{};
             fresh = true;
@@ -268,7 +267,8 @@ private:
                 }
             for (const auto& [other, shot] : Shots)
                 if (shot.Source >= 0 && shot.LastFrame >= frame - 1 && other != key)
-                    if (const float d = std::sqrt(Vec3LengthSquared(shot.Last - at)); d < std::fmin(best, kBlastSourceRadius))
+                    if (const float d = std::sqrt(Vec3LengthSquared(shot.Last - at));
+                        d < std::fmin(best, kBlastSourceRadius))
                     {
                         best = d;
                         entry->second.Source = shot.Source;
