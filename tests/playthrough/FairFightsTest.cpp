@@ -18,10 +18,7 @@ namespace
 
 using namespace playthrough;
 
-const LevelRoute* const kFairFightRoutes[] = {&kLevel1, &kLevel2, &kArena, &kLaserLevel};
-// The factory's yard and lift-room fish tanks still land their first shell 1.6 to 1.9 s after
-// they drop in ahead of a tank driving on at them; run it with --gtest_also_run_disabled_tests.
-const LevelRoute* const kUnfairFightRoutes[] = {&kLevel3};
+const LevelRoute* const kFairFightRoutes[] = {&kLevel1, &kLevel2, &kArena, &kLaserLevel, &kLevel3};
 
 class FairFights : public FairFightWatch<Level3Bot>, public testing::WithParamInterface<const LevelRoute*>
 {
@@ -45,7 +42,6 @@ std::string LevelName(const testing::TestParamInfo<const LevelRoute*>& info)
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, FairFights, testing::ValuesIn(kFairFightRoutes), LevelName);
-INSTANTIATE_TEST_SUITE_P(DISABLED_Unfair, FairFights, testing::ValuesIn(kUnfairFightRoutes), LevelName);
 
 // The arena lays a new map at every start: its ambushes over the maps of several draws.
 class ArenaFairFights : public FairFightWatch<Level3Bot>, public testing::WithParamInterface<unsigned>
