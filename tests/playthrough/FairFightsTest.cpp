@@ -1,7 +1,8 @@
-// Every level played from its own start by the route bot, which fires only at what the screen
-// shows, while the watch notes when each enemy first comes into the camera's view and when it
-// first hits the tank: no enemy may hit sooner than two seconds after it was first on screen, nor
-// before it was ever seen.
+// Every level played from its own start by the route bot while the watch notes when each enemy
+// first comes into the camera's view and when it first hits the tank: no enemy may hit sooner
+// than two seconds after it was first on screen, nor before it was ever seen. In the isometric
+// levels the bot answers an enemy only once the screen has shown it that long, so every enemy
+// has its chance to hit first.
 
 #include "tests/playthrough/ArenaRoute.h"
 #include "tests/playthrough/BossRoute.h"
