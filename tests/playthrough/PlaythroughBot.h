@@ -285,8 +285,9 @@ protected:
     }
 
     // The nearest live enemy body within range across the ground and within maxRise above or
-    // below, or null. A late bot sees only the enemies it has seen for its reaction time.
-    const Collision3D* NearestEnemy(const Vec3& from, float range = kEngageRange, float maxRise = 1e30f) const
+    // below, or null. A late bot sees only the enemies it has seen for its reaction time; a bot
+    // that sees less gives its own.
+    virtual const Collision3D* NearestEnemy(const Vec3& from, float range = kEngageRange, float maxRise = 1e30f) const
     {
         const int late = int(std::lround(Player.ReactionSeconds / StepSeconds));
         const Collision3D* best = nullptr;
