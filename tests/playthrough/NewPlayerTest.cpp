@@ -37,12 +37,10 @@ using namespace playthrough;
 constexpr unsigned kSeeds[] = {1u, 2u, 3u, 4u, 5u};
 constexpr int kGoal = 4;
 
+// Every level is won in kGoal of the seeds or more; the test holds each to that.
 struct NewPlayerLevel
 {
     const char* Scene;
-    // The level is won in kGoal of the seeds with a seed to spare: the test holds it to that.
-    // Level 2 has lost one seed of five while the bot was tuned, so it is only reported.
-    bool HoldsTheGoal;
 };
 
 void PrintTo(const NewPlayerLevel& level, std::ostream* out)
@@ -118,16 +116,13 @@ TEST_P(NewPlayer, WinsTheLevelFromItsStartInMostSeeds)
     }
     std::printf("newplayer: %s: %d of %zu won\n", GetParam().Scene, wins, std::size(kSeeds));
     RecordProperty("Wins", wins);
-    if (GetParam().HoldsTheGoal)
-    {
-        EXPECT_GE(wins, kGoal) << GetParam().Scene;
-    }
+    EXPECT_GE(wins, kGoal) << GetParam().Scene;
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, NewPlayer,
-                         testing::Values(NewPlayerLevel{"level1.scn", true}, NewPlayerLevel{"level2.scn", false},
-                                         NewPlayerLevel{"arena.scn", true}, NewPlayerLevel{"laserlevel.scn", true},
-                                         NewPlayerLevel{"level3.scn", true}, NewPlayerLevel{"bosslevel.scn", true}),
+                         testing::Values(NewPlayerLevel{"level1.scn"}, NewPlayerLevel{"level2.scn"}, NewPlayerLevel{"arena.scn"},
+                                         NewPlayerLevel{"laserlevel.scn"}, NewPlayerLevel{"level3.scn"},
+                                         NewPlayerLevel{"bosslevel.scn"}),
                          [](const testing::TestParamInfo<NewPlayerLevel>& info)
                          {
                              std::string name = info.param.Scene;
