@@ -25,7 +25,7 @@
 #include "engine/graphics/gui/MenuManager.h"
 #include "engine/platform/system/Random.h"
 #include "game/levels/CheckPointSystem.h"
-#include "game/levels/LevelGameData.h"
+#include "game/rules/LevelGameData.h"
 #include "game/levels/gates/StandardGate.h"
 #include "game/levels/lifts/StandardElevator.h"
 #include "game/player/tank/TankCommon.h"

@@ -8,7 +8,7 @@
 #include "engine/graphics/gui/GUIImage.h"
 #include "game/presentation/LiveComponent.h"
 #include "game/presentation/ending/EndingFiles.h"
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 
 #include <cstdio>
 

@@ -10,7 +10,7 @@
 #include "engine/graphics/gui/GUIButton.h"
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/gui/MenuManager.h"
-#include "game/levels/LevelGameData.h"
+#include "game/rules/LevelGameData.h"
 #include "game/levels/LoadScene.h"
 #include "game/presentation/ButtonHover.h"
 #include "game/presentation/GameMenus.h"

@@ -18,7 +18,7 @@
 #include "engine/platform/assets/ImageFile.h"
 #include "engine/platform/system/Random.h"
 #include "game/levels/CheckPointSystem.h"
-#include "game/player/PlayerEvents.h"
+#include "game/rules/PlayerEvents.h"
 #include "game/player/economy/CoinInterface.h"
 #include "game/presentation/GameMenus.h"
 #include "game/presentation/UI_CursorExtendedUI.h"

@@ -6,7 +6,7 @@
 #include "game/presentation/ending/EndingFiles.h"
 #include "game/presentation/ending/EndingSceneAnim.h"
 #include "game/presentation/ending/EndingSongLyrics.h"
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "engine/platform/system/Random.h"
 #include "game/presentation/ending/EndingSceneAnim.h"
 #include "game/presentation/ending/EndingSongLyrics.h"
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/RealWindowEngine.h"
 

@@ -10,7 +10,7 @@
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/gui/MenuManager.h"
 #include "engine/platform/system/Clock.h"
-#include "game/levels/LevelGameData.h"
+#include "game/rules/LevelGameData.h"
 #include "game/presentation/GameMenus.h"
 #include "tests/game/presentation/mainmenu/MenuDraws.h"
 #include "tests/support/ScenarioHarness.h"

@@ -2,7 +2,7 @@
 #include "game/presentation/narrative/UI_Narrative.h"
 #include "game/presentation/narrative/UI_Narrative_Overlay.h"
 #include "game/presentation/narrative/UI_Questlog.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/LevelEvent.h"
 #include "game/scenarios/story/NarrativeScenario.h"
 
 #include "engine/graphics/gui/GUIImage.h"
