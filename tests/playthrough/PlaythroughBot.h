@@ -31,7 +31,7 @@
 #include "game/player/tank/TankCommon.h"
 #include "game/player/tank/TankController.h"
 #include "game/player/tank/TankControllerIso.h"
-#include "game/presentation/mainmenu/MainMenuMgr.h"
+#include "game/front/mainmenu/MainMenuMgr.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <algorithm>

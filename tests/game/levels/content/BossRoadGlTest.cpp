@@ -10,7 +10,7 @@
 #include "engine/core/objects/Transform.h"
 #include "engine/graphics/gui/GUIImage.h"
 #include "game/rules/PlayerEvents.h"
-#include "game/presentation/narrative/UI_Narrative_Overlay.h"
+#include "game/scenarios/narrative/UI_Narrative_Overlay.h"
 #include "game/scenarios/story/NarrativeScenario.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/RealWindowEngine.h"
