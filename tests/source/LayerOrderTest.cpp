@@ -134,7 +134,7 @@ TEST_F(LayerOrder, UpwardIncludesAndLibraryHeadersOutsideThePlatformAreNamedWith
     Write("engine/core/objects/Up.cpp", "// one\n#include \"engine/core/objects/GameObject.h\"\n#include \"engine/graphics/render/Graphics.h\"\n");
     Write("engine/graphics/gui/Up.cpp", "#include \"engine/app/Engine.h\"\n");
     Write("engine/platform/gpu/Up.h", "#include \"engine/core/scene/SceneReader.h\"\n");
-    Write("engine/app/Up.cpp", "  #  include \"game/player/PlayerEvents.h\"\n");
+    Write("engine/app/Up.cpp", "  #  include \"game/rules/PlayerEvents.h\"\n");
     Write("engine/core/input/Sys.cpp", "#include <unistd.h>\n");
     Write("game/player/Test.cpp", "#include \"tests/support/EngineFixture.h\"\n#include \"engine/app/Engine.h\"\n");
     Write("game/levels/Main.cpp", "#include \"game/main.cpp\"\n");
