@@ -19,7 +19,7 @@
 #include "engine/platform/sound/SoundLibrary.h"
 #include "engine/platform/system/Clock.h"
 #include "engine/platform/window/WindowHost.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "game/enemies/boss/Enemy_Roenin_Main.h"
 #include "game/enemies/boss/Enemy_Roenin_ScriptedData.h"
 #include "game/player/tank/TankController.h"

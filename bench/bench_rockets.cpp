@@ -8,8 +8,8 @@
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/base/HashName.h"
 #include "engine/core/objects/TransformSystem.h"
-#include "game/enemies/GenericHealth.h"
-#include "game/player/weapons/BasicRocket.h"
+#include "game/rules/GenericHealth.h"
+#include "game/rules/BasicRocket.h"
 
 #include <benchmark/benchmark.h>
 #include <vector>

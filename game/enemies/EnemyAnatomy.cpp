@@ -4,9 +4,9 @@
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/core/objects/TransformSystem.h"
 #include "engine/graphics/render/Renderer.h"
-#include "game/enemies/GenericEffectStatus.h"
-#include "game/enemies/GenericHealth.h"
-#include "game/enemies/GenericStatsChange.h"
+#include "game/rules/GenericEffectStatus.h"
+#include "game/rules/GenericHealth.h"
+#include "game/rules/GenericStatsChange.h"
 #include "game/presentation/LockOntoTarget.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "game/enemies/EnemyDropRule.h"
 
 #include "engine/platform/system/Random.h"
-#include "game/levels/LevelGameData.h"
+#include "game/rules/LevelGameData.h"
 
 const char* EnemyDropRule::Choose()
 {

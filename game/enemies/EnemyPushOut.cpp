@@ -3,7 +3,7 @@
 #include "engine/core/collision/Collision3D.h"
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/Transform.h"
-#include "game/enemies/GenericStatsChange.h"
+#include "game/rules/GenericStatsChange.h"
 
 #include <cmath>
 #include <limits>

@@ -11,12 +11,12 @@
 #include "engine/graphics/gui/GUIButton.h"
 #include "engine/graphics/gui/GUIImage.h"
 #include "game/levels/LevelFade.h"
-#include "game/levels/LevelGameData.h"
+#include "game/rules/LevelGameData.h"
 #include "game/levels/LoadScene.h"
-#include "game/player/PlayerEvents.h"
+#include "game/rules/PlayerEvents.h"
 #include "game/presentation/ButtonHover.h"
-#include "game/scenarios/CineMgr.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/CineMgr.h"
+#include "game/rules/LevelEvent.h"
 
 REGISTER_COMPONENT(StandardLvlMgr);
 

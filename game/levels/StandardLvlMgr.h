@@ -15,8 +15,8 @@
 #include "engine/core/components/ComponentNames.h"
 #include "engine/core/components/GameComponent.h"
 #include "engine/base/math/Vec2.h"
-#include "game/enemies/EnemyEvents.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/EnemyEvents.h"
+#include "game/rules/Scenario.h"
 
 #include <cstdint>
 #include <string>

@@ -11,13 +11,13 @@
 #include "engine/graphics/gui/GUIButton.h"
 #include "engine/graphics/gui/MenuManager.h"
 #include "game/levels/LevelFade.h"
-#include "game/levels/LevelGameData.h"
+#include "game/rules/LevelGameData.h"
 #include "game/levels/LoadScene.h"
 #include "game/levels/StandardLvlMgr.h"
 #include "game/presentation/ButtonHover.h"
 #include "game/presentation/GameMenus.h"
-#include "game/scenarios/CineMgr.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/CineMgr.h"
+#include "game/rules/LevelEvent.h"
 
 #include <iterator>
 #include <vector>

@@ -11,7 +11,7 @@
 #include "engine/core/components/GameComponent.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/base/math/Vec3.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // A collider part of a shell-fish: passes its contacts on to the ShellFishMain of its parent.
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/enemies/EnemySubCollider.h"
+#include "game/rules/EnemySubCollider.h"
 
 namespace ComponentNames
 {

@@ -3,7 +3,7 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/core/components/Registration.h"
-#include "game/enemies/EnemySubCollider.h"
+#include "game/rules/EnemySubCollider.h"
 
 REGISTER_COMPONENT(SubCompCollider);
 

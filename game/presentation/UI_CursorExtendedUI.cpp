@@ -6,7 +6,7 @@
 #include "engine/core/components/Registration.h"
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/render/Graphics.h"
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 
 REGISTER_COMPONENT(UI_CursorExtendedUI);
 

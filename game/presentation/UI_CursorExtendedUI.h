@@ -12,7 +12,7 @@
 #include "engine/core/components/ComponentNames.h"
 #include "engine/core/components/GameComponent.h"
 #include "engine/base/math/Color.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <vector>
 

@@ -7,7 +7,7 @@
 #include "engine/graphics/gui/FontLibrary.h"
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/gui/GUIText.h"
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 
 #include <algorithm>
 #include <vector>

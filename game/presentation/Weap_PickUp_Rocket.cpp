@@ -8,7 +8,7 @@
 #include "engine/core/components/Registration.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/base/math/Quaternion.h"
-#include "game/player/weapons/BasicRocket.h"
+#include "game/rules/BasicRocket.h"
 
 REGISTER_COMPONENT(Weap_PickUp_Rocket);
 

@@ -2,7 +2,7 @@
 // The cinematic borders drawn as a GUI image of the engine's GUI manager, with the software
 // cursor shown and hidden through its cursor stack. Installed as CineMgr's view at start-up.
 
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 // the count reaches "EventNumberTarget".
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 namespace ComponentNames
 {

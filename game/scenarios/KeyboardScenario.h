@@ -4,7 +4,7 @@
 
 #include "engine/core/components/ComponentNames.h"
 #include "engine/core/input/KeyNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 namespace ComponentNames
 {

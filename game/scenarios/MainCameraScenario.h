@@ -2,7 +2,7 @@
 // Cuts to the camera on its own object when triggered, and ends at once.
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 namespace ComponentNames
 {

@@ -3,7 +3,7 @@
 // in any order.
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <utility>
 #include <vector>

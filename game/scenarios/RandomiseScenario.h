@@ -4,7 +4,7 @@
 // "RandomisedFalseId", and then ends itself.
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 namespace ComponentNames
 {

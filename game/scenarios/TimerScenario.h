@@ -3,7 +3,7 @@
 // links of a level script.
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 namespace ComponentNames
 {

@@ -7,7 +7,7 @@
 // bot plays every level.
 
 #include "engine/graphics/camera/CameraSystem.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "game/enemies/boss/Enemy_Roenin_Main.h"
 #include "game/levels/StandardLvlMgr.h"
 #include "game/levels/boss/BossGate.h"

@@ -3,7 +3,7 @@
 // the wall beside a gate and the room's side walls hold the tank.
 
 #include "game/levels/laser/LaserEvent.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/LevelEvent.h"
 #include "tests/playthrough/LaserRoute.h"
 #include "tests/playthrough/PlaythroughBot.h"
 

@@ -25,13 +25,13 @@
 #include "engine/graphics/gui/MenuManager.h"
 #include "engine/platform/system/Random.h"
 #include "game/levels/CheckPointSystem.h"
-#include "game/levels/LevelGameData.h"
+#include "game/rules/LevelGameData.h"
 #include "game/levels/gates/StandardGate.h"
 #include "game/levels/lifts/StandardElevator.h"
 #include "game/player/tank/TankCommon.h"
 #include "game/player/tank/TankController.h"
 #include "game/player/tank/TankControllerIso.h"
-#include "game/presentation/mainmenu/MainMenuMgr.h"
+#include "game/front/mainmenu/MainMenuMgr.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <algorithm>

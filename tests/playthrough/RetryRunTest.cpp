@@ -7,7 +7,7 @@
 #include "engine/core/audio/Audio.h"
 #include "engine/graphics/gui/GUIButton.h"
 #include "engine/graphics/gui/GUIImage.h"
-#include "game/levels/LevelGameData.h"
+#include "game/rules/LevelGameData.h"
 #include "game/levels/StandardLvlMgr.h"
 #include "game/player/tank/TankControllerIso.h"
 

@@ -19,9 +19,9 @@
 #include "game/enemies/hazards/LaserTowerMain.h"
 #include "game/levels/SceneTransitionFadeIn.h"
 #include "game/levels/StandardLvlMgr.h"
-#include "game/presentation/logos/FadeLogo.h"
-#include "game/presentation/logos/HarrowfieldSplash.h"
-#include "game/presentation/mainmenu/MainMenuMgr.h"
+#include "game/front/logos/FadeLogo.h"
+#include "game/front/logos/HarrowfieldSplash.h"
+#include "game/front/mainmenu/MainMenuMgr.h"
 #include "tests/support/FrameReadBack.h"
 
 #include <algorithm>

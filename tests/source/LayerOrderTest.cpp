@@ -1,5 +1,7 @@
 // The include lines of every engine and game source obey the layer order, bottom up: engine/base,
-// engine/platform, engine/core, engine/graphics, engine/app, game/, the program (game/main.cpp).
+// engine/platform, engine/core, engine/graphics, engine/app; then the game's own layers: game/rules,
+// game/presentation, game/player, game/enemies (which may use the player), game/levels,
+// game/scenarios, game/front; the program (game/main.cpp) on top.
 // Only engine/platform includes the operating system's and the libraries' headers.
 
 #include <gtest/gtest.h>
@@ -20,13 +22,15 @@ struct Layer
     int Rank;
 };
 
-// Longest prefix first: game/main.cpp is the program, above the rest of game/.
 constexpr Layer Layers[] = {
-    {"game/main.cpp", 6},  {"engine/base/", 0}, {"engine/platform/", 1}, {"engine/core/", 2},
-    {"engine/graphics/", 3}, {"engine/app/", 4}, {"game/", 5},
+    {"engine/base/", 0},       {"engine/platform/", 1}, {"engine/core/", 2},     {"engine/graphics/", 3},
+    {"engine/app/", 4},        {"game/rules/", 5},      {"game/presentation/", 6}, {"game/player/", 7},
+    {"game/enemies/", 8},      {"game/levels/", 9},     {"game/scenarios/", 10}, {"game/front/", 11},
+    {"game/main.cpp", 12},
 };
 
-// -1 for anything outside the layers (tests, tools, benchmarks, system headers).
+// -1 for anything outside the layers (tests, tools, benchmarks, system headers, a game folder
+// that names no layer).
 int RankOf(const std::string& path)
 {
     for (const Layer& layer : Layers)
@@ -57,6 +61,9 @@ std::vector<Violation> CheckFile(const fs::path& root, const fs::path& file)
     const std::string relative = fs::relative(file, root).generic_string();
     const int rank = RankOf(relative);
     std::vector<Violation> out;
+    // A new game folder must take its place in the order before anything can be checked against it.
+    if (rank < 0 && relative.starts_with("game/"))
+        out.push_back({relative, 0, "in no layer of game/"});
     std::ifstream in(file);
     std::string line;
     for (int number = 1; std::getline(in, line); ++number)
@@ -127,18 +134,25 @@ TEST_F(LayerOrder, UpwardIncludesAndLibraryHeadersOutsideThePlatformAreNamedWith
     Write("engine/core/objects/Up.cpp", "// one\n#include \"engine/core/objects/GameObject.h\"\n#include \"engine/graphics/render/Graphics.h\"\n");
     Write("engine/graphics/gui/Up.cpp", "#include \"engine/app/Engine.h\"\n");
     Write("engine/platform/gpu/Up.h", "#include \"engine/core/scene/SceneReader.h\"\n");
-    Write("engine/app/Up.cpp", "  #  include \"game/player/PlayerEvents.h\"\n");
+    Write("engine/app/Up.cpp", "  #  include \"game/rules/PlayerEvents.h\"\n");
     Write("engine/core/input/Sys.cpp", "#include <unistd.h>\n");
     Write("game/player/Test.cpp", "#include \"tests/support/EngineFixture.h\"\n#include \"engine/app/Engine.h\"\n");
     Write("game/levels/Main.cpp", "#include \"game/main.cpp\"\n");
+    Write("game/rules/Up.h", "#include \"game/rules/Scenario.h\"\n#include \"game/presentation/CameraShake.h\"\n");
+    Write("game/player/tank/Up.cpp", "#include \"game/enemies/EnemyAnatomy.h\"\n");
+    Write("game/enemies/Down.cpp", "#include \"game/player/tank/TankController.h\"\n#include \"game/rules/GenericHealth.h\"\n");
+    Write("game/scenarios/Up.cpp", "#include \"game/levels/LoadScene.h\"\n#include \"game/front/logos/SceneRequest.h\"\n");
+    Write("game/loose/Stray.cpp", "#include \"game/rules/Scenario.h\"\n");
 
     const std::string text = Describe(CheckTree(Scratch));
     for (const char* expected : {"engine/core/objects/Up.cpp:3:", "engine/graphics/gui/Up.cpp:1:", "engine/platform/gpu/Up.h:1:",
                                  "engine/app/Up.cpp:1:", "engine/core/input/Sys.cpp:1:", "game/player/Test.cpp:1:",
-                                 "game/levels/Main.cpp:1:"})
+                                 "game/levels/Main.cpp:1:", "game/rules/Up.h:2:", "game/player/tank/Up.cpp:1:",
+                                 "game/scenarios/Up.cpp:2:", "game/loose/Stray.cpp:0:"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
     for (const char* clean : {"engine/base/math/Ok.h", "engine/platform/window/Ok.cpp", "engine/core/objects/Up.cpp:2:",
-                              "game/player/Test.cpp:2:"})
+                              "game/player/Test.cpp:2:", "game/rules/Up.h:1:", "game/enemies/Down.cpp",
+                              "game/scenarios/Up.cpp:1:"})
         EXPECT_EQ(text.find(clean), std::string::npos) << clean << "\n" << text;
 }
 } // namespace

@@ -11,7 +11,7 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/core/objects/Transform.h"
-#include "game/levels/LevelGameData.h"
+#include "game/rules/LevelGameData.h"
 #include "tests/support/ScenarioHarness.h"
 #include "tools/scene_source/SceneSource.h"
 

@@ -25,7 +25,7 @@
 #include "engine/platform/system/Random.h"
 #include "engine/platform/sound/SoundLibrary.h"
 #include "engine/platform/window/WindowHost.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/LevelEvent.h"
 #include "tests/support/LiveObjects.h"
 #include "tests/support/TestEnvironment.h"
 #include "tools/scene_source/SceneSource.h"

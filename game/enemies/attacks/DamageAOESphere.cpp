@@ -5,8 +5,8 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/components/Registration.h"
 #include "engine/core/objects/Transform.h"
-#include "game/enemies/attacks/EffectLifetime.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/EffectLifetime.h"
+#include "game/rules/GenericHealth.h"
 
 REGISTER_COMPONENT(DamageAOESphere);
 

@@ -9,7 +9,7 @@
 #include "engine/core/physics/RigidBody.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/base/math/MathUtil.h"
-#include "game/enemies/attacks/EffectLifetime.h"
+#include "game/rules/EffectLifetime.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/components/Registration.h"
-#include "game/enemies/attacks/EffectLifetime.h"
+#include "game/rules/EffectLifetime.h"
 
 #include <algorithm>
 

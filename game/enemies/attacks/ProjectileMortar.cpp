@@ -3,7 +3,7 @@
 #include "engine/app/Engine.h"
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/components/Registration.h"
-#include "game/enemies/attacks/EffectLifetime.h"
+#include "game/rules/EffectLifetime.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/scene/FieldText.h"
 #include "engine/graphics/gui/GUIImage.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 
 #include <cmath>
 

@@ -8,7 +8,7 @@
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/graphics/particles/ParticleSystem.h"
 #include "engine/graphics/render/Renderer.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "game/enemies/boss/BossParts.h"
 #include "game/enemies/boss/Enemy_Roenin_Gun.h"
 #include "game/enemies/boss/Enemy_Roenin_Laser.h"
@@ -17,7 +17,7 @@
 #include "game/enemies/medbot/Enemy_Special_MedBot.h"
 #include "game/player/tank/TankDestruction.h"
 #include "game/presentation/LockOntoTarget.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/LevelEvent.h"
 
 REGISTER_COMPONENT(Enemy_Roenin_Main);
 

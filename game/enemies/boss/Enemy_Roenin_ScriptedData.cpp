@@ -10,7 +10,7 @@
 #include "engine/platform/system/Random.h"
 #include "game/enemies/boss/BossHeading.h"
 #include "game/enemies/boss/BossParts.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/LevelEvent.h"
 
 REGISTER_COMPONENT(Enemy_Roenin_ScriptedData);
 

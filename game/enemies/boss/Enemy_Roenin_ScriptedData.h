@@ -10,7 +10,7 @@
 #include "engine/core/components/GameComponent.h"
 #include "engine/core/events/EventType.h"
 #include "game/enemies/boss/BossSpot.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <cstdint>
 #include <string>

@@ -1,10 +1,10 @@
 #include "game/enemies/fishtank/FishTankRedMain.h"
 
 #include "engine/core/components/Registration.h"
-#include "game/enemies/EnemyDeath.h"
+#include "game/rules/EnemyDeath.h"
 #include "game/enemies/EnemyDropRule.h"
-#include "game/enemies/GenericHealth.h"
-#include "game/levels/LevelGameData.h"
+#include "game/rules/GenericHealth.h"
+#include "game/rules/LevelGameData.h"
 
 REGISTER_COMPONENT(FishTankRedMain);
 

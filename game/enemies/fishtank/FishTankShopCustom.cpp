@@ -4,7 +4,7 @@
 #include "engine/core/components/Registration.h"
 #include "engine/base/math/Matrix4.h"
 #include "engine/platform/system/Random.h"
-#include "game/enemies/EnemyDeath.h"
+#include "game/rules/EnemyDeath.h"
 
 #include <cmath>
 

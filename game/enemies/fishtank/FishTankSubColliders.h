@@ -3,7 +3,7 @@
 // the behaviour of its class on its parent (see EnemySubCollider).
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/enemies/EnemySubCollider.h"
+#include "game/rules/EnemySubCollider.h"
 
 namespace ComponentNames
 {

@@ -7,9 +7,9 @@
 #include "engine/core/objects/TransformSystem.h"
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/scene/PrefabCache.h"
-#include "game/enemies/DamageStat.h"
-#include "game/enemies/attacks/EffectLifetime.h"
-#include "game/player/weapons/BasicRocket.h"
+#include "game/rules/DamageStat.h"
+#include "game/rules/EffectLifetime.h"
+#include "game/rules/BasicRocket.h"
 #include "game/presentation/LockOntoTarget.h"
 
 #include <cmath>

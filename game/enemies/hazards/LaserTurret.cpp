@@ -5,9 +5,9 @@
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/platform/system/Random.h"
 #include "game/enemies/EnemyAnatomy.h"
-#include "game/enemies/EnemyDeath.h"
-#include "game/enemies/GenericHealth.h"
-#include "game/enemies/attacks/EffectLifetime.h"
+#include "game/rules/EnemyDeath.h"
+#include "game/rules/GenericHealth.h"
+#include "game/rules/EffectLifetime.h"
 #include "game/presentation/LockOntoTarget.h"
 
 #include <cmath>

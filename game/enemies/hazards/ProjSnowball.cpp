@@ -9,8 +9,8 @@
 #include "engine/core/scene/FieldText.h"
 #include "engine/graphics/render/RenderSystem.h"
 #include "engine/graphics/render/Renderer.h"
-#include "game/enemies/EnemyDeath.h"
-#include "game/enemies/attacks/EffectLifetime.h"
+#include "game/rules/EnemyDeath.h"
+#include "game/rules/EffectLifetime.h"
 #include "game/player/tank/TankController.h"
 
 REGISTER_COMPONENT(ProjSnowball);

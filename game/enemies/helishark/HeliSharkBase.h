@@ -24,9 +24,9 @@
 #include "engine/core/scene/FieldText.h"
 #include "engine/base/math/Vec3.h"
 #include "game/enemies/EnemyDamageFlash.h"
-#include "game/enemies/EnemyEvents.h"
-#include "game/enemies/GenericHealth.h"
-#include "game/levels/LevelGameData.h"
+#include "game/rules/EnemyEvents.h"
+#include "game/rules/GenericHealth.h"
+#include "game/rules/LevelGameData.h"
 #include "game/enemies/attacks/Enemy_AtkCue.h"
 
 #include <cmath>

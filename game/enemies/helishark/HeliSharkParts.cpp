@@ -4,8 +4,8 @@
 #include "engine/core/objects/TransformSystem.h"
 #include "engine/graphics/render/Renderer.h"
 #include "game/enemies/EnemyAnatomy.h"
-#include "game/enemies/GenericEffectStatus.h"
-#include "game/enemies/GenericStatsChange.h"
+#include "game/rules/GenericEffectStatus.h"
+#include "game/rules/GenericStatsChange.h"
 #include "game/presentation/LockOntoTarget.h"
 
 #include <cstdio>

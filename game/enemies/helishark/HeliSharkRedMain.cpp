@@ -2,7 +2,7 @@
 
 #include "engine/core/components/Registration.h"
 #include "engine/platform/system/Random.h"
-#include "game/enemies/EnemyDeath.h"
+#include "game/rules/EnemyDeath.h"
 #include "game/presentation/LockOntoTarget.h"
 
 REGISTER_COMPONENT(HeliSharkRedMain);

@@ -4,7 +4,7 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/scene/PrefabCache.h"
-#include "game/player/weapons/BasicRocket.h"
+#include "game/rules/BasicRocket.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/base/math/Quaternion.h"
-#include "game/player/weapons/BasicRocket.h"
+#include "game/rules/BasicRocket.h"
 #include "game/presentation/LockOntoTarget.h"
 
 REGISTER_COMPONENT(HeliSharkWeap);

@@ -3,8 +3,8 @@
 #include "engine/core/components/Registration.h"
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/scene/FieldText.h"
-#include "game/enemies/GenericHealth.h"
-#include "game/enemies/EnemyDeath.h"
+#include "game/rules/GenericHealth.h"
+#include "game/rules/EnemyDeath.h"
 #include "game/enemies/boss/BossHeading.h"
 #include "game/enemies/boss/BossParts.h"
 

@@ -9,9 +9,9 @@
 #include "engine/graphics/render/Renderer.h"
 #include "engine/platform/system/Random.h"
 #include "game/enemies/EnemyAnatomy.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "game/presentation/LockOntoTarget.h"
-#include "game/scenarios/areas/AreaTrackerScenario.h"
+#include "game/rules/AreaTrackerScenario.h"
 
 #include <cmath>
 #include <cstdint>

@@ -7,10 +7,10 @@
 #include "engine/core/objects/TransformSystem.h"
 #include "engine/core/scene/FieldText.h"
 #include "game/enemies/EnemyAnatomy.h"
-#include "game/enemies/EnemyDeath.h"
+#include "game/rules/EnemyDeath.h"
 #include "game/enemies/EnemyDropRule.h"
-#include "game/enemies/GenericHealth.h"
-#include "game/enemies/attacks/EffectLifetime.h"
+#include "game/rules/GenericHealth.h"
+#include "game/rules/EffectLifetime.h"
 #include "game/presentation/LockOntoTarget.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 // The template half of ShellFishBase (included by its header).
 
-#include "game/enemies/GenericHealth.h"
-#include "game/enemies/GenericStatsChange.h"
-#include "game/levels/LevelGameData.h"
+#include "game/rules/GenericHealth.h"
+#include "game/rules/GenericStatsChange.h"
+#include "game/rules/LevelGameData.h"
 #include "game/presentation/LockOntoTarget.h"
 
 template <typename T, const char* Name, typename Cue, typename Weapon> void ShellFishBase<T, Name, Cue, Weapon>::Init()

@@ -5,13 +5,13 @@
 #include "engine/core/objects/TransformSystem.h"
 #include "engine/graphics/render/Renderer.h"
 #include "game/enemies/EnemyAnatomy.h"
-#include "game/enemies/EnemyDeath.h"
+#include "game/rules/EnemyDeath.h"
 #include "game/enemies/EnemyDropRule.h"
-#include "game/enemies/EnemyEvents.h"
+#include "game/rules/EnemyEvents.h"
 #include "game/enemies/EnemyPushOut.h"
-#include "game/enemies/GenericEffectStatus.h"
-#include "game/enemies/GenericHealth.h"
-#include "game/enemies/GenericStatsChange.h"
+#include "game/rules/GenericEffectStatus.h"
+#include "game/rules/GenericHealth.h"
+#include "game/rules/GenericStatsChange.h"
 #include "game/presentation/LockOntoTarget.h"
 
 #include <cstdio>

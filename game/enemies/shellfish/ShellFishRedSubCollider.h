@@ -3,7 +3,7 @@
 // parent (see EnemySubCollider).
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/enemies/EnemySubCollider.h"
+#include "game/rules/EnemySubCollider.h"
 
 namespace ComponentNames
 {

@@ -24,7 +24,7 @@
 #include "engine/graphics/camera/Camera.h"
 #include "engine/graphics/particles/ParticleSystem.h"
 #include "engine/graphics/render/Renderer.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <cstdint>
 #include <string>

@@ -9,7 +9,7 @@
 #include "engine/core/objects/Transform.h"
 #include "engine/core/scene/FieldText.h"
 #include "engine/app/Engine.h"
-#include "game/levels/gates/StandardGateEvent.h"
+#include "game/rules/StandardGateEvent.h"
 #include "game/levels/gates/StandardGateTarget.h"
 
 #include <algorithm>

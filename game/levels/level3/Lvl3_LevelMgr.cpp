@@ -5,13 +5,13 @@
 #include "engine/core/events/HandleMemberCallback.h"
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/GameObjectManager.h"
-#include "game/enemies/EnemyEvents.h"
+#include "game/rules/EnemyEvents.h"
 #include "game/enemies/hazards/LaserTowerMain.h"
 #include "game/levels/StandardLvlMgr.h"
-#include "game/levels/gates/StandardGateEvent.h"
+#include "game/rules/StandardGateEvent.h"
 #include "game/levels/lifts/StandardElevatorEvent.h"
 #include "game/levels/triggers/SpawnTrigger.h"
-#include "game/levels/triggers/TriggerEvent.h"
+#include "game/rules/TriggerEvent.h"
 #include "game/presentation/CameraShake.h"
 
 #include <algorithm>

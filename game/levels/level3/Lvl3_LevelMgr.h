@@ -32,7 +32,7 @@
 #include "engine/core/components/GameComponent.h"
 #include "engine/core/events/Event.h"
 #include "engine/core/objects/Transform.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <cstdint>
 #include <set>

@@ -7,7 +7,7 @@
 #include "engine/core/objects/Transform.h"
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/scene/PrefabCache.h"
-#include "game/enemies/attacks/EffectLifetime.h"
+#include "game/rules/EffectLifetime.h"
 
 REGISTER_COMPONENT(Collapsible);
 

@@ -6,8 +6,8 @@
 #include "engine/core/objects/TransformSystem.h"
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/scene/PrefabCache.h"
-#include "game/enemies/GenericHealth.h"
-#include "game/enemies/attacks/EffectLifetime.h"
+#include "game/rules/GenericHealth.h"
+#include "game/rules/EffectLifetime.h"
 
 REGISTER_COMPONENT(Destructible);
 

@@ -8,7 +8,7 @@
 #include "engine/platform/system/Random.h"
 #include "game/levels/spawners/SpawnPlacement.h"
 #include "game/levels/triggers/SpawnTrigger.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/LevelEvent.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/platform/system/FileSystem.h"
-#include "game/enemies/attacks/EffectLifetime.h"
+#include "game/rules/EffectLifetime.h"
 
 #include <cctype>
 #include <cstdio>

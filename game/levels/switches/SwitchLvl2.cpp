@@ -10,7 +10,7 @@
 #include "engine/graphics/textures/TextureCache.h"
 #include "engine/app/Engine.h"
 #include "game/levels/switches/SwitchOpenerLvl2.h"
-#include "game/levels/triggers/TriggerEvent.h"
+#include "game/rules/TriggerEvent.h"
 
 REGISTER_COMPONENT(SwitchLvl2);
 

@@ -8,8 +8,8 @@
 #include "engine/core/objects/Transform.h"
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/scene/PrefabCache.h"
-#include "game/enemies/attacks/EffectLifetime.h"
-#include "game/levels/gates/StandardGateEvent.h"
+#include "game/rules/EffectLifetime.h"
+#include "game/rules/StandardGateEvent.h"
 
 REGISTER_COMPONENT(SwitchOpenerLvl2);
 

@@ -3,7 +3,7 @@
 #include "engine/core/components/Registration.h"
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/Transform.h"
-#include "game/enemies/attacks/EffectLifetime.h"
+#include "game/rules/EffectLifetime.h"
 
 REGISTER_COMPONENT(WaitChildren);
 

@@ -7,7 +7,7 @@
 #include "engine/core/objects/Transform.h"
 #include "engine/core/scene/FieldText.h"
 #include "engine/graphics/render/Renderer.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 
 REGISTER_COMPONENT(TimedColliderActivator);
 

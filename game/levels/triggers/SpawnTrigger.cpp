@@ -6,7 +6,7 @@
 #include "engine/core/objects/Transform.h"
 #include "engine/core/scene/FieldText.h"
 #include "engine/app/Engine.h"
-#include "game/levels/triggers/TriggerEvent.h"
+#include "game/rules/TriggerEvent.h"
 
 REGISTER_COMPONENT(SpawnTrigger);
 

@@ -11,7 +11,7 @@
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/gui/GUIText.h"
 #include "game/player/economy/Buyable.h"
-#include "game/player/PlayerEvents.h"
+#include "game/rules/PlayerEvents.h"
 #include "game/player/weapons/TankWeapPickUp.h"
 #include "game/presentation/UI_InteractionNotification.h"
 #include "game/presentation/UI_Warning_Notification.h"

@@ -13,7 +13,7 @@
 #include "game/player/economy/CoinInterface.h"
 #include "game/player/economy/TankPickUpInterface.h"
 #include "game/player/weapons/TankWeapPickUp.h"
-#include "game/scenarios/LoadSceneScenario.h"
+#include "game/rules/LoadSceneScenario.h"
 
 #include <cstdio>
 

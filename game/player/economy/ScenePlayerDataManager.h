@@ -9,7 +9,7 @@
 #include "engine/core/components/ComponentNames.h"
 #include "engine/core/components/CustomComponent.h"
 #include "engine/core/components/GameComponent.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <string>
 

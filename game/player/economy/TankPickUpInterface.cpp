@@ -17,7 +17,7 @@
 #include "game/player/weapons/TankWeapPickUp.h"
 #include "game/player/weapons/WeapPickUp_UIDesc.h"
 #include "game/presentation/UI_CursorExtendedUI.h"
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 
 #include <algorithm>
 #include <cmath>

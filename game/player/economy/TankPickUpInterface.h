@@ -14,7 +14,7 @@
 #include "engine/core/components/CustomComponent.h"
 #include "engine/core/components/GameComponent.h"
 #include "engine/core/objects/GameObjectHandle.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <cstdint>
 #include <string>

@@ -8,8 +8,8 @@
 #include "engine/core/input/Input.h"
 #include "engine/core/components/Registration.h"
 #include "engine/graphics/gui/GUIImage.h"
-#include "game/enemies/DamageStat.h"
-#include "game/player/PlayerEvents.h"
+#include "game/rules/DamageStat.h"
+#include "game/rules/PlayerEvents.h"
 #include "game/presentation/CameraShake.h"
 
 #include <algorithm>

@@ -12,14 +12,14 @@
 #include "engine/core/components/Registration.h"
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/platform/system/Random.h"
-#include "game/player/weapons/BasicRocket.h"
-#include "game/player/PlayerEvents.h"
+#include "game/rules/BasicRocket.h"
+#include "game/rules/PlayerEvents.h"
 #include "game/player/weapons/ShieldAnimation.h"
 #include "game/player/tank/TankCommon.h"
 #include "game/player/weapons/TankWeapPickUp.h"
 #include "game/presentation/CameraShake.h"
 #include "game/presentation/UI_CursorExtendedUI.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/LevelEvent.h"
 
 #include <algorithm>
 #include <cmath>

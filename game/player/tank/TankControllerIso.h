@@ -20,7 +20,7 @@
 #include "engine/core/collision/RayTests.h"
 #include "engine/graphics/render/Renderer.h"
 #include "game/player/tank/TankCommon.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <cstdint>
 #include <string>

@@ -7,10 +7,10 @@
 #include "engine/core/components/Registration.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/platform/system/Random.h"
-#include "game/enemies/EnemyDeath.h"
-#include "game/player/PlayerEvents.h"
+#include "game/rules/EnemyDeath.h"
+#include "game/rules/PlayerEvents.h"
 #include "game/presentation/CameraShake.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/LevelEvent.h"
 
 REGISTER_COMPONENT(TankDestruction);
 

@@ -4,8 +4,8 @@
 #include "engine/core/components/Registration.h"
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/TransformSystem.h"
-#include "game/enemies/GenericEffectStatus.h"
-#include "game/enemies/StatusEffects.h"
+#include "game/rules/GenericEffectStatus.h"
+#include "game/rules/StatusEffects.h"
 #include "game/presentation/LiveComponent.h"
 
 REGISTER_COMPONENT(Effect_Flame);

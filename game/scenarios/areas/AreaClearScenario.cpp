@@ -5,7 +5,7 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/core/scene/PrefabCache.h"
-#include "game/scenarios/areas/AreaTrackerScenario.h"
+#include "game/rules/AreaTrackerScenario.h"
 
 REGISTER_COMPONENT(AreaClearScenario);
 

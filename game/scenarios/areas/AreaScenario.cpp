@@ -2,7 +2,7 @@
 
 #include "engine/core/collision/Collision3D.h"
 #include "engine/core/components/Registration.h"
-#include "game/scenarios/areas/AreaVolume.h"
+#include "game/rules/AreaVolume.h"
 
 REGISTER_COMPONENT(AreaScenario);
 

@@ -8,7 +8,7 @@
 // not: a frame with the wrong count pauses the sum without clearing it.
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 
 #include "engine/base/math/Vec3.h"
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <string>
 

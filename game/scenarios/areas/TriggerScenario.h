@@ -7,7 +7,7 @@
 
 #include "engine/core/components/CompHandle.h"
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/areas/VolumeScenario.h"
+#include "game/rules/VolumeScenario.h"
 
 #include <string>
 

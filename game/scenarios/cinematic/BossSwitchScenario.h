@@ -11,7 +11,7 @@
 #include "engine/core/components/ComponentNames.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/base/math/Color.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <cstdint>
 #include <string>

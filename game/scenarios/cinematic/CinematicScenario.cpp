@@ -5,7 +5,7 @@
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/core/objects/TransformSystem.h"
 #include "engine/graphics/camera/Camera.h"
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 #include "game/scenarios/cinematic/CinematicPlayer.h"
 
 #include <algorithm>

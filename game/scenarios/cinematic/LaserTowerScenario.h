@@ -8,7 +8,7 @@
 #include "engine/core/components/CompHandle.h"
 #include "engine/core/components/ComponentNames.h"
 #include "engine/core/objects/Transform.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <cstdint>
 #include <string>

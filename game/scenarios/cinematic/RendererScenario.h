@@ -6,7 +6,7 @@
 
 #include "engine/core/components/ComponentNames.h"
 #include "engine/base/math/Color.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 #include "game/scenarios/cinematic/ChannelStates.h"
 
 #include <string>

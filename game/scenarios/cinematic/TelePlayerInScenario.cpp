@@ -8,7 +8,7 @@
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/graphics/animation/Animation3D.h"
 #include "engine/graphics/camera/Camera.h"
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 #include "game/scenarios/cinematic/CinematicPlayer.h"
 
 #include <cstdio>

@@ -16,7 +16,7 @@
 #include "engine/core/objects/GameObjectHandle.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/base/math/Vec3.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <cstdint>
 #include <string>

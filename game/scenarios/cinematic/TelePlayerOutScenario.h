@@ -13,7 +13,7 @@
 #include "engine/core/components/ComponentNames.h"
 #include "engine/core/objects/GameObjectHandle.h"
 #include "engine/base/math/Vec3.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,7 @@
 
 #include "engine/core/components/ComponentNames.h"
 #include "engine/base/math/Vec3.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 #include "game/scenarios/cinematic/ChannelStates.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 // "DifficultyModifier" of 0, so this win raises no difficulty, and ends at once.
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <string>
 

@@ -5,8 +5,8 @@
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/app/Engine.h"
-#include "game/levels/gates/StandardGateEvent.h"
-#include "game/levels/triggers/TriggerEvent.h"
+#include "game/rules/StandardGateEvent.h"
+#include "game/rules/TriggerEvent.h"
 
 #include <cstring>
 

@@ -11,7 +11,7 @@
 //       by name (the last alive object of the name); when the climb ends earlier, the roots.
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "game/scenarios/handoff/PlayerScenario.h"
 
 #include "engine/core/components/Registration.h"
-#include "game/player/PlayerEvents.h"
+#include "game/rules/PlayerEvents.h"
 
 REGISTER_COMPONENT(PlayerScenario);
 

@@ -4,7 +4,7 @@
 // first. "NONE" listens to nothing, so such a scenario never ends after its trigger.
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <cstdint>
 

@@ -6,7 +6,7 @@
 
 #include "engine/base/math/Color.h"
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <cmath>
 #include <string>

@@ -6,7 +6,7 @@
 // ancestor of the own object; its children may be moved to the scene root.
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "engine/core/components/CompHandle.h"
 #include "engine/core/components/ComponentNames.h"
 #include "engine/base/math/Vec2.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <array>
 #include <string>

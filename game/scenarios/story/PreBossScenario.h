@@ -5,7 +5,7 @@
 // arrives: that starts the boss-turret show, framed by two fades to black and back.
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 // "Limit" it ends after that many messages.
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 #include "game/scenarios/story/QuestLogPanel.h"
 
 class GameObject;

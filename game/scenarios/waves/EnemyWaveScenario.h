@@ -18,7 +18,7 @@
 #include "engine/base/math/Vec3.h"
 #include "engine/core/components/CompHandle.h"
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 #include "game/scenarios/waves/EnemySlots.h"
 
 #include <cstdint>

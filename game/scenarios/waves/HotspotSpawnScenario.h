@@ -8,7 +8,7 @@
 // Without a filled slot nothing is placed: the scenario says so in one line and ends.
 
 #include "engine/core/components/ComponentNames.h"
-#include "game/scenarios/Scenario.h"
+#include "game/rules/Scenario.h"
 #include "game/scenarios/waves/EnemySlots.h"
 
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/components/Registration.h"
 #include "game/enemies/EnemyDropRule.h"
-#include "game/enemies/EnemyEvents.h"
+#include "game/rules/EnemyEvents.h"
 #include "game/enemies/EnemyPushOut.h"
 #include "game/presentation/LockOntoTarget.h"
 

@@ -9,7 +9,7 @@
 #include "engine/core/components/GameComponent.h"
 #include "engine/base/math/Vec3.h"
 #include "game/enemies/EnemyAnatomy.h"
-#include "game/enemies/EnemyDeath.h"
+#include "game/rules/EnemyDeath.h"
 
 #include <cstdint>
 #include <string>

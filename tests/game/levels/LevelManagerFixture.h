@@ -7,12 +7,12 @@
 #include "engine/graphics/gui/GUIButton.h"
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/gui/MenuManager.h"
-#include "game/levels/LevelGameData.h"
+#include "game/rules/LevelGameData.h"
 #include "game/levels/StandardLvlMgr.h"
-#include "game/player/PlayerEvents.h"
+#include "game/rules/PlayerEvents.h"
 #include "game/presentation/GameMenus.h"
-#include "game/scenarios/CineMgr.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/CineMgr.h"
+#include "game/rules/LevelEvent.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "engine/core/process/AppGuards.h"
-#include "game/enemies/EnemyEvents.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/EnemyEvents.h"
+#include "game/rules/GenericHealth.h"
 #include "tests/game/levels/LevelManagerFixture.h"
 #include "tests/support/FieldAccess.h"
 

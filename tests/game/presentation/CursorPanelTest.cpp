@@ -1,7 +1,7 @@
 #include "engine/app/Engine.h"
 #include "engine/graphics/gui/GUIImage.h"
 #include "game/presentation/UI_CursorExtendedUI.h"
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #include "engine/graphics/gui/GUIImage.h"
 #include "game/presentation/UI_InteractionNotification.h"
 #include "game/presentation/UI_Warning_Notification.h"
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <chrono>

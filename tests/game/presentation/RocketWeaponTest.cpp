@@ -3,7 +3,7 @@
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/base/math/Quaternion.h"
-#include "game/player/weapons/BasicRocket.h"
+#include "game/rules/BasicRocket.h"
 #include "game/presentation/Weap_PickUp_Rocket.h"
 #include "tests/support/ScenarioHarness.h"
 

@@ -2,9 +2,9 @@
 #include "engine/core/objects/Transform.h"
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/core/util/ValueStore.h"
-#include "game/enemies/EnemyEvents.h"
-#include "game/levels/gates/StandardGateEvent.h"
-#include "game/player/weapons/BasicRocket.h"
+#include "game/rules/EnemyEvents.h"
+#include "game/rules/StandardGateEvent.h"
+#include "game/rules/BasicRocket.h"
 #include "game/scenarios/waves/EnemyWaveScenario.h"
 #include "tests/support/ScenarioHarness.h"
 

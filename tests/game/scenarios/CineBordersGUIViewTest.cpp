@@ -6,7 +6,7 @@
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/gui/GUIManager.h"
 #include "engine/graphics/render/Graphics.h"
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 #include "engine/core/components/FieldDescriptor.h"
 #include "game/scenarios/EventCounterScenario.h"
 #include "game/scenarios/KeyboardScenario.h"
-#include "game/scenarios/LoadSceneScenario.h"
+#include "game/rules/LoadSceneScenario.h"
 #include "game/scenarios/MainCameraScenario.h"
 #include "game/scenarios/MultiEventScenario.h"
 #include "game/scenarios/RandomiseScenario.h"

@@ -5,7 +5,7 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/Transform.h"
 #include "game/enemies/attacks/DamageAOESphere.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

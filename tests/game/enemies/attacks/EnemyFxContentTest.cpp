@@ -10,7 +10,7 @@
 #include "game/enemies/attacks/Explosion_RingSphere.h"
 #include "game/enemies/attacks/ProjectileMortar.h"
 #include "game/enemies/attacks/Proj_Wave.h"
-#include "game/enemies/DamageStat.h"
+#include "game/rules/DamageStat.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "engine/core/objects/Transform.h"
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/graphics/render/Renderer.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "game/enemies/boss/Enemy_Roenin_Gun.h"
 #include "game/enemies/boss/Enemy_Roenin_Laser.h"
 #include "game/enemies/boss/Enemy_Roenin_Main.h"

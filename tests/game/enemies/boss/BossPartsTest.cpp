@@ -9,7 +9,7 @@
 #include "game/enemies/boss/Enemy_Roenin_Rocket.h"
 #include "game/enemies/boss/Enemy_Roenin_Rocketpod.h"
 #include "game/enemies/boss/Enemy_Roenin_ScriptedData.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "game/enemies/medbot/Enemy_Special_MedBot.h"
 #include "game/presentation/LockOntoTarget.h"
 #include "tests/support/EnemyFixture.h"

@@ -16,7 +16,7 @@
 #include "engine/graphics/render/Renderer.h"
 #include "engine/platform/assets/ImageFile.h"
 #include "engine/platform/input/InputDevices.h"
-#include "game/enemies/EnemyEvents.h"
+#include "game/rules/EnemyEvents.h"
 #include "game/enemies/fishtank/FishTankMain.h"
 #include "game/enemies/helishark/HeliSharkMain.h"
 #include "game/levels/StandardLvlMgr.h"

@@ -2,11 +2,11 @@
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/base/math/Quaternion.h"
-#include "game/enemies/EnemyEvents.h"
+#include "game/rules/EnemyEvents.h"
 #include "game/enemies/fishtank/FishTankMain.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "game/levels/StandardLvlMgr.h"
-#include "game/player/weapons/BasicRocket.h"
+#include "game/rules/BasicRocket.h"
 #include "tests/support/EnemyFixture.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "game/enemies/fishtank/FishTankRedWeap.h"
 #include "game/enemies/attacks/ProjectileMortar.h"
 #include "game/enemies/fishtank/FishTankWeap.h"
-#include "game/player/weapons/BasicRocket.h"
+#include "game/rules/BasicRocket.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "engine/core/objects/Transform.h"
 #include "engine/graphics/particles/ParticleSystem.h"
 #include "engine/graphics/render/Renderer.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "game/enemies/hazards/HazardTurret.h"
 #include "game/enemies/hazards/LaserTurret.h"
 #include "game/presentation/LockOntoTarget.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/scene/PrefabCache.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "game/enemies/helishark/HeliSharkMain.h"
 #include "game/enemies/helishark/HeliSharkRedMain.h"
 #include "game/enemies/seahorse/SeahorseMain.h"

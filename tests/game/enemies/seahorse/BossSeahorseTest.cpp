@@ -1,10 +1,10 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/graphics/render/Renderer.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "game/enemies/seahorse/BossSeahorseMain.h"
 #include "game/presentation/LockOntoTarget.h"
-#include "game/scenarios/areas/AreaTrackerScenario.h"
+#include "game/rules/AreaTrackerScenario.h"
 #include "tests/support/EnemyFixture.h"
 
 #include <gtest/gtest.h>

@@ -9,8 +9,8 @@
 #include "engine/graphics/render/Renderer.h"
 #include "game/enemies/boss/Enemy_Roenin_Main.h"
 #include "game/presentation/CameraShake.h"
-#include "game/scenarios/CineMgr.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/CineMgr.h"
+#include "game/rules/LevelEvent.h"
 #include "tests/game/levels/WorldHarness.h"
 
 #include <string>

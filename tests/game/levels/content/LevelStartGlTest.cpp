@@ -9,7 +9,7 @@
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/graphics/gui/GUIImage.h"
-#include "game/presentation/narrative/UI_Questlog.h"
+#include "game/scenarios/narrative/UI_Questlog.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/RealWindowEngine.h"
 

@@ -1,5 +1,5 @@
 #include "game/levels/gates/StandardGate.h"
-#include "game/levels/gates/StandardGateEvent.h"
+#include "game/rules/StandardGateEvent.h"
 #include "game/levels/gates/StandardGateTarget.h"
 #include "engine/core/objects/Transform.h"
 #include "tests/game/levels/WorldHarness.h"

@@ -15,7 +15,7 @@
 #include "game/enemies/hazards/LaserTowerMain.h"
 #include "game/levels/CheckPointSystem.h"
 #include "game/levels/StandardLvlMgr.h"
-#include "game/levels/gates/StandardGateEvent.h"
+#include "game/rules/StandardGateEvent.h"
 #include "game/levels/level3/Lvl3ExitTransition.h"
 #include "game/levels/level3/Lvl3_LevelMgr.h"
 #include "game/levels/lifts/StandardElevatorEvent.h"

@@ -1,7 +1,7 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/Transform.h"
 #include "game/levels/mapgen/LevelMapGenerator.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/LevelEvent.h"
 #include "tests/support/EnemyFixture.h"
 
 #include <gtest/gtest.h>

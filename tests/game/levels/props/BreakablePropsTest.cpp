@@ -4,7 +4,7 @@
 #include "engine/core/audio/Audio.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/graphics/render/Renderer.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "tests/game/levels/WorldHarness.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "engine/core/input/KeyNames.h"
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/Transform.h"
-#include "game/enemies/EnemyEvents.h"
+#include "game/rules/EnemyEvents.h"
 #include "game/levels/StandardLvlMgr.h"
 #include "game/levels/spawners/ProtoSpawner.h"
 #include "game/levels/spawners/TriggerSpawner.h"

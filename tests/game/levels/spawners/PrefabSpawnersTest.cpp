@@ -2,7 +2,7 @@
 #include "engine/core/objects/Transform.h"
 #include "game/levels/spawners/PrefabInstantiator.h"
 #include "game/levels/spawners/RandomSpawnInChild.h"
-#include "game/scenarios/LevelEvent.h"
+#include "game/rules/LevelEvent.h"
 #include "tests/support/EnemyFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "game/levels/gates/StandardGate.h"
 #include "game/levels/switches/SwitchLvl2.h"
 #include "game/levels/switches/SwitchOpenerLvl2.h"
-#include "game/levels/triggers/TriggerEvent.h"
+#include "game/rules/TriggerEvent.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/graphics/render/Renderer.h"
 #include "tests/game/levels/WorldHarness.h"

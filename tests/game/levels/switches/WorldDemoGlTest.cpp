@@ -11,7 +11,7 @@
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/render/Renderer.h"
 #include "engine/platform/input/InputDevices.h"
-#include "game/enemies/EnemyEvents.h"
+#include "game/rules/EnemyEvents.h"
 #include "game/levels/StandardLvlMgr.h"
 #include "game/levels/gates/StandardGate.h"
 #include "game/levels/switches/SwitchLvl2.h"

@@ -3,7 +3,7 @@
 #include "engine/core/objects/Transform.h"
 #include "engine/core/physics/RigidBody.h"
 #include "engine/graphics/render/Renderer.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "tests/game/levels/WorldHarness.h"
 
 #include <string>

@@ -1,5 +1,5 @@
 #include "game/levels/triggers/SpawnTrigger.h"
-#include "game/levels/triggers/TriggerEvent.h"
+#include "game/rules/TriggerEvent.h"
 #include "tests/game/levels/WorldHarness.h"
 
 #include <string>

@@ -5,7 +5,7 @@
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/gui/GUIText.h"
-#include "game/player/PlayerEvents.h"
+#include "game/rules/PlayerEvents.h"
 #include "game/player/weapons/TankWeapPickUp.h"
 #include "game/presentation/UI_Warning_Notification.h"
 #include "tests/game/player/economy/EconomyScene.h"

@@ -10,7 +10,7 @@
 #include "game/player/tank/TankControllerIso.h"
 #include "game/player/weapons/TankWeapPickUp.h"
 #include "game/presentation/UI_CursorExtendedUI.h"
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 #include "tests/game/player/economy/EconomyScene.h"
 #include "tests/support/ScenarioHarness.h"
 

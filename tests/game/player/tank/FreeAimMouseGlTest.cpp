@@ -11,7 +11,7 @@
 #include "engine/core/objects/GameObjectManager.h"
 #include "engine/graphics/gui/MenuManager.h"
 #include "game/levels/CheckPointSystem.h"
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/PrivateDisplay.h"
 #include "tests/support/RealWindowEngine.h"

@@ -1,7 +1,7 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/Transform.h"
 #include "engine/base/math/Quaternion.h"
-#include "game/player/PlayerEvents.h"
+#include "game/rules/PlayerEvents.h"
 #include "game/player/tank/TankControllerIso.h"
 #include "game/player/tank/TankDestruction.h"
 #include "tests/support/EventRecorder.h"

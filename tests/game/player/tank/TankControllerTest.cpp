@@ -5,7 +5,7 @@
 #include "engine/core/settings/DisplaySettings.h"
 #include "engine/core/time/FrameTimer.h"
 #include "engine/graphics/gui/GUIImage.h"
-#include "game/player/PlayerEvents.h"
+#include "game/rules/PlayerEvents.h"
 #include "game/player/tank/TankDestruction.h"
 #include "game/presentation/CameraShake.h"
 #include "tests/game/player/tank/FreeAimFixture.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/objects/Transform.h"
-#include "game/player/PlayerEvents.h"
+#include "game/rules/PlayerEvents.h"
 #include "game/presentation/CameraShake.h"
 #include "tests/support/EventRecorder.h"
 #include "tests/support/ScenarioHarness.h"

@@ -3,9 +3,9 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/core/components/Registration.h"
-#include "game/enemies/GenericHealth.h"
-#include "game/player/weapons/BasicRocket.h"
-#include "game/presentation/TimedDestroy.h"
+#include "game/rules/GenericHealth.h"
+#include "game/rules/BasicRocket.h"
+#include "game/rules/TimedDestroy.h"
 #include "game/presentation/Weap_PickUp_Rocket.h"
 #include "tests/support/ScenarioHarness.h"
 

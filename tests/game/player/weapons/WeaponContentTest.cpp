@@ -9,7 +9,7 @@
 #include "engine/core/objects/GameObject.h"
 #include "engine/core/scene/PrefabCache.h"
 #include "engine/core/objects/Transform.h"
-#include "game/enemies/GenericHealth.h"
+#include "game/rules/GenericHealth.h"
 #include "game/player/weapons/DefenseDrop.h"
 #include "game/player/weapons/DefenseShield.h"
 #include "game/player/weapons/ShieldTransformUpdate.h"
@@ -20,7 +20,7 @@
 #include "game/player/weapons/Weap_Drop.h"
 #include "game/player/weapons/Weap_PickUp.h"
 #include "game/player/weapons/Weap_PickUp_HRocketAddOn.h"
-#include "game/presentation/TimedDestroy.h"
+#include "game/rules/TimedDestroy.h"
 #include "game/presentation/Weap_PickUp_Rocket.h"
 #include "tests/support/ScenarioHarness.h"
 

@@ -3,7 +3,7 @@
 #include "engine/graphics/particles/ParticleSystem.h"
 #include "engine/graphics/render/Renderer.h"
 #include "engine/platform/system/Random.h"
-#include "game/enemies/GenericEffectStatus.h"
+#include "game/rules/GenericEffectStatus.h"
 #include "game/presentation/effects/EffectExplosionMush.h"
 #include "game/presentation/effects/EffectExplosionRound.h"
 #include "game/presentation/effects/Effect_Fade.h"

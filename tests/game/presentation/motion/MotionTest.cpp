@@ -3,7 +3,7 @@
 #include "engine/core/objects/TransformSystem.h"
 #include "engine/core/time/FrameTimer.h"
 #include "game/presentation/LockOntoTarget.h"
-#include "game/presentation/TimedDestroy.h"
+#include "game/rules/TimedDestroy.h"
 #include "game/presentation/motion/Bobble.h"
 #include "game/presentation/motion/FlyIn.h"
 #include "game/presentation/motion/LookAtObj.h"

@@ -3,7 +3,7 @@
 #include "engine/core/objects/Transform.h"
 #include "game/scenarios/areas/AreaClearScenario.h"
 #include "game/scenarios/areas/AreaScenario.h"
-#include "game/scenarios/areas/AreaTrackerScenario.h"
+#include "game/rules/AreaTrackerScenario.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <gtest/gtest.h>

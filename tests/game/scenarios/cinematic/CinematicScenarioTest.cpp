@@ -1,4 +1,4 @@
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 #include "game/scenarios/cinematic/BossSwitchScenario.h"
 #include "game/scenarios/cinematic/CinematicScenario.h"
 #include "game/scenarios/cinematic/RelativeShiftScenario.h"

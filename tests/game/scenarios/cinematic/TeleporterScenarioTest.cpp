@@ -1,4 +1,4 @@
-#include "game/scenarios/CineMgr.h"
+#include "game/rules/CineMgr.h"
 #include "game/scenarios/cinematic/TelePlayerInScenario.h"
 #include "game/scenarios/cinematic/TelePlayerOutScenario.h"
 

@@ -1,7 +1,7 @@
 #include "game/scenarios/staging/ChangeBGMScenario.h"
 #include "game/scenarios/staging/FadeScenario.h"
 #include "game/scenarios/staging/ToggleObjectScenario.h"
-#include "game/presentation/narrative/UI_Narrative.h"
+#include "game/scenarios/narrative/UI_Narrative.h"
 
 #include "engine/core/audio/Audio.h"
 #include "engine/core/time/FrameTimer.h"

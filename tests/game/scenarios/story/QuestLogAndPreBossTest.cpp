@@ -1,4 +1,4 @@
-#include "game/presentation/narrative/UI_Questlog.h"
+#include "game/scenarios/narrative/UI_Questlog.h"
 #include "game/scenarios/story/PreBossScenario.h"
 #include "game/scenarios/story/QuestLogScenario.h"
 
