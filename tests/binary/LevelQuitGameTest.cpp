@@ -3,6 +3,7 @@
 // and ends the game with exit code 0.
 
 #include "tests/support/GameProcess.h"
+#include "tests/support/PrivateDisplay.h"
 
 #include <chrono>
 #include <cstdint>
@@ -39,8 +40,11 @@ class LevelQuitGame : public ::testing::Test
 protected:
     void SetUp() override
     {
-        if (!HaveDisplay())
-            GTEST_SKIP() << "no X display";
+        // Its clicks go where the pointer is on the screen: on a display of its own no other
+        // test's window can lie over the game's buttons meanwhile. The screen is larger than the
+        // window, as a desktop's is.
+        if (!PrivateDisplay::Use("1920x1080x24") || !HaveDisplay())
+            GTEST_SKIP() << "no X display of its own (Xvfb and xdotool)";
         root = fs::temp_directory_path() / ("qw_level_quit_" + std::to_string(::getpid()));
         fs::remove_all(root);
         runtime = root / "runtime";

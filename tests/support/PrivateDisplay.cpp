@@ -21,7 +21,7 @@ bool HaveTools()
 class Server
 {
 public:
-    Server()
+    explicit Server(const char* screen)
     {
         if (!HaveTools())
             return;
@@ -33,7 +33,7 @@ public:
         {
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
-            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x720x24", "-nolisten", "tcp",
+            ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
                      static_cast<char*>(nullptr));
             ::_exit(127);
         }
@@ -68,9 +68,9 @@ private:
 
 }  // namespace
 
-bool PrivateDisplay::Use()
+bool PrivateDisplay::Use(const char* screen)
 {
-    static Server server;
+    static Server server(screen);
     return server.Started();
 }
 

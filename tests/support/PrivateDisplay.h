@@ -15,8 +15,9 @@ class PrivateDisplay
 {
 public:
     // True once the server runs and DISPLAY names it; false when Xvfb or xdotool is missing or
-    // the server does not start (the test then skips).
-    static bool Use();
+    // the server does not start (the test then skips). The screen is Xvfb's "WxHxD"; the first
+    // call of the process sets it.
+    static bool Use(const char* screen = "1280x720x24");
 };
 
 // Runs xdotool with the arguments; its requests have reached the server when it returns.
