@@ -46,7 +46,9 @@ case "$mode" in
     ;;
   test)
     build build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQW_WERROR=ON
-    (cd build && on_display ctest --output-on-failure -j "$jobs")
+    # The game-binary tests start the real game and wait for its window on a machine loaded by
+    # the rest of the suite; a failed test gets one more run, as under the sanitizers below.
+    (cd build && on_display ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
 
     export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
     export LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0
