@@ -43,9 +43,25 @@ void UI_InteractionNotification::ShowDetail(const std::string& text, const Color
 {
     if (!Detail)
         return;
-    Detail->SetText(text);
     Detail->Colour = Color{colour.r, colour.g, colour.b, Detail->Colour.a};
     DetailFrames = 2;
+    if (text == Detail->Text)
+        return;
+    // Told every frame the tank stands at a stand: the line is measured only when it changes.
+    Detail->SetText(text);
+    std::vector<GlyphQuad> quads;
+    const Vec2 at = Detail->Position;
+    Detail->SetPosition(Vec2(0.0f, 0.0f));
+    Detail->Layout(Engine::Instance()->Fonts, quads);
+    Detail->SetPosition(at);
+    float left = 0.0f, right = 0.0f;
+    for (size_t i = 0; i < quads.size(); ++i)
+    {
+        const float cx = quads[i].Matrix.At(0, 3), hw = quads[i].Matrix.At(0, 0);
+        left = i == 0 ? cx - hw : std::min(left, cx - hw);
+        right = i == 0 ? cx + hw : std::max(right, cx + hw);
+    }
+    DetailCentre = 0.5f * (left + right);
 }
 
 void UI_InteractionNotification::PlaceDetail()
@@ -57,19 +73,9 @@ void UI_InteractionNotification::PlaceDetail()
     else
         Detail->Text.clear();
     Detail->Colour.a = Image->Colour.a;
-    std::vector<GlyphQuad> quads;
-    Detail->SetPosition(Vec2(0.0f, 0.0f));
-    Detail->Layout(Engine::Instance()->Fonts, quads);
-    float left = 0.0f, right = 0.0f;
-    for (size_t i = 0; i < quads.size(); ++i)
-    {
-        const float cx = quads[i].Matrix.At(0, 3), hw = quads[i].Matrix.At(0, 0);
-        left = i == 0 ? cx - hw : std::min(left, cx - hw);
-        right = i == 0 ? cx + hw : std::max(right, cx + hw);
-    }
     // Text positions are in half pixels, their baseline at the position.
     const Vec2 at = Image->Position + Vec2(0.0f, kDetailDrop * Image->Size.y);
-    Detail->SetPosition(Vec2(2.0f * at.x - 0.5f * (left + right), 2.0f * at.y + 12.0f));
+    Detail->SetPosition(Vec2(2.0f * at.x - DetailCentre, 2.0f * at.y + 12.0f));
 }
 
 void UI_InteractionNotification::Update(float dt)

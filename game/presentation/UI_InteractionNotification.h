@@ -54,6 +54,7 @@ public:
     InteractionNoticeState State = InteractionNoticeState::Hidden;
     GUIText* Detail = nullptr;
     int32_t DetailFrames = 0; // updates the line still shows without being told again
+    float DetailCentre = 0.0f; // the middle of the line's ink, in text units from its start
 
 private:
     // Layer 8 or 13, while no cinematic is under way or the borders are missing.
