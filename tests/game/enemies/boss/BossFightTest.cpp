@@ -49,6 +49,16 @@ protected:
         ASSERT_NE(boss, nullptr);
     }
 
+    // The arena's entrance woken, the rise over and the boss set to fight on the ground, its aims on.
+    void StartOnTheGround()
+    {
+    for (const char* name : {"Enemy_Roenin_BossScriptedData", "Enemy_Roenin"})
+        FindGameObject(name)->SetActive(true);
+    ASSERT_TRUE(StepUntilState(BossState::IntroDone, 200));
+    boss->SetAimingActive(true);
+    boss->SetState(static_cast<int32_t>(BossState::Engage));
+    }
+
     // Frames until the boss is in the state, at most limit; false when it never got there.
     bool StepUntilState(BossState s, int limit = 2000)
     {
@@ -195,11 +205,7 @@ TEST_F(BossFightTest, ScriptedFightFromActivationToDeath)
 TEST_F(BossFightTest, OneHitAcrossBothThresholdsLosesBothPodsInOrder)
 {
     LoadFight("    HEShellFireCD = 0.1\n");
-    for (const char* name : {"Enemy_Roenin_BossScriptedData", "Enemy_Roenin"})
-        FindGameObject(name)->SetActive(true);
-    ASSERT_TRUE(StepUntilState(BossState::IntroDone, 200));
-    boss->SetAimingActive(true);
-    boss->SetState(static_cast<int32_t>(BossState::Engage));
+    ASSERT_NO_FATAL_FAILURE(StartOnTheGround());
     Step(3);
     ASSERT_TRUE(StepUntilState(BossState::Engage, 40));
     Step(6); // the shell timer falls due in the next frame
@@ -223,11 +229,7 @@ TEST_F(BossFightTest, OneHitAcrossBothThresholdsLosesBothPodsInOrder)
 TEST_F(BossFightTest, ExactlyThreeQuartersAndHalfHealthLoseThePods)
 {
     LoadFight("    HEShellFireCD = 1000\n    RocketFireCD = 1000\n");
-    for (const char* name : {"Enemy_Roenin_BossScriptedData", "Enemy_Roenin"})
-        FindGameObject(name)->SetActive(true);
-    ASSERT_TRUE(StepUntilState(BossState::IntroDone, 200));
-    boss->SetAimingActive(true);
-    boss->SetState(static_cast<int32_t>(BossState::Engage));
+    ASSERT_NO_FATAL_FAILURE(StartOnTheGround());
     Step();
     ASSERT_EQ(boss->MaxHealth, 1000.0f);
     const struct
@@ -262,11 +264,7 @@ TEST_F(BossFightTest, ExactlyThreeQuartersAndHalfHealthLoseThePods)
 TEST_F(BossFightTest, DronesNeverHealAboveTheMaximum)
 {
     LoadFight("    HEShellFireCD = 1000\n    RocketFireCD = 1000\n");
-    for (const char* name : {"Enemy_Roenin_BossScriptedData", "Enemy_Roenin"})
-        FindGameObject(name)->SetActive(true);
-    ASSERT_TRUE(StepUntilState(BossState::IntroDone, 200));
-    boss->SetAimingActive(true);
-    boss->SetState(static_cast<int32_t>(BossState::Engage));
+    ASSERT_NO_FATAL_FAILURE(StartOnTheGround());
     Step();
     const struct
     {

@@ -12,6 +12,7 @@
 #include "game/levels/CheckPointSystem.h"
 #include "game/levels/mapgen/ArenaPathWalk.h"
 #include "game/levels/mapgen/LevelMapGenerator.h"
+#include "tests/game/levels/content/ArenaTemplates.h"
 #include "tests/support/ScenarioHarness.h"
 
 #include <cmath>
@@ -66,12 +67,9 @@ TEST_F(ArenaContent, EveryChainTheTemplatesAllowStartsAtTheOriginWithOneShopAndA
 {
     GameObject* owner = FindGameObject("ArenaGenerator");
     ASSERT_NE(owner, nullptr);
-    const LevelMapGenerator* generator = owner->Get<LevelMapGenerator>();
-    ASSERT_NE(generator, nullptr);
-    ArenaTileLists lists;
-    generator->CollectTiles(lists, owner->GetTransform());
-    StartOption options[4];
-    EvaluateStartOptions(lists, options);
+    qwtest::ArenaTemplates arena;
+    ASSERT_TRUE(arena.Read(owner)) << "a generator on the templates";
+    const StartOption* options = arena.Options;
     ASSERT_TRUE(options[0].Usable);
     for (int i = 1; i < 4; ++i)
         EXPECT_FALSE(options[i].Usable) << "only the north start is laid";
@@ -80,12 +78,7 @@ TEST_F(ArenaContent, EveryChainTheTemplatesAllowStartsAtTheOriginWithOneShopAndA
     int failures = 0;
     for (unsigned seed = 1; seed <= 400; ++seed)
     {
-        platform::GameSRand(seed);
-        ArenaWalkInput input;
-        input.Option = options[0];
-        input.IterationLimit = generator->IterationLimit;
-        input.ShopTileIndex = generator->ShopTileIndex;
-        const ArenaWalkResult walk = WalkArenaPath(lists, input);
+        const ArenaWalkResult walk = arena.Walk(seed);
         if (!walk.Complete || walk.MinX != 0 || walk.MinY != 0 || walk.Placements.empty())
         {
             ADD_FAILURE() << "seed " << seed << ": " << walk.Failure << " min " << walk.MinX << "," << walk.MinY;

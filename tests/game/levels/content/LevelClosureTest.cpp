@@ -17,6 +17,7 @@
 #include "game/levels/StandardLvlMgr.h"
 #include "game/levels/mapgen/ArenaPathWalk.h"
 #include "game/levels/mapgen/LevelMapGenerator.h"
+#include "tests/game/levels/content/ArenaTemplates.h"
 #include "game/player/tank/TankController.h"
 #include "game/player/tank/TankControllerIso.h"
 #include "tests/playthrough/ArenaRoute.h"
@@ -328,12 +329,9 @@ TEST_F(ArenaMapClosure, EveryMapTheGeneratorCanLayIsClosed)
 {
     GameObject* owner = FindGameObject("ArenaGenerator");
     ASSERT_NE(owner, nullptr);
-    const LevelMapGenerator* generator = owner->Get<LevelMapGenerator>();
-    ASSERT_NE(generator, nullptr);
-    ArenaTileLists lists;
-    generator->CollectTiles(lists, owner->GetTransform());
-    StartOption options[4];
-    EvaluateStartOptions(lists, options);
+    qwtest::ArenaTemplates arena;
+    ASSERT_TRUE(arena.Read(owner)) << "a generator on the templates";
+    const StartOption* options = arena.Options;
     ASSERT_TRUE(options[0].Usable);
 
     // Each tile's open sides (+X, -X, +Z, -Z), read off one copy of its prefab.
@@ -358,12 +356,7 @@ TEST_F(ArenaMapClosure, EveryMapTheGeneratorCanLayIsClosed)
     int maps = 0;
     for (unsigned seed = 1; seed <= 300 && fault.empty(); ++seed)
     {
-        platform::GameSRand(seed);
-        ArenaWalkInput input;
-        input.Option = options[0];
-        input.IterationLimit = generator->IterationLimit;
-        input.ShopTileIndex = generator->ShopTileIndex;
-        const ArenaWalkResult walk = WalkArenaPath(lists, input);
+        const ArenaWalkResult walk = arena.Walk(seed);
         if (!walk.Complete)
             continue;
         ++maps;
