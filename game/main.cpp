@@ -14,7 +14,11 @@ int main()
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
     std::unique_ptr<platform::WindowHost> window = platform::CreateSdlWindowHost();
     if (!window)
-        window = platform::CreateNullWindowHost();
+    {
+        // No window system to show the game in: say so and stop rather than run unseen.
+        std::fprintf(stderr, "[Error] Unable to set up graphics. Closing application...\n");
+        return 1;
+    }
     std::unique_ptr<platform::InstanceLock> lock = platform::CreateInstanceLock("quarrowind");
 
     PlatformServices services;

@@ -11,7 +11,7 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libx11-dev glslang-dev glslang-tools libspirv-cross-c-shared-dev
   libassimp-dev libopenal-dev libsndfile1-dev libstb-dev libfreetype-dev fonts-dejavu-core
-  libgl1-mesa-dri xvfb xauth xdotool x11-utils
+  libgl1-mesa-dri xvfb xauth xdotool x11-utils gdb
   googletest libgtest-dev libbenchmark-dev libtinyobjloader-dev libbullet-dev libirrlicht-dev
 )
 sudo=""

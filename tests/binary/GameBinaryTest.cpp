@@ -43,7 +43,8 @@ TEST_F(GameBinary, ShowsTheWindowTogglesFullScreenRefusesASecondInstanceAndClose
     EXPECT_TRUE(game.WaitForWindow("Quarrowind - Tessaport - Splash", "GameSplash", 0, 0, splash))
         << ReadFile(game.OutputPath);
     WindowInfo window;
-    ASSERT_TRUE(game.WaitForWindow(kCaption, "GameWindow", 1280, 720, window)) << ReadFile(game.OutputPath);
+    ASSERT_TRUE(game.WaitForWindow(kCaption, "GameWindow", 1280, 720, window))
+        << ReadFile(game.OutputPath) << game.Stacks();
     EXPECT_EQ(window.X, 0);
     EXPECT_EQ(window.Y, 0);
 
@@ -85,7 +86,8 @@ TEST_F(GameBinary, StartsWithEveryShaderProgramCompiled)
     GameProcess game(runtime.string());
     ASSERT_TRUE(game.Start());
     WindowInfo window;
-    ASSERT_TRUE(game.WaitForWindow(kCaption, "GameWindow", 1280, 720, window)) << ReadFile(game.OutputPath);
+    ASSERT_TRUE(game.WaitForWindow(kCaption, "GameWindow", 1280, 720, window))
+        << ReadFile(game.OutputPath) << game.Stacks();
     RequestClose(window.Id);
     ASSERT_TRUE(game.Wait(30.0)) << ReadFile(game.OutputPath);
     EXPECT_EQ(game.ExitCode, 0);
@@ -93,4 +95,20 @@ TEST_F(GameBinary, StartsWithEveryShaderProgramCompiled)
     for (const char* line : {"Failed to compile shader", "Failed to generate input layout", "Failed to create constant",
                              "Shader not found!"})
         EXPECT_EQ(output.find(line), std::string::npos) << output;
+}
+
+// Without an X server to show it in, the game says it cannot set up graphics and ends, rather than
+// running on unseen.
+TEST(GameBinaryWithoutDisplay, SaysItCannotSetUpGraphicsAndExitsWithOne)
+{
+    const fs::path runtime = fs::temp_directory_path() / ("qw_game_nodisplay_" + std::to_string(::getpid()));
+    fs::create_directories(runtime);
+    GameProcess game(runtime.string());
+    game.Environment.push_back({"DISPLAY", ":" + std::to_string(60000 + ::getpid() % 5000)});
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.Wait(30.0)) << ReadFile(game.OutputPath);
+    EXPECT_EQ(game.ExitCode, 1);
+    const std::string output = ReadFile(game.OutputPath);
+    EXPECT_NE(output.find("Unable to set up graphics. Closing application..."), std::string::npos) << output;
+    fs::remove_all(runtime);
 }

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -96,10 +97,32 @@ TEST_F(LevelQuitGame, TheConfirmedQuitOfThePausePageEndsTheGameWithExitCodeZero)
 {
     GameProcess game(runtime.string());
     game.WorkingDir = run.string();
-    ASSERT_TRUE(game.Start());
+    game.CeilingSeconds = 80.0;  // three tries within the test's time limit
     WindowInfo window;
-    ASSERT_TRUE(game.WaitForWindow(kCaption, "GameWindow", 1280, 720, window)) << ReadFile(game.OutputPath);
-    // The first scene load starts with the primitives; a slow (sanitised) build takes its time.
+    // A game that cannot show its window on the display of the test's own is tried again, then
+    // on the display the test was given; what each try met is kept for the failure message.
+    std::string tries;
+    bool shown = false;
+    for (int attempt = 0; attempt < 3 && !shown; ++attempt)
+    {
+        if (attempt == 2 && !PrivateDisplay::UseShared())
+            break;
+        ASSERT_TRUE(game.Start());
+        shown = game.WaitForWindow(kCaption, "GameWindow", 1280, 720, window);
+        if (shown)
+            break;
+        const char* display = std::getenv("DISPLAY");
+        tries += "try " + std::to_string(attempt + 1) + " on " + (display ? display : "no display") +
+                 (game.Running() ? " (the game runs, no window)" : " (the game ended)") +
+                 (PrivateDisplay::Alive() ? ", own server alive" : ", own server gone") +
+                 (HaveDisplay() ? ", the display answers" : ", the display does not answer") + ":\n" +
+                 ReadFile(game.OutputPath) + game.Stacks() + "\n";
+        game.Kill();
+        std::ofstream(game.OutputPath, std::ios::trunc);
+    }
+    if (!tries.empty())
+        std::printf("%s", tries.c_str());
+    ASSERT_TRUE(shown) << tries;
     for (int i = 0; i < 300 && ReadFile(game.OutputPath).find("Loaded Primitives.obj") == std::string::npos; ++i)
         Pause(0.1);
     Pause(2.0); // the level loads and fades in

@@ -211,7 +211,8 @@ TEST_F(WindowSoak, RandomInputNeverLeavesTheWindowOneFlatColour)
         ASSERT_TRUE(game.Start());
         ++starts;
         WindowInfo window;
-        ASSERT_TRUE(game.WaitForWindow(kCaption, "GameWindow", 0, 0, window)) << ReadFile(game.OutputPath);
+        ASSERT_TRUE(game.WaitForWindow(kCaption, "GameWindow", 0, 0, window))
+            << ReadFile(game.OutputPath) << game.Stacks();
         for (int i = 0; i < 300 && ReadFile(game.OutputPath).find("Loaded Primitives.obj") == std::string::npos; ++i)
             Pause(0.1);
         Pause(3.0); // the level loads and fades in

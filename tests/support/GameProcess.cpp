@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -71,8 +72,9 @@ bool GameProcess::Wait(double seconds)
 {
     if (ProcessId <= 0)
         return true;
+    // Looked at once at least, so that a zero wait tells whether the game has ended.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline)
+    for (;;)
     {
         int status = 0;
         pid_t r = ::waitpid(ProcessId, &status, WNOHANG);
@@ -82,9 +84,10 @@ bool GameProcess::Wait(double seconds)
             ProcessId = -1;
             return true;
         }
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    return false;
 }
 
 bool GameProcess::WaitClosingMessageBoxes(const std::string& caption, double seconds)
@@ -157,6 +160,23 @@ bool GameProcess::WaitForWindow(const std::string& name, const std::string& wind
         else if (std::chrono::duration<double>(Clock::now() - lastProgress).count() > StallSeconds)
             return false;
     }
+}
+
+std::string GameProcess::Stacks() const
+{
+    if (ProcessId <= 0)
+        return "the game is not running";
+    const std::string cmd = "gdb -p " + std::to_string(ProcessId) +
+                            " -batch -nx -ex 'set print frame-arguments none' -ex 'thread apply all bt' 2>&1 | grep -E '^(Thread|#)'";
+    std::string text;
+    if (FILE* pipe = ::popen(cmd.c_str(), "r"))
+    {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+            text.append(buffer, n);
+        ::pclose(pipe);
+    }
+    return text.empty() ? "no call stacks (is gdb installed?)" : text;
 }
 
 namespace

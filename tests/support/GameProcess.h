@@ -41,6 +41,9 @@ public:
     double StallSeconds = 45.0;
     double CeilingSeconds = 120.0;
     pid_t Pid() const { return ProcessId; }
+    // Every thread's call stack of the running game (through gdb), for a failure message: where
+    // a game that shows no window is waiting.
+    std::string Stacks() const;
     int ExitCode = -1;
     std::string OutputPath;  // standard output and error of the game
     std::vector<std::pair<std::string, std::string>> Environment;  // set for the game only

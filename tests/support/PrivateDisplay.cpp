@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace qwtest
 {
@@ -23,6 +24,8 @@ class Server
 public:
     explicit Server(const char* screen)
     {
+        if (const char* shared = std::getenv("DISPLAY"))
+            shared_ = shared;
         if (!HaveTools())
             return;
         int fds[2];
@@ -33,8 +36,9 @@ public:
         {
             ::close(fds[0]);
             const std::string fd = std::to_string(fds[1]);
+            // No reset when the last client leaves: the game's start opens and closes connections.
             ::execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten", "tcp",
-                     static_cast<char*>(nullptr));
+                     "-noreset", static_cast<char*>(nullptr));
             ::_exit(127);
         }
         ::close(fds[1]);
@@ -61,17 +65,41 @@ public:
 
     bool Started() const { return started_; }
 
+    bool Alive() const { return started_ && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+
+    bool UseShared() const
+    {
+        if (shared_.empty())
+            return false;
+        ::setenv("DISPLAY", shared_.c_str(), 1);
+        return true;
+    }
+
 private:
     pid_t pid_ = -1;
     bool started_ = false;
+    std::string shared_;
 };
+
+Server* gServer = nullptr;
 
 }  // namespace
 
 bool PrivateDisplay::Use(const char* screen)
 {
     static Server server(screen);
+    gServer = &server;
     return server.Started();
+}
+
+bool PrivateDisplay::Alive()
+{
+    return gServer && gServer->Alive();
+}
+
+bool PrivateDisplay::UseShared()
+{
+    return gServer && gServer->UseShared();
 }
 
 void Xdotool(const std::string& args)

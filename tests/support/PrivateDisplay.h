@@ -18,6 +18,11 @@ public:
     // the server does not start (the test then skips). The screen is Xvfb's "WxHxD"; the first
     // call of the process sets it.
     static bool Use(const char* screen = "1280x720x24");
+    // Whether the server started by Use still runs.
+    static bool Alive();
+    // Points DISPLAY back at the display the process was given (false when there was none), for
+    // a test that finds its own server unusable.
+    static bool UseShared();
 };
 
 // Runs xdotool with the arguments; its requests have reached the server when it returns.

@@ -253,8 +253,14 @@ std::unique_ptr<WindowHost> CreateSdlWindowHost(const char* windowClass)
     // The splash thread talks to the X server on its own connection, so Xlib must be
     // thread-aware before SDL opens its own.
     PrepareSplashThreading();
+    // The splash and the pointer reading talk to the X server too; without one, SDL would fall
+    // back to drawing off screen and the game would run where nobody sees it.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "x11", SDL_HINT_DEFAULT);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        std::fprintf(stderr, "[window] cannot start the video: %s\n", SDL_GetError());
         return nullptr;
+    }
     return std::make_unique<SdlWindowHost>();
 }
 
