@@ -289,7 +289,8 @@ bool WaitForWindow(const std::string& name, const std::string& windowClass, int 
                 return true;
             }
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Each look opens a connection of its own; the server serves the game meanwhile.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     return false;
 }
