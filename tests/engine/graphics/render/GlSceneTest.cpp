@@ -210,18 +210,19 @@ TEST_F(GlScene, RepeatedF2TogglesLeaveTheHeapAndTheResidentMemoryFlat)
     constexpr size_t heapSlack = 2u << 20; // the driver's allocations come and go by about 1.3 MB
     // Less than one full-screen frame (1920 x 1080 x 4 bytes) above the first round trip.
     constexpr size_t residentSlack = 6u << 20;
-    // Growth shows in every later round trip; one round trip's passing peak (the driver's threads
-    // allocate on a busy machine) is gone by the next, so each pair of rounds is judged by its
-    // lower value.
-    for (size_t i = 4; i < heap.size(); ++i)
+    // Growth shows in every later round trip. The driver may still hold the full-screen frame's
+    // buffers (about 8 MB) when the heap is looked at, for some round trips running, so the heap
+    // is judged by the lowest of the last four against the lowest of the first three.
+    const size_t earlyHeap = *std::min_element(heap.begin(), heap.begin() + 3);
+    const size_t lateHeap = *std::min_element(heap.begin() + 4, heap.end());
+    EXPECT_LE(lateHeap, earlyHeap + heapSlack) << "the last four round trips against the first three";
+    // One round trip's passing peak (the driver's threads allocate on a busy machine) is gone by
+    // the next, so each pair of rounds is judged by its lower value. The sanitizer's allocator
+    // keeps freed blocks in quarantine on purpose.
+    for (size_t i = 4; i < heap.size() && !qwtest::UnderAddressSanitizer(); ++i)
     {
-        EXPECT_LE(std::min(heap[i - 1], heap[i]), heap[2] + heapSlack) << "round trips " << i << " and " << i + 1;
-        // The sanitizer's allocator keeps freed blocks in quarantine on purpose.
-        if (!qwtest::UnderAddressSanitizer())
-        {
-            EXPECT_LE(std::min(resident[i - 1], resident[i]), resident[0] + residentSlack)
-                << "round trips " << i << " and " << i + 1;
-        }
+        EXPECT_LE(std::min(resident[i - 1], resident[i]), resident[0] + residentSlack)
+            << "round trips " << i << " and " << i + 1;
     }
 }
 
