@@ -179,7 +179,7 @@ void StandardLvlMgr::Update(float dt)
         GUIButton* buttons[2] = {YesButton, NoButton};
         for (int i = 0; i < 2; ++i)
         {
-            if (Pressed(buttons[i]))
+            if (ButtonClicked(buttons[i]))
             {
                 DefeatChoice = i == 0 ? 1 : 0;
                 StartTransit();

@@ -163,9 +163,6 @@ public:
     ScenarioSubscription PlayerSubscriber;
     ScenarioSubscription WinSubscriber;
 
-    // A fresh press of the left button while the mouse is over the button.
-    static bool Pressed(const GUIBase* element);
-
 private:
     // The scene a retry loads: "ResetNextScene", or the current one when that is empty.
     std::string RetryScene() const;

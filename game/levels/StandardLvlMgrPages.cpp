@@ -8,7 +8,6 @@
 #include "engine/core/events/HandleMemberCallback.h"
 #include "engine/core/input/Input.h"
 #include "engine/core/util/PathHelpers.h"
-#include "engine/graphics/gui/GUIButton.h"
 #include "engine/graphics/gui/MenuManager.h"
 #include "game/levels/LevelFade.h"
 #include "game/rules/LevelGameData.h"
@@ -229,13 +228,6 @@ void StandardLvlMgr::OnWindowActivation(bool active)
     menus.SetMenusOpen(false);
 }
 
-bool StandardLvlMgr::Pressed(const GUIBase* element)
-{
-    if (!element || element->Kind != GUIKind::Button)
-        return false;
-    return Input::WasButtonPressed(kLeftButton) && static_cast<const GUIButton*>(element)->CursorOver();
-}
-
 bool StandardLvlMgr::PageFullyShown() const
 {
     return PauseFadeTimer == PauseFadeDuration;
@@ -280,7 +272,7 @@ void StandardLvlMgr::OnResumeButton(GUIBase* element, int32_t)
 {
     if (PagePopped())
         return;
-    if (PageFullyShown() && Pressed(element))
+    if (PageFullyShown() && ButtonClicked(element))
         PageClosing = 1.0f;
     else
         ShowButtonHover(element);
@@ -290,7 +282,7 @@ void StandardLvlMgr::PushFromPause(GUIBase* element, int32_t target)
 {
     if (PagePopped())
         return;
-    if (!PageFullyShown() || !Pressed(element))
+    if (!PageFullyShown() || !ButtonClicked(element))
     {
         ShowButtonHover(element);
         return;
@@ -368,7 +360,7 @@ void StandardLvlMgr::UpdateOptionPage(GUIBase* element, int32_t page)
 
 void StandardLvlMgr::OnBackButton(GUIBase* element, int32_t)
 {
-    if (PageFullyShown() && Pressed(element))
+    if (PageFullyShown() && ButtonClicked(element))
         PageClosing = 1.0f;
     else
         ShowButtonHover(element);
@@ -376,7 +368,7 @@ void StandardLvlMgr::OnBackButton(GUIBase* element, int32_t)
 
 void StandardLvlMgr::ToggleGroupMute(GUIBase* element, int32_t page, bool music)
 {
-    if (!Pressed(element))
+    if (!ButtonClicked(element))
         return;
     const AudioSystem& audio = Engine::Instance()->Audio;
     const platform::ChannelGroup& group = music ? audio.BgmGroup : audio.EffectsGroup;
@@ -399,7 +391,7 @@ void StandardLvlMgr::ToggleSfx(GUIBase* element, int32_t page)
 
 void StandardLvlMgr::ToggleFullscreen(GUIBase* element, int32_t page)
 {
-    if (!Pressed(element))
+    if (!ButtonClicked(element))
         return;
     SetVisible(page, "FullscreenTick", DisplaySettings::FullScreen == 0);
     ToggleFullScreen();
@@ -430,7 +422,7 @@ void StandardLvlMgr::OnNoButton(GUIBase* element, int32_t)
 {
     if (TransitFadeTimer >= 0.0f)
         return;
-    if (PageFullyShown() && Pressed(element))
+    if (PageFullyShown() && ButtonClicked(element))
         PageClosing = 1.0f;
     else
         ShowButtonHover(element);
@@ -440,7 +432,7 @@ StandardLvlMgr::ConfirmStep StandardLvlMgr::StepConfirmation(GUIBase* element, b
 {
     if (TransitFadeTimer >= 0.0f)
         return AdvanceTransit(FrameTimer::GetUnscaledDeltaTime(), blackOnly) ? ConfirmStep::Done : ConfirmStep::None;
-    if (PageFullyShown() && Pressed(element))
+    if (PageFullyShown() && ButtonClicked(element))
     {
         StartTransit();
         return ConfirmStep::Started;

@@ -1,6 +1,14 @@
 #include "game/presentation/ButtonHover.h"
 
+#include "engine/core/input/Input.h"
 #include "engine/graphics/gui/GUIButton.h"
+
+namespace
+{
+
+constexpr int kLeftButton = 0;
+
+}  // namespace
 
 void ShowButtonHover(GUIBase* element)
 {
@@ -14,4 +22,10 @@ void ShowButtonHover(GUIBase* element)
     button->Row = button->Rows > 0 ? button->Rows - 1 : 0;
     if (over)
         button->NextFrame();
+}
+
+bool ButtonClicked(const GUIBase* element)
+{
+    return element && element->Kind == GUIKind::Button && Input::WasButtonPressed(kLeftButton) &&
+           static_cast<const GUIButton*>(element)->CursorOver();
 }

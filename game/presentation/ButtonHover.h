@@ -9,3 +9,8 @@ class GUIBase;
 
 // Nothing for an element that is not a button or has no sheet of two or more frames.
 void ShowButtonHover(GUIBase* element);
+
+// The click every menu button shares: the left button went down in this frame with the mouse
+// over the button now. The button's state lags a frame (the GUI updates after the menus run), so
+// it would lose a quick click or give it to the button just left.
+bool ButtonClicked(const GUIBase* element);

@@ -7,7 +7,6 @@
 #include "engine/core/scene/FieldText.h"
 #include "engine/core/settings/DisplaySettings.h"
 #include "engine/core/util/ValueStore.h"
-#include "engine/graphics/gui/GUIButton.h"
 #include "engine/graphics/gui/GUIImage.h"
 #include "engine/graphics/gui/MenuManager.h"
 #include "game/rules/LevelGameData.h"
@@ -49,13 +48,6 @@ GUIImage* NewImage(const char* texture, Vec2 centre, Vec2 size, float alpha, int
     image->Colour.a = alpha;
     image->ZOrder = zOrder;
     return image;
-}
-
-// A button is clicked when the left button goes down with the mouse over it in this frame.
-bool Clicked(const GUIBase* element)
-{
-    return element && element->Kind == GUIKind::Button && Input::WasButtonPressed(kLeftButton) &&
-           static_cast<const GUIButton*>(element)->CursorOver();
 }
 
 bool GroupMuted(const platform::ChannelGroup& group)
@@ -240,7 +232,7 @@ void MainMenuMgr::OnStartGame(GUIBase* element)
 {
     if (Menus().IsSet(MenuFlag::Popped))
         return;
-    if (Clicked(element))
+    if (ButtonClicked(element))
     {
         Menus().SetMenusOpen(false);
         StartRequested = true;
@@ -253,7 +245,7 @@ void MainMenuMgr::OnOpenPage(GUIBase* element, int32_t page)
 {
     if (Menus().IsSet(MenuFlag::Popped))
         return;
-    if (!Clicked(element))
+    if (!ButtonClicked(element))
         ShowButtonHover(element);
     else if (PageIndex(GameMenu(page)) >= 0)
         Menus().PushMenu(PageIndex(GameMenu(page)));
@@ -267,7 +259,7 @@ void MainMenuMgr::OnPageBackground(GUIBase*, bool leftCloses)
 
 void MainMenuMgr::OnToggleMute(GUIBase* element, bool music)
 {
-    if (!Clicked(element))
+    if (!ButtonClicked(element))
         return;
     const AudioSystem& audio = Engine::Instance()->Audio;
     const platform::ChannelGroup& group = music ? audio.BgmGroup : audio.EffectsGroup;
@@ -279,7 +271,7 @@ void MainMenuMgr::OnToggleMute(GUIBase* element, bool music)
 
 void MainMenuMgr::OnToggleFullscreen(GUIBase* element)
 {
-    if (!Clicked(element))
+    if (!ButtonClicked(element))
         return;
     SetTick("FullscreenTick", DisplaySettings::FullScreen ? 0.0f : 1.0f);
     ToggleFullScreen();
@@ -287,7 +279,7 @@ void MainMenuMgr::OnToggleFullscreen(GUIBase* element)
 
 void MainMenuMgr::OnPopButton(GUIBase* element)
 {
-    if (Clicked(element))
+    if (ButtonClicked(element))
         Menus().PopMenu();
     else
         ShowButtonHover(element);
@@ -295,7 +287,7 @@ void MainMenuMgr::OnPopButton(GUIBase* element)
 
 void MainMenuMgr::OnQuitYes(GUIBase* element)
 {
-    if (!Clicked(element))
+    if (!ButtonClicked(element))
     {
         ShowButtonHover(element);
         return;
