@@ -9,9 +9,6 @@
 #include "engine/graphics/gui/GUIText.h"
 #include "game/rules/CineMgr.h"
 
-#include <algorithm>
-#include <vector>
-
 REGISTER_COMPONENT(UI_InteractionNotification);
 
 namespace
@@ -49,19 +46,12 @@ void UI_InteractionNotification::ShowDetail(const std::string& text, const Color
         return;
     // Told every frame the tank stands at a stand: the line is measured only when it changes.
     Detail->SetText(text);
-    std::vector<GlyphQuad> quads;
     const Vec2 at = Detail->Position;
     Detail->SetPosition(Vec2(0.0f, 0.0f));
-    Detail->Layout(Engine::Instance()->Fonts, quads);
+    TextBox box;
+    // The middle of the line from its start, in the text's half pixels.
+    DetailCentre = Detail->GlyphBox(Engine::Instance()->Fonts, 0.0f, box) ? box.Left + box.Right : 0.0f;
     Detail->SetPosition(at);
-    float left = 0.0f, right = 0.0f;
-    for (size_t i = 0; i < quads.size(); ++i)
-    {
-        const float cx = quads[i].Matrix.At(0, 3), hw = quads[i].Matrix.At(0, 0);
-        left = i == 0 ? cx - hw : std::min(left, cx - hw);
-        right = i == 0 ? cx + hw : std::max(right, cx + hw);
-    }
-    DetailCentre = 0.5f * (left + right);
 }
 
 void UI_InteractionNotification::PlaceDetail()

@@ -49,7 +49,6 @@ std::vector<GuiRect> DrawnGuiRects(const Engine& engine)
     std::stable_sort(order.begin(), order.end(), [](const GUIBase* a, const GUIBase* b) { return a->ZOrder < b->ZOrder; });
     const float height = float(DisplaySettings::Height);
     std::vector<GuiRect> rects;
-    std::vector<GlyphQuad> quads;
     for (const GUIBase* element : order)
     {
         bool cursor = false;
@@ -62,20 +61,13 @@ std::vector<GuiRect> DrawnGuiRects(const Engine& engine)
         if (element->Kind == GUIKind::Text)
         {
             const auto* text = static_cast<const GUIText*>(element);
-            text->Layout(engine.Fonts, quads);
-            if (quads.empty())
+            TextBox box;
+            if (!text->GlyphBox(engine.Fonts, height, box))
                 continue;
-            r.Left = r.Top = 1e9f;
-            r.Right = r.Bottom = -1e9f;
-            for (const GlyphQuad& q : quads)
-            {
-                const float cx = 0.5f * q.Matrix.At(0, 3), cy = height - 0.5f * q.Matrix.At(1, 3);
-                const float hw = 0.5f * std::fabs(q.Matrix.At(0, 0)), hh = 0.5f * std::fabs(q.Matrix.At(1, 1));
-                r.Left = std::min(r.Left, cx - hw);
-                r.Right = std::max(r.Right, cx + hw);
-                r.Top = std::min(r.Top, cy - hh);
-                r.Bottom = std::max(r.Bottom, cy + hh);
-            }
+            r.Left = box.Left;
+            r.Top = box.Top;
+            r.Right = box.Right;
+            r.Bottom = box.Bottom;
             r.What = "text \"" + text->Text.substr(0, 40) + "\" " + element->Name;
         }
         else if (element->Kind == GUIKind::Image || element->Kind == GUIKind::Button)

@@ -4,6 +4,9 @@
 #include "engine/graphics/gui/FontLibrary.h"
 #include "engine/graphics/render/Graphics.h"
 
+#include <algorithm>
+#include <cmath>
+
 void GUIText::Draw()
 {
     if (Fonts)
@@ -42,6 +45,26 @@ void GUIText::Layout(const FontLibrary& fonts, std::vector<GlyphQuad>& quads) co
         }
         penX += 2.0f * g.AdvanceX;
     }
+}
+
+bool GUIText::GlyphBox(const FontLibrary& fonts, float screenHeight, TextBox& box) const
+{
+    std::vector<GlyphQuad> quads;
+    Layout(fonts, quads);
+    if (quads.empty())
+        return false;
+    // Quads are in half pixels from the bottom of the screen, spanning -1 to 1 about their centre.
+    box = TextBox{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const GlyphQuad& q : quads)
+    {
+        const float cx = 0.5f * q.Matrix.At(0, 3), cy = screenHeight - 0.5f * q.Matrix.At(1, 3);
+        const float hw = 0.5f * std::fabs(q.Matrix.At(0, 0)), hh = 0.5f * std::fabs(q.Matrix.At(1, 1));
+        box.Left = std::min(box.Left, cx - hw);
+        box.Right = std::max(box.Right, cx + hw);
+        box.Top = std::min(box.Top, cy - hh);
+        box.Bottom = std::max(box.Bottom, cy + hh);
+    }
+    return true;
 }
 
 int GUIText::DrawWith(const FontLibrary& fonts)

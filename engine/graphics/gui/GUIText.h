@@ -19,6 +19,12 @@ struct GlyphQuad
     int32_t Texture = -1;
 };
 
+// A screen rectangle in pixels, origin top left, y down.
+struct TextBox
+{
+    float Left = 0.0f, Top = 0.0f, Right = 0.0f, Bottom = 0.0f;
+};
+
 class GUIText : public GUIBase
 {
 public:
@@ -35,6 +41,9 @@ public:
     // unit being the advance of the first character). Quads are scaled (width, -rows), so the
     // glyph's top row lies at v = 1; the GUIFont program flips it.
     void Layout(const FontLibrary& fonts, std::vector<GlyphQuad>& quads) const;
+    // The box the laid-out glyphs cover on a screen of that height; false when no glyph is laid
+    // out.
+    bool GlyphBox(const FontLibrary& fonts, float screenHeight, TextBox& box) const;
     // The laid-out quads drawn; their number.
     int DrawWith(const FontLibrary& fonts);
 

@@ -8,10 +8,6 @@
 #include "engine/graphics/gui/GUIText.h"
 #include "game/scenarios/story/NarrativeText.h"
 
-#include <algorithm>
-#include <cmath>
-#include <vector>
-
 namespace
 {
 constexpr float kBandAlpha = 0.65f, kBandMargin = 10.0f;
@@ -41,27 +37,14 @@ void EndingSongLyrics::FitBand()
     GUIText* text = Text();
     if (!text || !Band || Engine::Instance()->GUI.Element(BandIndex) != Band)
         return;
-    std::vector<GlyphQuad> quads;
-    text->Layout(Engine::Instance()->Fonts, quads);
-    if (quads.empty())
+    TextBox box;
+    if (!text->GlyphBox(Engine::Instance()->Fonts, static_cast<float>(GameResolution::Height()), box))
     {
         Band->SetSize({0.0f, 0.0f});
         return;
     }
-    // Glyph quads are in half pixels from the bottom of the screen.
-    const float height = static_cast<float>(GameResolution::Height());
-    float left = 1e9f, right = -1e9f, top = 1e9f, bottom = -1e9f;
-    for (const GlyphQuad& q : quads)
-    {
-        const float cx = 0.5f * q.Matrix.At(0, 3), cy = height - 0.5f * q.Matrix.At(1, 3);
-        const float hw = 0.5f * std::fabs(q.Matrix.At(0, 0)), hh = 0.5f * std::fabs(q.Matrix.At(1, 1));
-        left = std::min(left, cx - hw);
-        right = std::max(right, cx + hw);
-        top = std::min(top, cy - hh);
-        bottom = std::max(bottom, cy + hh);
-    }
-    Band->SetSize({right - left + 2.0f * kBandMargin, bottom - top + 2.0f * kBandMargin});
-    Band->SetPosition({0.5f * (left + right), 0.5f * (top + bottom)});
+    Band->SetSize({box.Right - box.Left + 2.0f * kBandMargin, box.Bottom - box.Top + 2.0f * kBandMargin});
+    Band->SetPosition({0.5f * (box.Left + box.Right), 0.5f * (box.Top + box.Bottom)});
 }
 
 void EndingSongLyrics::Init()
