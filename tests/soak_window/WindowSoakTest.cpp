@@ -13,6 +13,7 @@
 #include "engine/platform/assets/ImageFile.h"
 #include "tests/support/FrameReadBack.h"
 #include "tests/support/GameProcess.h"
+#include "tests/support/PrivateDisplay.h"
 
 
 #include <algorithm>
@@ -57,12 +58,6 @@ void PutInt32(std::ofstream& out, int32_t v)
 void Pause(double seconds)
 {
     std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-}
-
-void Xdotool(const std::string& arguments)
-{
-    const std::string command = "xdotool " + arguments + " >/dev/null 2>&1";
-    (void)!std::system(command.c_str());
 }
 
 // The whole window as RGBA8, top row first; empty when it cannot be read.

@@ -1,5 +1,7 @@
 #include "tests/support/GameProcess.h"
 
+#include "tests/support/PrivateDisplay.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -355,20 +357,17 @@ bool WindowPixel(unsigned long window, int x, int y, int& r, int& g, int& b)
 
 void SendKey(const std::string& keyName)
 {
-    std::string cmd = "xdotool key " + keyName + " >/dev/null 2>&1";
-    (void)!std::system(cmd.c_str());
+    Xdotool("key " + keyName);
 }
 
 void ClickAt(int screenX, int screenY)
 {
-    const std::string move = "xdotool mousemove " + std::to_string(screenX) + " " + std::to_string(screenY) +
-                             " >/dev/null 2>&1";
-    (void)!std::system(move.c_str());
+    Xdotool("mousemove " + std::to_string(screenX) + " " + std::to_string(screenY));
     // A middle click first: under a virtual X server the pointer's new place may reach the game
     // only with a button event.
-    (void)!std::system("xdotool click 2 >/dev/null 2>&1");
+    Xdotool("click 2");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    (void)!std::system("xdotool click 1 >/dev/null 2>&1");
+    Xdotool("click 1");
 }
 
 void ScreenSize(int& width, int& height)

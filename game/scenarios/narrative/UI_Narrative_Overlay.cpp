@@ -15,10 +15,6 @@ namespace
 constexpr float kEdgeMargin = 12.0f;
 // The warning notice's centre and half height as fractions and pixels of the game resolution.
 constexpr float kWarningCentre = 0.3f, kWarningHalfHeight = 64.0f;
-} // namespace
-
-namespace
-{
 // The message on screen (from its slide in to the end of its slide out); the others wait.
 const UI_Narrative_Overlay* gOnAir = nullptr;
 } // namespace
